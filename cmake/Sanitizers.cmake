@@ -1,0 +1,7 @@
+if(QUORVEL_SANITIZE)
+  add_compile_options(-fsanitize=${QUORVEL_SANITIZE} -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=${QUORVEL_SANITIZE})
+  if(QUORVEL_SANITIZE MATCHES "undefined")
+    add_compile_options(-fno-sanitize-recover=undefined)
+  endif()
+endif()

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quorvel::sim {
+
+// The command line of quorvel-sim.
+struct CSimCommandLine {
+    std::string family = "magnetic";
+    int model = 9;
+    bool pace = false;
+    double timeScale = 1.0;
+    std::string linkPath;
+    std::string transcriptPath;
+    std::vector<std::string> faults;
+    bool help = false;
+};
+
+// Empty on success, otherwise what was wrong with the arguments.
+std::string ParseSimCommandLine(int argc, const char* const* argv, CSimCommandLine* out);
+const char* SimUsage();
+
+}  // namespace quorvel::sim

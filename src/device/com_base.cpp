@@ -1,0 +1,186 @@
+#include "device/com_base.h"
+
+#include <algorithm>
+
+#include "device/log_lines.h"
+#include "platform/clock.h"
+#include "platform/local_time.h"
+#include "platform/program_dir.h"
+
+namespace quorvel {
+
+CComBase::CComBase() : dummyBuf(static_cast<size_t>(dummyLen), 0) {}
+
+CComBase::~CComBase() {
+    CloseLog();
+    port.Purge(true, true);
+    port.Close();
+}
+
+std::string CComBase::DevicePathOf(const std::string& name) {
+    if (name.empty() || name.front() == '/') return name;
+    return "/dev/" + name;
+}
+
+int CComBase::SetPortName(const std::string& name) {
+    portName = name;
+    devicePath = DevicePathOf(name);
+    return 0;
+}
+
+int CComBase::ConfigurePort() {
+    if (!port.IsOpen()) return -1;
+    termios current{};
+    if (port.ReadSettings(&current) != 0) return -2;
+    dcb = CSerialPort::RawSettings(current, baudRate);
+    port.Purge(true, true);
+    return 0;
+}
+
+int CComBase::OpenPort() {
+    if (port.IsOpen()) {
+        CloseLog();
+        port.Purge(true, true);
+        port.Close();
+    }
+    lastOpenError_ = port.Open(devicePath);
+    if (lastOpenError_ != 0) return -2;
+    ConfigurePort();
+    port.ApplySettings(dcb);
+    port.ClearModemLines();
+    port.AskLowLatency();
+    port.Purge(true, true);
+    return 0;
+}
+
+int CComBase::ClosePort() {
+    CloseLog();
+    if (!port.IsOpen()) return -1;
+    port.Purge(true, true);
+    port.Close();
+    return 0;
+}
+
+int CComBase::WriteBytes(const uint8_t* data, int len) {
+    len &= 0xFFFF;
+    if (data == nullptr) {
+        LogMessage(WriteFailedLine(3));
+        return -3;
+    }
+    // Let a previous frame leave the wire first; sleep while waiting, never spin.
+    const int64_t drainStart = MonotonicMs();
+    while (port.OutputCount() > 0 && MonotonicMs() - drainStart < kDrainWaitMs) SleepMs(1);
+    return WriteWithRecovery(data, len);
+}
+
+int CComBase::WriteWithRecovery(const uint8_t* data, int len) {
+    SerialStatus status = port.Write(data, static_cast<size_t>(len), kWriteWaitMs);
+    // A vanished device (USB adapter pulled) may come back at the same path: reopen twice.
+    for (int attempt = 0; status == SerialStatus::kGone && attempt < 2; ++attempt) {
+        port.Purge(true, true);
+        port.Close();
+        SleepMs(kReopenPauseMs);
+        status = SerialStatus::kGone;
+        if (OpenPort() == 0) {
+            status = port.Write(data, static_cast<size_t>(len), kWriteWaitMs);
+            if (status == SerialStatus::kFailed) status = SerialStatus::kGone;
+        }
+    }
+    LogSent(len, data);
+    switch (status) {
+        case SerialStatus::kDone: return 0;
+        case SerialStatus::kGone: LogMessage(WriteFailedLine(1)); return -1;
+        case SerialStatus::kNotCompleted: LogMessage(WriteFailedLine(2)); return -2;
+        case SerialStatus::kFailed: break;
+    }
+    LogMessage(WriteFailedLine(3));
+    return -3;
+}
+
+int CComBase::ReadBytes(int* count, std::vector<uint8_t>* bufOut, int n, int timeoutMs) {
+    if (bufOut == nullptr) return -1;
+    if (count == nullptr) return -2;
+    if (n < 1 || n > kMaxReadBytes) return -1;
+    std::vector<uint8_t> data(static_cast<size_t>(n), 0);
+    size_t got = 0;
+    const SerialStatus status = port.Read(data.data(), data.size(), timeoutMs, &got);
+    if (status == SerialStatus::kDone) {
+        *bufOut = std::move(data);
+        *count = n;
+        LogReceived(n, bufOut->data());
+        return 0;
+    }
+    if (status == SerialStatus::kNotCompleted) {
+        const int waiting = static_cast<int>(got) + std::max(0, port.InputCount());
+        LogMessage(ReadTimeoutLine(timeoutMs, n, waiting));
+        return -3;
+    }
+    *bufOut = std::vector<uint8_t>(static_cast<size_t>(n), 0);
+    LogReceived(dummyLen, dummyBuf.data());
+    LogMessage(ReadFailedLine(n, kReadWaitMs, 0));
+    return -6;
+}
+
+int CComBase::OpenLog(const std::string& name) {
+    if (stampedLog == 1 && name.empty()) return -1;
+    const std::string dir = ProgramDir() + "log/";
+    if (!EnsureDirectory(dir)) return -2;
+    if (!portLock.Wait(lockWaitMs)) return -5;
+    CloseLog();
+    const std::string path =
+        stampedLog == 0 ? dir + (name.empty() ? "HandShake" : name) + ".log"
+                        : dir + name + "_" + FormatFileStamp(LocalNow()) + ".log";
+    int result = 0;
+    {
+        std::lock_guard lock(logMutex_);
+        log.open(path, std::ios::out | std::ios::app | std::ios::binary);
+        if (log.is_open()) {
+            logPath = path;
+        } else {
+            result = stampedLog == 0 ? -3 : -4;
+        }
+    }
+    portLock.Set();
+    return result;
+}
+
+void CComBase::CloseLog() {
+    std::lock_guard lock(logMutex_);
+    if (log.is_open()) log.close();
+    logPath.clear();
+}
+
+std::string CComBase::LogPath() const {
+    std::lock_guard lock(logMutex_);
+    return logPath;
+}
+
+void CComBase::WriteLogText(std::string_view text) {
+    log.write(text.data(), static_cast<std::streamsize>(text.size()));
+    log.flush();
+}
+
+void CComBase::LogMessage(std::string_view text) {
+    std::lock_guard lock(logMutex_);
+    if (log.is_open()) WriteLogText(text);
+}
+
+int CComBase::LogSent(int len, const uint8_t* data) {
+    if (data == nullptr) return -1;
+    if (len < 1) return -2;
+    std::lock_guard lock(logMutex_);
+    if (!log.is_open()) return -3;
+    WriteLogText(SentLine(data, len, LocalNow()));
+    return 0;
+}
+
+int CComBase::LogReceived(int len, const uint8_t* data) {
+    if (data == nullptr) return -1;
+    if (len < 1) return -2;
+    std::lock_guard lock(logMutex_);
+    if (!log.is_open()) return -3;
+    WriteLogText(ReceivedLine(data, len, LocalNow()));
+    return 0;
+}
+
+}  // namespace quorvel

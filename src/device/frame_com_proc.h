@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "device/com_base.h"
+
+namespace quorvel {
+
+// How one command code is exchanged: reply length, how often a failed exchange is
+// repeated, and whether the reply must echo the code.
+struct CCommandRule {
+    uint8_t code = 0;
+    int replyLen = 6;
+    int furtherAttempts = 2;
+    bool checkEcho = true;
+};
+
+// Reply time limit of a command code; the same in both instrument families.
+int ReplyTimeLimitMs(uint8_t code);
+
+// Start byte, echo and checksum of a reply frame.
+bool CheckReplyFrame(std::span<const uint8_t> reply, uint8_t rxStart, uint8_t code,
+                     bool checkEcho);
+bool IsAcknowledge(std::span<const uint8_t> reply);
+int32_t WordAt(std::span<const uint8_t> reply, size_t offset);  // big-endian 16-bit
+
+// The request/reply layer that both stirrer protocols share: six-byte frames with a start
+// byte and a checksum, one exchange at a time under the channel's lock.
+class CFrameComProc : public CComBase {
+public:
+    // 0; -1 null buffer; -2 count outside 0..4; -3 the data does not fit before the checksum.
+    int BuildFrame(uint8_t code, uint8_t* out, int32_t value, int count) const;
+    // 0; -1 bad arguments; -2 the write failed; -3 the read failed.
+    int Exchange(const uint8_t* frame, int len, int timeoutMs, int n, std::vector<uint8_t>* reply,
+                 int* got);
+    // Lock, frame, exchange with the rule's further attempts, reply frame check.
+    // 0; -1 lock not obtained; -2 frame not buildable; -3 no reply; -4 invalid reply.
+    int Transact(const CCommandRule& rule, int32_t value, int count, std::vector<uint8_t>* reply);
+
+    float tenthsScale = 10.0f;
+    int frameLen = 6;
+
+private:
+    int ExchangeWithRetries(const CCommandRule& rule, const uint8_t* frame,
+                            std::vector<uint8_t>* reply);
+};
+
+}  // namespace quorvel

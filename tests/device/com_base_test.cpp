@@ -1,0 +1,133 @@
+#include "device/com_base.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <regex>
+
+#include "device/mag_commands.h"
+#include "platform/program_dir.h"
+#include "support/mag_sim_rig.h"
+
+namespace quorvel {
+namespace {
+
+using test::CMagSimRig;
+using ::testing::ContainsRegex;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+
+const std::string kStamp = "[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}";
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(TrafficLog, PlainNamesDefaultToHandShakeAndStampedNamesCarryTheTime) {
+    CComBase channel;
+    channel.stampedLog = 0;
+    ASSERT_EQ(channel.OpenLog(""), 0);
+    EXPECT_EQ(channel.LogPath(), ProgramDir() + "log/HandShake.log");
+
+    channel.stampedLog = 1;
+    EXPECT_EQ(channel.OpenLog(""), -1);
+    ASSERT_EQ(channel.OpenLog("test_stamped"), 0);
+    EXPECT_TRUE(std::regex_match(channel.LogPath(),
+                                 std::regex(".*/log/test_stamped_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.log")))
+        << channel.LogPath();
+}
+
+TEST(TrafficLog, ReopeningAPlainNameAppends) {
+    const std::string name = CMagSimRig::LogName();
+    const uint8_t first[] = {0x01};
+    const uint8_t second[] = {0x02};
+    std::string path;
+    {
+        CComBase channel;
+        channel.stampedLog = 0;
+        ASSERT_EQ(channel.OpenLog(name), 0);
+        path = channel.LogPath();
+        std::remove(path.c_str());
+        ASSERT_EQ(channel.OpenLog(name), 0);
+        EXPECT_EQ(channel.LogSent(1, first), 0);
+        ASSERT_EQ(channel.OpenLog(name), 0);
+        EXPECT_EQ(channel.LogReceived(1, second), 0);
+    }
+    const std::string text = ReadAll(path);
+    EXPECT_THAT(text, ContainsRegex("^Send     1: 01    [0-9/: ]+\n\tRecved     1: 02    [0-9/: ]+\n$"));
+}
+
+TEST(TrafficLog, LogCallsRefuseBadArgumentsAndAClosedLog) {
+    CComBase channel;
+    const uint8_t byte = 0;
+    EXPECT_EQ(channel.LogSent(1, nullptr), -1);
+    EXPECT_EQ(channel.LogSent(0, &byte), -2);
+    EXPECT_EQ(channel.LogReceived(1, &byte), -3);
+}
+
+TEST(ComBase, ClosingAPortThatNeverOpenedFailsButStillClosesTheLog) {
+    CComBase channel;
+    channel.stampedLog = 0;
+    ASSERT_EQ(channel.OpenLog(CMagSimRig::LogName()), 0);
+    EXPECT_EQ(channel.ClosePort(), -1);
+    EXPECT_EQ(channel.LogPath(), "");
+}
+
+TEST(ComBase, OpeningAMissingOrNonSerialDeviceIsRefused) {
+    CComBase channel;
+    channel.SetPortName("/nonexistent/ttyQ9");
+    EXPECT_EQ(channel.OpenPort(), -2);
+    EXPECT_EQ(channel.LastOpenError(), ENOENT);
+    channel.SetPortName("/dev/null");
+    EXPECT_EQ(channel.OpenPort(), -2);
+    EXPECT_EQ(channel.LastOpenError(), ENOTTY);
+    EXPECT_FALSE(channel.IsPortOpen());
+}
+
+TEST(ComBase, PortNamesMapToDevicePaths) {
+    CComBase channel;
+    channel.SetPortName("ttyUSB0");
+    EXPECT_EQ(channel.devicePath, "/dev/ttyUSB0");
+    channel.SetPortName("/tmp/sim/ttySIM0");
+    EXPECT_EQ(channel.devicePath, "/tmp/sim/ttySIM0");
+}
+
+TEST(ComBase, WriteOnAClosedPortIsRefusedAndLogged) {
+    CComBase channel;
+    channel.stampedLog = 0;
+    ASSERT_EQ(channel.OpenLog(CMagSimRig::LogName()), 0);
+    const std::string path = channel.LogPath();
+    std::remove(path.c_str());
+    ASSERT_EQ(channel.OpenLog(CMagSimRig::LogName()), 0);
+    const uint8_t frame[] = {0xFE, 0xA0, 0, 0, 0, 0xA0};
+    EXPECT_EQ(channel.WriteBytes(frame, 6), -3);
+    EXPECT_THAT(ReadAll(path), ContainsRegex("^Send     6: FE A0 00 00 00 A0    [0-9/: ]+\n"
+                                             "\xD0\xB4\xCA\xA7\xB0\xDC" "3\r\n$"));
+}
+
+TEST(ComBase, ReadWithoutAnswerTimesOutAndSaysWhatWasWaiting) {
+    CMagSimRig rig(9);
+    int count = 0;
+    std::vector<uint8_t> buffer;
+    EXPECT_EQ(rig.proc.ReadBytes(&count, &buffer, 6, 300), -3);
+    EXPECT_TRUE(buffer.empty());
+    EXPECT_THAT(rig.LogText(), EndsWith("Read time out,Time:300ms,expected to read6 bytes,"
+                                        "the len of buffer is:0!\r\n"));
+    EXPECT_EQ(rig.proc.ReadBytes(&count, nullptr, 6, 300), -1);
+    EXPECT_EQ(rig.proc.ReadBytes(nullptr, &buffer, 6, 300), -2);
+}
+
+TEST(ComBase, AnExchangeLogsOneLinePerFrame) {
+    CMagSimRig rig(9);
+    ASSERT_EQ(rig.proc.TransactC(MAG_C_SET_SPEED, 500, 2), 0);
+    EXPECT_THAT(rig.LogText(),
+                ContainsRegex("^Send     6: FE C0 01 F4 00 B5    " + kStamp + "\n"
+                              "\tRecved     6: FD C0 00 00 00 C0    " + kStamp + "\n$"));
+}
+
+}  // namespace
+}  // namespace quorvel
