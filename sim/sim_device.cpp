@@ -211,7 +211,7 @@ void CSimDevice::WriteAll(const uint8_t* bytes, size_t len) {
 
 bool CSimDevice::SleepUntilNs(int64_t monotonicNs) {
     // Short steps so that a stop or a vanish request is noticed during long delays.
-    while (!stop_) {
+    while (!stop_ && !vanishPending_) {
         const int64_t left = monotonicNs - NowNs();
         if (left <= 0) return true;
         const int64_t step = std::min<int64_t>(left, 20 * kMsNs);

@@ -50,7 +50,7 @@ private:
     void Handle(const CRequest& request);
     void Send(const std::vector<uint8_t>& bytes, int splitGapMs);
     void WriteAll(const uint8_t* bytes, size_t len);
-    bool SleepUntilNs(int64_t monotonicNs);  // false when stopping
+    bool SleepUntilNs(int64_t monotonicNs);  // false when stopping or vanishing
     void Wake();
     void TakeVanishRequest(int64_t* backAtNs);
     void WaitWhileAway(int64_t backAtNs);
@@ -69,7 +69,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> present_{false};
     std::mutex controlMutex_;
-    bool vanishPending_ = false;
+    std::atomic<bool> vanishPending_{false};
     int vanishBackMs_ = -1;
     std::thread thread_;
 };
