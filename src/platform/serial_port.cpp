@@ -76,6 +76,7 @@ void CSerialPort::Close() {
     ioctl(fd_, TIOCNXCL);  // a device that stays open elsewhere must not stay exclusive
     close(fd_);
     fd_ = -1;
+    wakeThreshold_ = -1;
 }
 
 int CSerialPort::ReadSettings(termios* out) const {
@@ -85,7 +86,19 @@ int CSerialPort::ReadSettings(termios* out) const {
 
 int CSerialPort::ApplySettings(const termios& settings) {
     if (fd_ < 0) return EBADF;
+    wakeThreshold_ = -1;
     return tcsetattr(fd_, TCSANOW, &settings) == 0 ? 0 : errno;
+}
+
+// In raw mode poll() reports input only once VMIN bytes are queued, so a reply wakes the
+// reader once instead of once per byte. Non-blocking reads still return what is there.
+void CSerialPort::SetWakeThreshold(size_t bytes) {
+    const int wanted = static_cast<int>(bytes > 255 ? 255 : (bytes < 1 ? 1 : bytes));
+    if (wanted == wakeThreshold_) return;
+    termios settings{};
+    if (tcgetattr(fd_, &settings) != 0) return;
+    settings.c_cc[VMIN] = static_cast<cc_t>(wanted);
+    if (tcsetattr(fd_, TCSANOW, &settings) == 0) wakeThreshold_ = wanted;
 }
 
 termios CSerialPort::RawSettings(termios base, unsigned baudRate) {
@@ -162,6 +175,7 @@ SerialStatus CSerialPort::Read(uint8_t* buffer, size_t n, int timeoutMs, size_t*
         if (rc == 0) return SerialStatus::kGone;  // hang-up
         if (errno == EINTR) continue;
         if (errno != EAGAIN) return StatusOfError(errno);
+        SetWakeThreshold(n - *got);
         const int ready = WaitReady(fd_, POLLIN, deadline);
         if (ready == 0) return SerialStatus::kNotCompleted;
         if (ready < 0) return SerialStatus::kGone;

@@ -47,7 +47,10 @@ public:
     SerialStatus Read(uint8_t* buffer, size_t n, int timeoutMs, size_t* got);
 
 private:
+    void SetWakeThreshold(size_t bytes);
+
     int fd_ = -1;
+    int wakeThreshold_ = -1;  // VMIN as last set; -1 unknown
 };
 
 // Whether an errno value means that the device itself went away.

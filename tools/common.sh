@@ -1,0 +1,32 @@
+# Shared by tools/run and tools/test. Sourced, not run.
+
+# Debian packages the build, the tests and the station need.
+QUORVEL_PACKAGES=(
+  cmake ninja-build g++ clang libclang-rt-14-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libgl-dev
+  fonts-wqy-microhei fonts-dejavu-core fonts-liberation2
+  xvfb xauth
+)
+
+quorvel_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
+
+# Installs whatever of QUORVEL_PACKAGES is missing (apt-get update first).
+quorvel_install_packages() {
+  local missing=() p
+  for p in "${QUORVEL_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  (( ${#missing[@]} == 0 )) && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# The main build in build/: every program in build/bin, warnings are errors.
+quorvel_build_main() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON >/dev/null
+  cmake --build build -j "$(nproc)"
+}
