@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t code = data[0];
     const std::span<const uint8_t> reply(data + 1, size - 1);
     CMagReply record;
-    for (const bool checkEcho : {true, false}) CheckReplyFrame(reply, 0xFD, code, checkEcho);
+    for (const bool checkEcho : {true, false})
+        CheckReplyFrame(reply, 0xFD, code, checkEcho);
     DecodeMagReplyC(code, reply, 10.0f, &record);
     DecodeMagReplyC(code, reply, 10.0f, nullptr);
     for (const bool shortReplies : {false, true}) {

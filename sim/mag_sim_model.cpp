@@ -28,7 +28,9 @@ constexpr CModelFacts kModels[12] = {
     {{1, 1, 1, 7, 1, 3}, true, true, false, true},   // 11
 };
 
-const CModelFacts& Facts(int model) { return kModels[std::clamp(model, 0, 11)]; }
+const CModelFacts& Facts(int model) {
+    return kModels[std::clamp(model, 0, 11)];
+}
 
 double Approach(double value, double target, double dt, double lag) {
     return target + (value - target) * std::exp(-dt / lag);
@@ -121,29 +123,41 @@ std::optional<std::vector<uint8_t>> CMagSimModel::AnswerC(const CRequest& r) {
     CMagSimState& s = state_;
     const auto ack = [&r](bool accepted) { return AckFrame(r.code, accepted ? 0 : kNak); };
     switch (r.code) {
-        case 0xC0: if (hasStir_) s.setSpeed = r.Word(); return ack(hasStir_);
-        case 0xC1: if (hasHeat_) s.setTemp = r.Word(); return ack(hasHeat_);
+        case 0xC0:
+            if (hasStir_) s.setSpeed = r.Word();
+            return ack(hasStir_);
+        case 0xC1:
+            if (hasHeat_) s.setTemp = r.Word();
+            return ack(hasHeat_);
         case 0xC2:
             if (hasTimer_) s.setTime = r.Word();
             if (hasTimer_ && !s.timerOn) s.remaining = s.setTime;
             return ack(hasTimer_);
-        case 0xC3: if (hasStir_) s.stirOn = r.Byte() != 0; return ack(hasStir_);
-        case 0xC4: if (hasHeat_) s.heatOn = r.Byte() != 0; return ack(hasHeat_);
+        case 0xC3:
+            if (hasStir_) s.stirOn = r.Byte() != 0;
+            return ack(hasStir_);
+        case 0xC4:
+            if (hasHeat_) s.heatOn = r.Byte() != 0;
+            return ack(hasHeat_);
         case 0xC5:
             if (hasTimer_ && r.Byte() != 0 && !s.timerOn) s.remaining = s.setTime;
             if (hasTimer_) s.timerOn = r.Byte() != 0;
             return ack(hasTimer_);
-        case 0xC6: return Pair(r.code, s.setSpeed, static_cast<int>(std::lround(s.actualSpeed)));
+        case 0xC6:
+            return Pair(r.code, s.setSpeed, static_cast<int>(std::lround(s.actualSpeed)));
         case 0xC7:
             return Pair(r.code, s.setTemp, static_cast<int>(std::lround(s.actualTemp * 10)));
-        case 0xC8: return Pair(r.code, s.setTime, RemainingMinutes());
+        case 0xC8:
+            return Pair(r.code, s.setTime, RemainingMinutes());
         case 0xCA: {
             const bool valid = hasHeatMode_ && r.Byte() >= 1 && r.Byte() <= 3;
             if (valid) s.heatMode = r.Byte();
             return ack(valid);
         }
-        case 0xD2: return Status();
-        default: return std::nullopt;
+        case 0xD2:
+            return Status();
+        default:
+            return std::nullopt;
     }
 }
 
@@ -171,8 +185,10 @@ std::optional<std::vector<uint8_t>> CMagSimModel::AnswerB(const CRequest& r) {
     CMagSimState& s = state_;
     const auto ack = [&r](bool accepted) { return AckFrame(r.code, accepted ? 0 : kNak); };
     switch (r.code) {
-        case 0xA1: return StateB();
-        case 0xA2: return ValuesB();
+        case 0xA1:
+            return StateB();
+        case 0xA2:
+            return ValuesB();
         case 0xA5:
             if (hasTimer_) s.setTime = r.Word();
             if (hasTimer_ && !s.timerOn) s.remaining = s.setTime;
@@ -192,9 +208,14 @@ std::optional<std::vector<uint8_t>> CMagSimModel::AnswerB(const CRequest& r) {
         case 0xB3:
             if (hasHeatMode_) s.heatMode = s.heatMode % 3 + 1;
             return ack(hasHeatMode_);
-        case 0xB8: s.heatOn = !s.heatOn; return ack(true);
-        case 0xB9: s.stirOn = !s.stirOn; return ack(true);
-        default: return std::nullopt;
+        case 0xB8:
+            s.heatOn = !s.heatOn;
+            return ack(true);
+        case 0xB9:
+            s.stirOn = !s.stirOn;
+            return ack(true);
+        default:
+            return std::nullopt;
     }
 }
 

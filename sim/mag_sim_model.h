@@ -11,11 +11,11 @@ struct CMagSimState {
     int setSpeed = 0;  // rpm
     double actualSpeed = 0.0;
     bool heatOn = false;
-    int setTemp = 250;  // tenths of a degree
+    int setTemp = 250;         // tenths of a degree
     double actualTemp = 22.0;  // degrees
-    int heatMode = 1;  // 1..3
+    int heatMode = 1;          // 1..3
     bool timerOn = false;
-    int setTime = 0;  // minutes
+    int setTime = 0;         // minutes
     double remaining = 0.0;  // minutes
 };
 
@@ -26,8 +26,7 @@ class CMagSimModel : public CSimInstrument {
 public:
     explicit CMagSimModel(int model);
 
-    std::optional<std::vector<uint8_t>> Answer(const CRequest& request,
-                                               double simSeconds) override;
+    std::optional<std::vector<uint8_t>> Answer(const CRequest& request, double simSeconds) override;
     std::string Describe() const override;
 
     CMagSimState State() const;

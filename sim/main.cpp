@@ -13,7 +13,9 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
 }  // namespace
 
@@ -30,7 +32,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.family != "magnetic") {
-        std::fprintf(stderr, "quorvel-sim: the %s family is not simulated yet\n", args.family.c_str());
+        std::fprintf(stderr, "quorvel-sim: the %s family is not simulated yet\n",
+                     args.family.c_str());
         return 2;
     }
     CSimDevice device(std::make_unique<CMagSimModel>(args.model),
@@ -57,7 +60,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    while (g_stop == 0) usleep(100 * 1000);
+    while (g_stop == 0)
+        usleep(100 * 1000);
     device.Stop();
     return 0;
 }

@@ -21,10 +21,13 @@ int64_t NowNs() {
 
 constexpr int64_t kMsNs = 1000000;
 constexpr int kIdlePollMs = 100;
+constexpr int64_t kNobodyThereNs = 5 * kMsNs;
 
 void ApplyFault(const CFault& fault, std::vector<uint8_t>* reply) {
     switch (fault.kind) {
-        case FaultKind::kBadChecksum: reply->back() ^= 0x5A; break;
+        case FaultKind::kBadChecksum:
+            reply->back() ^= 0x5A;
+            break;
         case FaultKind::kWrongEcho:
             (*reply)[1] ^= 0x01;
             FixChecksum(reply);
@@ -34,20 +37,23 @@ void ApplyFault(const CFault& fault, std::vector<uint8_t>* reply) {
             FixChecksum(reply);
             break;
         case FaultKind::kCutShort: {
-            const size_t keep = fault.param == 0 ? reply->size() - 1 : static_cast<size_t>(fault.param);
+            const size_t keep =
+                fault.param == 0 ? reply->size() - 1 : static_cast<size_t>(fault.param);
             reply->resize(std::min(keep, reply->size()));
             break;
         }
         case FaultKind::kGarbage: {
             std::vector<uint8_t> noise(static_cast<size_t>(std::max(fault.param, 1)), 0x00);
-            for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(0x37 * (i + 1));
+            for (size_t i = 0; i < noise.size(); ++i)
+                noise[i] = static_cast<uint8_t>(0x37 * (i + 1));
             reply->insert(reply->begin(), noise.begin(), noise.end());
             break;
         }
         case FaultKind::kOverLong:
             reply->insert(reply->end(), static_cast<size_t>(std::max(fault.param, 1)), 0xEE);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -107,7 +113,9 @@ void CSimDevice::Wake() {
     }
 }
 
-double CSimDevice::ElapsedMs() const { return static_cast<double>(NowNs() - startNs_) / 1e6; }
+double CSimDevice::ElapsedMs() const {
+    return static_cast<double>(NowNs() - startNs_) / 1e6;
+}
 
 void CSimDevice::TakeVanishRequest(int64_t* backAtNs) {
     std::lock_guard lock(controlMutex_);
@@ -147,12 +155,17 @@ void CSimDevice::Run() {
             uint64_t drained = 0;
             [[maybe_unused]] const ssize_t rc = read(wakeFd_, &drained, sizeof drained);
         }
-        if (!(fds[0].revents & POLLIN)) continue;
+        if (!(fds[0].revents & POLLIN)) {
+            // Nobody has the port open: the master reports a hang-up until someone does.
+            if (fds[0].revents & POLLHUP) SleepUntilNs(NowNs() + kNobodyThereNs);
+            continue;
+        }
         const ssize_t got = read(pty_.MasterFd(), buffer, sizeof buffer);
         if (got <= 0) continue;
         parser_.Feed(buffer, static_cast<size_t>(got));
         CRequest request;
-        while (!stop_ && parser_.Next(&request)) Handle(request);
+        while (!stop_ && parser_.Next(&request))
+            Handle(request);
     }
 }
 
@@ -161,7 +174,8 @@ void CSimDevice::Handle(const CRequest& request) {
     transcript_.Add(ElapsedMs(), true, request.bytes);
     const std::vector<CFault> faults = faults_.Take(request.code);
     const auto has = [&faults](FaultKind kind) {
-        return std::any_of(faults.begin(), faults.end(), [kind](const CFault& f) { return f.kind == kind; });
+        return std::any_of(faults.begin(), faults.end(),
+                           [kind](const CFault& f) { return f.kind == kind; });
     };
     if (has(FaultKind::kNoReply)) return;
     const double simSeconds = ElapsedMs() / 1000.0 * options_.timeScale;

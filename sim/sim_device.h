@@ -17,9 +17,9 @@
 namespace quorvel::sim {
 
 struct CSimOptions {
-    bool pace = false;        // send at the wire speed of 9600 baud, 10 bits a byte
-    double timeScale = 1.0;   // instrument time runs this many times faster
-    std::string linkPath;     // where the port appears; a private temporary folder if empty
+    bool pace = false;       // send at the wire speed of 9600 baud, 10 bits a byte
+    double timeScale = 1.0;  // instrument time runs this many times faster
+    std::string linkPath;    // where the port appears; a private temporary folder if empty
 };
 
 // A simulated instrument on a pseudo-terminal, answering on its own thread.

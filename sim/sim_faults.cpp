@@ -1,9 +1,9 @@
 #include "sim_faults.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
-#include <strings.h>
 
 namespace quorvel::sim {
 
@@ -33,10 +33,10 @@ namespace {
 
 bool ParseKind(const std::string& name, FaultKind* kind) {
     static const std::pair<const char*, FaultKind> kNames[] = {
-        {"noreply", FaultKind::kNoReply},   {"badchecksum", FaultKind::kBadChecksum},
+        {"noreply", FaultKind::kNoReply},     {"badchecksum", FaultKind::kBadChecksum},
         {"wrongecho", FaultKind::kWrongEcho}, {"nak", FaultKind::kNak},
-        {"cutshort", FaultKind::kCutShort}, {"delay", FaultKind::kDelay},
-        {"garbage", FaultKind::kGarbage},   {"overlong", FaultKind::kOverLong},
+        {"cutshort", FaultKind::kCutShort},   {"delay", FaultKind::kDelay},
+        {"garbage", FaultKind::kGarbage},     {"overlong", FaultKind::kOverLong},
         {"split", FaultKind::kSplit},
     };
     for (const auto& [text, value] : kNames) {
@@ -62,7 +62,8 @@ bool ParseInt(const std::string& text, long min, long max, long* out) {
 bool CSimFaults::AddFromText(const std::string& text) {
     std::vector<std::string> parts;
     std::stringstream stream(text);
-    for (std::string part; std::getline(stream, part, ':');) parts.push_back(part);
+    for (std::string part; std::getline(stream, part, ':');)
+        parts.push_back(part);
     CFault fault;
     if (parts.empty() || parts.size() > 4 || !ParseKind(parts[0], &fault.kind)) return false;
     long code = 0, times = 1, param = 0;

@@ -20,7 +20,8 @@ bool CRequestParser::Next(CRequest* out) {
         pending_.erase(pending_.begin(), start);
         if (pending_.size() < kRequestLen) return false;
         unsigned sum = 0;
-        for (size_t i = 1; i + 1 < kRequestLen; ++i) sum += pending_[i];
+        for (size_t i = 1; i + 1 < kRequestLen; ++i)
+            sum += pending_[i];
         if ((sum & 0xFF) != pending_[kRequestLen - 1]) {
             pending_.erase(pending_.begin());  // resynchronise on the next start byte
             continue;
@@ -36,7 +37,8 @@ bool CRequestParser::Next(CRequest* out) {
 void FixChecksum(std::vector<uint8_t>* frame) {
     if (frame->size() < 3) return;
     unsigned sum = 0;
-    for (size_t i = 1; i + 1 < frame->size(); ++i) sum += (*frame)[i];
+    for (size_t i = 1; i + 1 < frame->size(); ++i)
+        sum += (*frame)[i];
     frame->back() = static_cast<uint8_t>(sum);
 }
 
@@ -44,12 +46,15 @@ std::vector<uint8_t> ReplyFrame(uint8_t code, const std::vector<uint8_t>& payloa
     std::vector<uint8_t> frame(std::max<size_t>(len, 3), 0);
     frame[0] = kReplyStart;
     frame[1] = code | 0x80;
-    for (size_t i = 0; i < payload.size() && 2 + i < frame.size() - 1; ++i) frame[2 + i] = payload[i];
+    for (size_t i = 0; i < payload.size() && 2 + i < frame.size() - 1; ++i)
+        frame[2 + i] = payload[i];
     FixChecksum(&frame);
     return frame;
 }
 
-std::vector<uint8_t> AckFrame(uint8_t code, uint8_t status) { return ReplyFrame(code, {status}, 6); }
+std::vector<uint8_t> AckFrame(uint8_t code, uint8_t status) {
+    return ReplyFrame(code, {status}, 6);
+}
 
 void PutWord(std::vector<uint8_t>* payload, int value) {
     const int clamped = std::clamp(value, 0, 0xFFFF);

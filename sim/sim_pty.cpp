@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,22 +13,13 @@ int CSimPty::Open(const std::string& linkPath) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (master_ < 0) return errno;
     char name[128];
-    if (grantpt(master_) != 0 || unlockpt(master_) != 0 || ptsname_r(master_, name, sizeof name) != 0) {
+    if (grantpt(master_) != 0 || unlockpt(master_) != 0 ||
+        ptsname_r(master_, name, sizeof name) != 0) {
         const int error = errno;
         Close();
         return error;
     }
     slavePath_ = name;
-    slave_ = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (slave_ < 0) {
-        const int error = errno;
-        Close();
-        return error;
-    }
-    termios raw{};
-    tcgetattr(slave_, &raw);
-    cfmakeraw(&raw);  // no echo, no line editing until the station sets its own settings
-    tcsetattr(slave_, TCSANOW, &raw);
     if (!linkPath.empty()) {
         unlink(linkPath.c_str());
         if (symlink(name, linkPath.c_str()) != 0) {
@@ -45,9 +35,8 @@ int CSimPty::Open(const std::string& linkPath) {
 void CSimPty::Close() {
     if (!linkPath_.empty()) unlink(linkPath_.c_str());
     linkPath_.clear();
-    if (slave_ >= 0) close(slave_);
     if (master_ >= 0) close(master_);
-    slave_ = master_ = -1;
+    master_ = -1;
     slavePath_.clear();
 }
 

@@ -6,7 +6,8 @@ namespace quorvel::sim {
 
 // A pseudo-terminal that plays the instrument's end of a serial cable. The station opens
 // the link path; closing and reopening the pair at the same link is an adapter that is
-// pulled and put back.
+// pulled and put back. The simulator never holds the other end open itself, so the port
+// does not look busy to the station.
 class CSimPty {
 public:
     CSimPty() = default;
@@ -21,7 +22,6 @@ public:
 
 private:
     int master_ = -1;
-    int slave_ = -1;  // kept open so the line settings live while the station is away
     std::string slavePath_;
     std::string linkPath_;
 };

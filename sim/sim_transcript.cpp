@@ -18,7 +18,8 @@ void CSimTranscript::Add(double ms, bool request, const std::vector<uint8_t>& by
     entries_.push_back({ms, request, bytes});
     if (file_ == nullptr) return;
     std::fprintf(file_, "%10.3f %c", ms / 1000.0, request ? '>' : '<');
-    for (const uint8_t b : bytes) std::fprintf(file_, " %02X", b);
+    for (const uint8_t b : bytes)
+        std::fprintf(file_, " %02X", b);
     std::fputc('\n', file_);
     std::fflush(file_);
 }
@@ -39,7 +40,8 @@ std::vector<uint8_t> CSimTranscript::RequestCodes() const {
 
 int CSimTranscript::CountRequests(uint8_t code) const {
     int count = 0;
-    for (const uint8_t c : RequestCodes()) count += c == code ? 1 : 0;
+    for (const uint8_t c : RequestCodes())
+        count += c == code ? 1 : 0;
     return count;
 }
 

@@ -9,8 +9,8 @@
 namespace quorvel::sim {
 
 struct CTranscriptEntry {
-    double ms = 0.0;       // since the simulator started
-    bool request = true;   // false: reply (or what was sent in its place)
+    double ms = 0.0;      // since the simulator started
+    bool request = true;  // false: reply (or what was sent in its place)
     std::vector<uint8_t> bytes;
 };
 

@@ -69,7 +69,8 @@ int CComBase::WriteBytes(const uint8_t* data, int len) {
     }
     // Let a previous frame leave the wire first; sleep while waiting, never spin.
     const int64_t drainStart = MonotonicMs();
-    while (port.OutputCount() > 0 && MonotonicMs() - drainStart < kDrainWaitMs) SleepMs(1);
+    while (port.OutputCount() > 0 && MonotonicMs() - drainStart < kDrainWaitMs)
+        SleepMs(1);
     return WriteWithRecovery(data, len);
 }
 
@@ -88,10 +89,16 @@ int CComBase::WriteWithRecovery(const uint8_t* data, int len) {
     }
     LogSent(len, data);
     switch (status) {
-        case SerialStatus::kDone: return 0;
-        case SerialStatus::kGone: LogMessage(WriteFailedLine(1)); return -1;
-        case SerialStatus::kNotCompleted: LogMessage(WriteFailedLine(2)); return -2;
-        case SerialStatus::kFailed: break;
+        case SerialStatus::kDone:
+            return 0;
+        case SerialStatus::kGone:
+            LogMessage(WriteFailedLine(1));
+            return -1;
+        case SerialStatus::kNotCompleted:
+            LogMessage(WriteFailedLine(2));
+            return -2;
+        case SerialStatus::kFailed:
+            break;
     }
     LogMessage(WriteFailedLine(3));
     return -3;
@@ -127,9 +134,9 @@ int CComBase::OpenLog(const std::string& name) {
     if (!EnsureDirectory(dir)) return -2;
     if (!portLock.Wait(lockWaitMs)) return -5;
     CloseLog();
-    const std::string path =
-        stampedLog == 0 ? dir + (name.empty() ? "HandShake" : name) + ".log"
-                        : dir + name + "_" + FormatFileStamp(LocalNow()) + ".log";
+    const std::string path = stampedLog == 0
+                                 ? dir + (name.empty() ? "HandShake" : name) + ".log"
+                                 : dir + name + "_" + FormatFileStamp(LocalNow()) + ".log";
     int result = 0;
     {
         std::lock_guard lock(logMutex_);

@@ -36,11 +36,14 @@ bool CheckReplyFrame(std::span<const uint8_t> reply, uint8_t rxStart, uint8_t co
     if (reply.size() < 3 || reply[0] != rxStart) return false;
     if (checkEcho && reply[1] != (code | 0x80)) return false;
     unsigned sum = 0;
-    for (size_t i = 1; i + 1 < reply.size(); ++i) sum += reply[i];
+    for (size_t i = 1; i + 1 < reply.size(); ++i)
+        sum += reply[i];
     return (sum & 0xFF) == reply.back();
 }
 
-bool IsAcknowledge(std::span<const uint8_t> reply) { return reply.size() >= 3 && reply[2] == 0; }
+bool IsAcknowledge(std::span<const uint8_t> reply) {
+    return reply.size() >= 3 && reply[2] == 0;
+}
 
 int32_t WordAt(std::span<const uint8_t> reply, size_t offset) {
     return (static_cast<int32_t>(reply[offset]) << 8) | reply[offset + 1];
@@ -52,13 +55,15 @@ int CFrameComProc::BuildFrame(uint8_t code, uint8_t* out, int32_t value, int cou
     if (frameLen < 3 || frameLen > kMaxFrameLen || 2 + count > frameLen - 1) return -3;
     out[0] = txStart;
     out[1] = code;
-    for (int i = 2; i < frameLen - 1; ++i) out[i] = 0;
+    for (int i = 2; i < frameLen - 1; ++i)
+        out[i] = 0;
     const auto bits = static_cast<uint32_t>(value);
     for (int i = 0; i < count; ++i) {
         out[2 + i] = static_cast<uint8_t>(bits >> (8 * (count - 1 - i)));
     }
     unsigned sum = 0;
-    for (int i = 1; i < frameLen - 1; ++i) sum += out[i];
+    for (int i = 1; i < frameLen - 1; ++i)
+        sum += out[i];
     out[frameLen - 1] = static_cast<uint8_t>(sum);
     return 0;
 }

@@ -21,8 +21,7 @@ struct CCommandRule {
 int ReplyTimeLimitMs(uint8_t code);
 
 // Start byte, echo and checksum of a reply frame.
-bool CheckReplyFrame(std::span<const uint8_t> reply, uint8_t rxStart, uint8_t code,
-                     bool checkEcho);
+bool CheckReplyFrame(std::span<const uint8_t> reply, uint8_t rxStart, uint8_t code, bool checkEcho);
 bool IsAcknowledge(std::span<const uint8_t> reply);
 int32_t WordAt(std::span<const uint8_t> reply, size_t offset);  // big-endian 16-bit
 

@@ -31,9 +31,12 @@ constexpr char kLockTimeoutGbk[] =
     "\xA3\xBA%d\xA3\xA1\r\n";
 // "写失败1\r\n", "写失败2\r\n", "写失败3\r\n" in GBK.
 constexpr std::string_view kWriteFailedGbk[] = {
-    "\xD0\xB4\xCA\xA7\xB0\xDC" "1\r\n",
-    "\xD0\xB4\xCA\xA7\xB0\xDC" "2\r\n",
-    "\xD0\xB4\xCA\xA7\xB0\xDC" "3\r\n",
+    "\xD0\xB4\xCA\xA7\xB0\xDC"
+    "1\r\n",
+    "\xD0\xB4\xCA\xA7\xB0\xDC"
+    "2\r\n",
+    "\xD0\xB4\xCA\xA7\xB0\xDC"
+    "3\r\n",
 };
 
 }  // namespace

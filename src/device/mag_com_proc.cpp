@@ -41,12 +41,24 @@ int CMagComProc::SwitchB(int32_t CMagStateRecord::*flag, int32_t wanted, uint8_t
     return TransactB(code, value, count) == 0 ? 0 : -2;
 }
 
-int CMagComProc::StartStirB() { return SwitchB(&CMagStateRecord::stirOff, 0, MAG_B_TOGGLE_STIR, 0, 0); }
-int CMagComProc::StopStirB() { return SwitchB(&CMagStateRecord::stirOff, 1, MAG_B_TOGGLE_STIR, 0, 0); }
-int CMagComProc::StartHeatB() { return SwitchB(&CMagStateRecord::heatOff, 0, MAG_B_TOGGLE_HEAT, 0, 0); }
-int CMagComProc::StopHeatB() { return SwitchB(&CMagStateRecord::heatOff, 1, MAG_B_TOGGLE_HEAT, 0, 0); }
-int CMagComProc::StartTimerB() { return SwitchB(&CMagStateRecord::timerOff, 0, MAG_B_TOGGLE_TIMER, 0, 0); }
-int CMagComProc::StopTimerB() { return SwitchB(&CMagStateRecord::timerOff, 1, MAG_B_TOGGLE_TIMER, 0, 0); }
+int CMagComProc::StartStirB() {
+    return SwitchB(&CMagStateRecord::stirOff, 0, MAG_B_TOGGLE_STIR, 0, 0);
+}
+int CMagComProc::StopStirB() {
+    return SwitchB(&CMagStateRecord::stirOff, 1, MAG_B_TOGGLE_STIR, 0, 0);
+}
+int CMagComProc::StartHeatB() {
+    return SwitchB(&CMagStateRecord::heatOff, 0, MAG_B_TOGGLE_HEAT, 0, 0);
+}
+int CMagComProc::StopHeatB() {
+    return SwitchB(&CMagStateRecord::heatOff, 1, MAG_B_TOGGLE_HEAT, 0, 0);
+}
+int CMagComProc::StartTimerB() {
+    return SwitchB(&CMagStateRecord::timerOff, 0, MAG_B_TOGGLE_TIMER, 0, 0);
+}
+int CMagComProc::StopTimerB() {
+    return SwitchB(&CMagStateRecord::timerOff, 1, MAG_B_TOGGLE_TIMER, 0, 0);
+}
 
 // On short-reply instruments the set value is the switch. It is sent whether or not the
 // function already runs, so a start always carries the operator's value.

@@ -7,13 +7,18 @@ namespace quorvel {
 CCommandRule MagRuleC(uint8_t code) {
     CCommandRule rule{code, 6, 2, true};
     switch (code) {
-        case CMD_HANDSHAKE: rule.furtherAttempts = 1; break;
+        case CMD_HANDSHAKE:
+            rule.furtherAttempts = 1;
+            break;
         case MAG_C_READ_IDENT:
         case MAG_C_READ_SPEED:
         case MAG_C_READ_TEMP:
         case MAG_C_READ_TIME:
-        case MAG_C_READ_STATUS: rule.replyLen = 11; break;
-        default: break;
+        case MAG_C_READ_STATUS:
+            rule.replyLen = 11;
+            break;
+        default:
+            break;
     }
     return rule;
 }
@@ -21,17 +26,26 @@ CCommandRule MagRuleC(uint8_t code) {
 CCommandRule MagRuleB(uint8_t code, bool shortReplies) {
     CCommandRule rule{code, 6, 2, true};
     switch (code) {
-        case CMD_HANDSHAKE: rule.furtherAttempts = 1; break;
-        case MAG_B_READ_STATE: rule.replyLen = shortReplies ? 11 : 7; break;
-        case MAG_B_READ_VALUES: rule.replyLen = shortReplies ? 11 : 15; break;
+        case CMD_HANDSHAKE:
+            rule.furtherAttempts = 1;
+            break;
+        case MAG_B_READ_STATE:
+            rule.replyLen = shortReplies ? 11 : 7;
+            break;
+        case MAG_B_READ_VALUES:
+            rule.replyLen = shortReplies ? 11 : 15;
+            break;
         case MAG_B_TOGGLE_TIMER:
             rule.furtherAttempts = 0;  // a toggle sent twice undoes itself
             rule.checkEcho = false;
             break;
         case MAG_B_STEP_HEAT_MODE:
         case MAG_B_TOGGLE_HEAT:
-        case MAG_B_TOGGLE_STIR: rule.furtherAttempts = 0; break;
-        default: break;
+        case MAG_B_TOGGLE_STIR:
+            rule.furtherAttempts = 0;
+            break;
+        default:
+            break;
     }
     return rule;
 }
@@ -40,7 +54,8 @@ namespace {
 
 bool DecodeIdent(std::span<const uint8_t> r, CIdentRecord* out) {
     if (r.size() <= 10) return false;
-    for (int i = 0; i < 6; ++i) out->b[i] = r[2 + static_cast<size_t>(i)];
+    for (int i = 0; i < 6; ++i)
+        out->b[i] = r[2 + static_cast<size_t>(i)];
     return true;
 }
 
@@ -58,7 +73,8 @@ bool DecodeStatus(std::span<const uint8_t> r, float tenthsScale, CMagStatusRecor
     out->tenths = static_cast<float>(WordAt(r, 4)) / tenthsScale;
     out->stirOn = r[6] & 1;
     out->heatOn = (r[6] >> 1) & 1;
-    for (int bit = 2; bit <= 6; ++bit) out->otherFlags[bit - 2] = (r[6] >> bit) & 1;
+    for (int bit = 2; bit <= 6; ++bit)
+        out->otherFlags[bit - 2] = (r[6] >> bit) & 1;
     return true;
 }
 
@@ -87,13 +103,16 @@ bool DecodeValues(std::span<const uint8_t> r, bool shortReplies, CMagValuesRecor
 bool DecodeMagReplyC(uint8_t code, std::span<const uint8_t> reply, float tenthsScale,
                      CMagReply* out) {
     switch (code) {
-        case MAG_C_READ_IDENT: return out != nullptr && DecodeIdent(reply, &out->ident);
+        case MAG_C_READ_IDENT:
+            return out != nullptr && DecodeIdent(reply, &out->ident);
         case MAG_C_READ_SPEED:
         case MAG_C_READ_TEMP:
-        case MAG_C_READ_TIME: return out != nullptr && DecodePair(reply, &out->pair);
+        case MAG_C_READ_TIME:
+            return out != nullptr && DecodePair(reply, &out->pair);
         case MAG_C_READ_STATUS:
             return out != nullptr && DecodeStatus(reply, tenthsScale, &out->status);
-        default: return IsAcknowledge(reply);
+        default:
+            return IsAcknowledge(reply);
     }
 }
 
@@ -104,7 +123,8 @@ bool DecodeMagReplyB(uint8_t code, std::span<const uint8_t> reply, bool shortRep
             return out != nullptr && DecodeState(reply, shortReplies, &out->state);
         case MAG_B_READ_VALUES:
             return out != nullptr && DecodeValues(reply, shortReplies, &out->values);
-        default: return IsAcknowledge(reply);
+        default:
+            return IsAcknowledge(reply);
     }
 }
 

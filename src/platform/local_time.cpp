@@ -5,7 +5,9 @@
 
 namespace quorvel {
 
-int64_t NowSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t NowSeconds() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
 
 CLocalTime LocalTimeOf(int64_t secondsSinceEpoch) {
     const std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
@@ -14,7 +16,9 @@ CLocalTime LocalTimeOf(int64_t secondsSinceEpoch) {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-CLocalTime LocalNow() { return LocalTimeOf(NowSeconds()); }
+CLocalTime LocalNow() {
+    return LocalTimeOf(NowSeconds());
+}
 
 std::string FormatDate(const CLocalTime& t) {
     char text[48];
@@ -28,7 +32,9 @@ std::string FormatTime(const CLocalTime& t) {
     return text;
 }
 
-std::string FormatDateTime(const CLocalTime& t) { return FormatDate(t) + " " + FormatTime(t); }
+std::string FormatDateTime(const CLocalTime& t) {
+    return FormatDate(t) + " " + FormatTime(t);
+}
 
 std::string FormatFileStamp(const CLocalTime& t) {
     char text[64];

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "platform/clock.h"
+#include "platform/port_users.h"
 
 namespace quorvel {
 
@@ -17,14 +18,22 @@ namespace {
 
 speed_t SpeedConstant(unsigned baudRate) {
     switch (baudRate) {
-        case 1200: return B1200;
-        case 2400: return B2400;
-        case 4800: return B4800;
-        case 19200: return B19200;
-        case 38400: return B38400;
-        case 57600: return B57600;
-        case 115200: return B115200;
-        default: return B9600;
+        case 1200:
+            return B1200;
+        case 2400:
+            return B2400;
+        case 4800:
+            return B4800;
+        case 19200:
+            return B19200;
+        case 38400:
+            return B38400;
+        case 57600:
+            return B57600;
+        case 115200:
+            return B115200;
+        default:
+            return B9600;
     }
 }
 
@@ -50,10 +59,13 @@ SerialStatus StatusOfError(int error) {
 
 }  // namespace
 
-bool IsDeviceGoneError(int error) { return error == EIO || error == ENXIO || error == ENODEV; }
+bool IsDeviceGoneError(int error) {
+    return error == EIO || error == ENXIO || error == ENODEV;
+}
 
 int CSerialPort::Open(const std::string& devicePath) {
     Close();
+    if (IsHeldByAnotherProcess(devicePath)) return EBUSY;
     const int fd = open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno;
     int error = 0;

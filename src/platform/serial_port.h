@@ -34,8 +34,8 @@ public:
     int ApplySettings(const termios& settings);
     // Raw 8N1 at the given speed, no flow control, reads never block.
     static termios RawSettings(termios base, unsigned baudRate);
-    void ClearModemLines();   // DTR and RTS off
-    void AskLowLatency();     // USB adapters: no 16 ms latency timer
+    void ClearModemLines();  // DTR and RTS off
+    void AskLowLatency();    // USB adapters: no 16 ms latency timer
 
     void Purge(bool input, bool output);
     int InputCount() const;   // bytes waiting to be read, -1 on failure

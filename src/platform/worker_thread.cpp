@@ -16,7 +16,9 @@ CWorkerThread::~CWorkerThread() {
     Join();
 }
 
-void CWorkerThread::RequestStop() { thread_.request_stop(); }
+void CWorkerThread::RequestStop() {
+    thread_.request_stop();
+}
 
 void CWorkerThread::Join() {
     if (thread_.joinable()) thread_.join();

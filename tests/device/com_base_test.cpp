@@ -3,7 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <regex>
 
 #include "device/mag_commands.h"
@@ -36,8 +41,9 @@ TEST(TrafficLog, PlainNamesDefaultToHandShakeAndStampedNamesCarryTheTime) {
     channel.stampedLog = 1;
     EXPECT_EQ(channel.OpenLog(""), -1);
     ASSERT_EQ(channel.OpenLog("test_stamped"), 0);
-    EXPECT_TRUE(std::regex_match(channel.LogPath(),
-                                 std::regex(".*/log/test_stamped_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.log")))
+    EXPECT_TRUE(std::regex_match(
+        channel.LogPath(),
+        std::regex(".*/log/test_stamped_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.log")))
         << channel.LogPath();
 }
 
@@ -58,7 +64,8 @@ TEST(TrafficLog, ReopeningAPlainNameAppends) {
         EXPECT_EQ(channel.LogReceived(1, second), 0);
     }
     const std::string text = ReadAll(path);
-    EXPECT_THAT(text, ContainsRegex("^Send     1: 01    [0-9/: ]+\n\tRecved     1: 02    [0-9/: ]+\n$"));
+    EXPECT_THAT(text,
+                ContainsRegex("^Send     1: 01    [0-9/: ]+\n\tRecved     1: 02    [0-9/: ]+\n$"));
 }
 
 TEST(TrafficLog, LogCallsRefuseBadArgumentsAndAClosedLog) {
@@ -82,10 +89,41 @@ TEST(ComBase, OpeningAMissingOrNonSerialDeviceIsRefused) {
     channel.SetPortName("/nonexistent/ttyQ9");
     EXPECT_EQ(channel.OpenPort(), -2);
     EXPECT_EQ(channel.LastOpenError(), ENOENT);
-    channel.SetPortName("/dev/null");
+    const std::string plainFile = ProgramDir() + "log/" + CMagSimRig::LogName() + ".notatty";
+    std::ofstream(plainFile) << "x";
+    channel.SetPortName(plainFile);
     EXPECT_EQ(channel.OpenPort(), -2);
     EXPECT_EQ(channel.LastOpenError(), ENOTTY);
+    std::remove(plainFile.c_str());
     EXPECT_FALSE(channel.IsPortOpen());
+}
+
+// Opening a port that a terminal program or another station uses would disturb it.
+TEST(ComBase, APortAnotherProcessHoldsIsLeftAlone) {
+    sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(9), {});
+    ASSERT_EQ(device.Start(), 0);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = open(device.PortPath().c_str(), O_RDWR | O_NOCTTY);
+        const char byte = fd >= 0 ? 'y' : 'n';
+        [[maybe_unused]] const ssize_t rc = write(ready[1], &byte, 1);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    CComBase channel;
+    channel.SetPortName(device.PortPath());
+    EXPECT_EQ(channel.OpenPort(), -2);
+    EXPECT_EQ(channel.LastOpenError(), EBUSY);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(channel.OpenPort(), 0) << "free again once the other process is gone";
 }
 
 TEST(ComBase, PortNamesMapToDevicePaths) {
@@ -106,7 +144,8 @@ TEST(ComBase, WriteOnAClosedPortIsRefusedAndLogged) {
     const uint8_t frame[] = {0xFE, 0xA0, 0, 0, 0, 0xA0};
     EXPECT_EQ(channel.WriteBytes(frame, 6), -3);
     EXPECT_THAT(ReadAll(path), ContainsRegex("^Send     6: FE A0 00 00 00 A0    [0-9/: ]+\n"
-                                             "\xD0\xB4\xCA\xA7\xB0\xDC" "3\r\n$"));
+                                             "\xD0\xB4\xCA\xA7\xB0\xDC"
+                                             "3\r\n$"));
 }
 
 TEST(ComBase, ReadWithoutAnswerTimesOutAndSaysWhatWasWaiting) {
@@ -124,9 +163,10 @@ TEST(ComBase, ReadWithoutAnswerTimesOutAndSaysWhatWasWaiting) {
 TEST(ComBase, AnExchangeLogsOneLinePerFrame) {
     CMagSimRig rig(9);
     ASSERT_EQ(rig.proc.TransactC(MAG_C_SET_SPEED, 500, 2), 0);
-    EXPECT_THAT(rig.LogText(),
-                ContainsRegex("^Send     6: FE C0 01 F4 00 B5    " + kStamp + "\n"
-                              "\tRecved     6: FD C0 00 00 00 C0    " + kStamp + "\n$"));
+    EXPECT_THAT(rig.LogText(), ContainsRegex("^Send     6: FE C0 01 F4 00 B5    " + kStamp +
+                                             "\n"
+                                             "\tRecved     6: FD C0 00 00 00 C0    " +
+                                             kStamp + "\n$"));
 }
 
 }  // namespace

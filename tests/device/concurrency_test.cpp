@@ -32,7 +32,8 @@ TEST(MagConcurrency, TransactionsFromManyThreadsNeverInterleave) {
             }
         });
     }
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(failures, 0);
     const auto entries = rig.device.Transcript().Entries();
     ASSERT_EQ(entries.size(), 2u * kThreads * kEach);

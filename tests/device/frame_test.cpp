@@ -93,8 +93,8 @@ TEST(MagDecoders, DecodeTheDocumentedLayouts) {
     EXPECT_EQ(r.state.heatOff, 1);
     EXPECT_FALSE(DecodeMagReplyB(MAG_B_READ_STATE, state, true, &r)) << "short replies need 11";
 
-    const Bytes values{0xFD, 0xA2, 0x01, 0xF4, 0x01, 0xF0, 0x02, 0x58, 0x01, 0x2C,
-                       0x00, 0x5A, 0x00, 0x2D, 0};
+    const Bytes values{0xFD, 0xA2, 0x01, 0xF4, 0x01, 0xF0, 0x02, 0x58,
+                       0x01, 0x2C, 0x00, 0x5A, 0x00, 0x2D, 0};
     ASSERT_TRUE(DecodeMagReplyB(MAG_B_READ_VALUES, values, false, &r));
     EXPECT_EQ(r.values.setSpeed, 500);
     EXPECT_EQ(r.values.actualSpeed, 496);
@@ -113,9 +113,11 @@ TEST(MagDecoders, RefuseMissingRecordsShortRepliesAndNegativeAcknowledges) {
     const Bytes pair{0xFD, 0xC6, 0x01, 0xF4, 0x01, 0xF2, 0, 0, 0, 0, 0xAE};
     EXPECT_FALSE(DecodeMagReplyC(MAG_C_READ_SPEED, pair, 10.0f, nullptr));
     CMagReply r;
-    EXPECT_FALSE(DecodeMagReplyC(MAG_C_READ_SPEED, Bytes(pair.begin(), pair.begin() + 10), 10.0f, &r));
+    EXPECT_FALSE(
+        DecodeMagReplyC(MAG_C_READ_SPEED, Bytes(pair.begin(), pair.begin() + 10), 10.0f, &r));
     EXPECT_TRUE(DecodeMagReplyC(MAG_C_SET_SPEED, Bytes{0xFD, 0xC0, 0, 0, 0, 0xC0}, 10.0f, nullptr));
-    EXPECT_FALSE(DecodeMagReplyC(MAG_C_SET_SPEED, Bytes{0xFD, 0xC0, 1, 0, 0, 0xC1}, 10.0f, nullptr));
+    EXPECT_FALSE(
+        DecodeMagReplyC(MAG_C_SET_SPEED, Bytes{0xFD, 0xC0, 1, 0, 0, 0xC1}, 10.0f, nullptr));
 }
 
 TEST(MagRules, FurtherAttemptsAndReplyLengthsFollowTheCommand) {
@@ -123,8 +125,8 @@ TEST(MagRules, FurtherAttemptsAndReplyLengthsFollowTheCommand) {
     EXPECT_EQ(MagRuleC(MAG_C_SET_SPEED).furtherAttempts, 2);
     EXPECT_EQ(MagRuleC(MAG_C_READ_IDENT).replyLen, 11);
     EXPECT_EQ(MagRuleC(MAG_C_SET_HEAT_MODE).replyLen, 6);
-    for (const uint8_t toggle : {MAG_B_TOGGLE_TIMER, MAG_B_STEP_HEAT_MODE, MAG_B_TOGGLE_HEAT,
-                                 MAG_B_TOGGLE_STIR}) {
+    for (const uint8_t toggle :
+         {MAG_B_TOGGLE_TIMER, MAG_B_STEP_HEAT_MODE, MAG_B_TOGGLE_HEAT, MAG_B_TOGGLE_STIR}) {
         EXPECT_EQ(MagRuleB(toggle, false).furtherAttempts, 0) << std::hex << int(toggle);
     }
     EXPECT_FALSE(MagRuleB(MAG_B_TOGGLE_TIMER, false).checkEcho);

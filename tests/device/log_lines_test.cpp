@@ -19,12 +19,20 @@ TEST(LogLines, MessageLinesAreExact) {
     EXPECT_EQ(ReadTimeoutLine(9000, 6, 0),
               "Read time out,Time:9000ms,expected to read6 bytes,the len of buffer is:0!\r\n");
     EXPECT_EQ(ReadFailedLine(11, 5000, 0), "Read data(11 bytes)failed,timeout is:5000ms,0!\r\n");
-    EXPECT_EQ(WriteFailedLine(1), "\xD0\xB4\xCA\xA7\xB0\xDC" "1\r\n");
-    EXPECT_EQ(WriteFailedLine(3), "\xD0\xB4\xCA\xA7\xB0\xDC" "3\r\n");
+    EXPECT_EQ(WriteFailedLine(1),
+              "\xD0\xB4\xCA\xA7\xB0\xDC"
+              "1\r\n");
+    EXPECT_EQ(WriteFailedLine(3),
+              "\xD0\xB4\xCA\xA7\xB0\xDC"
+              "3\r\n");
     const std::string lock = LockTimeoutLine(500, 110);
     EXPECT_EQ(lock.substr(0, 4), "\xBB\xF1\xC8\xA1");
-    EXPECT_NE(lock.find("\xCE\xAA" "500\xBA\xC1"), std::string::npos);
-    EXPECT_NE(lock.find("\xA3\xBA" "110\xA3\xA1\r\n"), std::string::npos);
+    EXPECT_NE(lock.find("\xCE\xAA"
+                        "500\xBA\xC1"),
+              std::string::npos);
+    EXPECT_NE(lock.find("\xA3\xBA"
+                        "110\xA3\xA1\r\n"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ TEST(MagComposite, ShortReplyStartsSendTheSetValueEvenWhenRunning) {
     rig.Model().SetState(Running(true, true, false));
     EXPECT_EQ(rig.proc.StartStirShortB(1200), 0);
     EXPECT_EQ(rig.proc.StartHeatShortB(87.5f), 0);
-    EXPECT_THAT(rig.Codes(), ElementsAre(MAG_B_READ_STATE, MAG_B_SET_SPEED, MAG_B_READ_STATE,
-                                         MAG_B_SET_TEMP));
+    EXPECT_THAT(rig.Codes(),
+                ElementsAre(MAG_B_READ_STATE, MAG_B_SET_SPEED, MAG_B_READ_STATE, MAG_B_SET_TEMP));
     EXPECT_EQ(rig.Model().State().setSpeed, 1200);
     EXPECT_EQ(rig.Model().State().setTemp, 875);
 }
@@ -90,7 +90,8 @@ struct CModeCase {
 };
 
 TEST(MagComposite, HeatModeIsReachedByStepsThatWrapFromThreeToOne) {
-    const CModeCase cases[] = {{3, 1, 1}, {2, 1, 2}, {1, 3, 2}, {1, 2, 1}, {2, 2, 0}, {4, 1, 1}, {4, 3, 0}};
+    const CModeCase cases[] = {{3, 1, 1}, {2, 1, 2}, {1, 3, 2}, {1, 2, 1},
+                               {2, 2, 0}, {4, 1, 1}, {4, 3, 0}};
     CMagSimRig rig(0);
     for (const auto& c : cases) {
         CMagSimState s;

@@ -28,7 +28,8 @@ TEST(MagTransaction, CommandSetCSetsAndReadsBack) {
     ASSERT_EQ(rig.proc.ReadStatusC(&reply.status), 0);
     EXPECT_EQ(reply.status.stirOn, 1);
     EXPECT_EQ(reply.status.heatOn, 0);
-    EXPECT_EQ(rig.proc.TransactC(MAG_C_READ_SPEED, 0, 0, nullptr), -4) << "no record to decode into";
+    EXPECT_EQ(rig.proc.TransactC(MAG_C_READ_SPEED, 0, 0, nullptr), -4)
+        << "no record to decode into";
 }
 
 TEST(MagTransaction, CommandSetBTogglesAndReadsTheState) {

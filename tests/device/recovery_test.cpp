@@ -34,7 +34,8 @@ TEST(MagRecovery, ADeviceThatStaysAwayIsReopenedTwiceThenGivenUp) {
     EXPECT_EQ(rig.proc.WriteBytes(frame, 6), -1);
     EXPECT_GE(MonotonicMs() - start, 3200);
     EXPECT_THAT(rig.LogText(), HasSubstr("Send     6: FE A0 00 00 00 A0    "));
-    EXPECT_THAT(rig.LogText(), HasSubstr("\xD0\xB4\xCA\xA7\xB0\xDC" "1\r\n"));
+    EXPECT_THAT(rig.LogText(), HasSubstr("\xD0\xB4\xCA\xA7\xB0\xDC"
+                                         "1\r\n"));
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+#include "platform/serial_port_list.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/program_dir.h"
+
+namespace quorvel {
+
+namespace {
+
+bool Exists(const std::string& path) {
+    std::ifstream probe(path);
+    return probe.good() || IsDirectory(path);
+}
+
+std::string ReadFirstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// A tty with a "device" link is backed by a driver; the legacy 8250 driver registers its
+// ttyS entries whether or not a UART exists, so those need a known port type. The kernel's
+// own console is no place for instrument frames.
+bool HasHardware(const std::string& sysDir) {
+    if (!Exists(sysDir + "/device")) return false;
+    if (ReadFirstLine(sysDir + "/console") == "Y") return false;
+    const std::string type = ReadFirstLine(sysDir + "/type");
+    return type.empty() || std::atoi(type.c_str()) != 0;
+}
+
+// ttyS2 before ttyS10: the letters, then the number.
+bool NaturalLess(const std::string& a, const std::string& b) {
+    const auto split = [](const std::string& s) {
+        size_t digits = s.size();
+        while (digits > 0 && std::isdigit(static_cast<unsigned char>(s[digits - 1])))
+            --digits;
+        const long number = digits < s.size() ? std::atol(s.c_str() + digits) : -1;
+        return std::make_pair(s.substr(0, digits), number);
+    };
+    return split(a) < split(b);
+}
+
+std::vector<std::string> MachinePorts(const std::string& sysClassTty) {
+    std::vector<std::string> ports;
+    DIR* dir = opendir(sysClassTty.c_str());
+    if (dir == nullptr) return ports;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.rfind("tty", 0) != 0 || name == "tty") continue;
+        if (HasHardware(sysClassTty + "/" + name)) ports.push_back(name);
+    }
+    closedir(dir);
+    std::sort(ports.begin(), ports.end(), NaturalLess);
+    return ports;
+}
+
+void AddUnique(std::vector<std::string>* ports, const std::string& name) {
+    if (!name.empty() && std::find(ports->begin(), ports->end(), name) == ports->end()) {
+        ports->push_back(name);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> ListSerialPorts(const std::string& namedPorts,
+                                         const std::string& sysClassTty) {
+    std::vector<std::string> ports;
+    std::stringstream named(namedPorts);
+    for (std::string name; std::getline(named, name, ':');)
+        AddUnique(&ports, name);
+    for (const auto& name : MachinePorts(sysClassTty))
+        AddUnique(&ports, name);
+    return ports;
+}
+
+std::vector<std::string> ListSerialPorts() {
+    const char* named = std::getenv("QUORVEL_PORTS");
+    return ListSerialPorts(named != nullptr ? named : "", "/sys/class/tty");
+}
+
+}  // namespace quorvel
