@@ -13,8 +13,7 @@ CComBase::CComBase() : dummyBuf(static_cast<size_t>(dummyLen), 0) {}
 
 CComBase::~CComBase() {
     CloseLog();
-    port.Purge(true, true);
-    port.Close();
+    ReleasePort();
 }
 
 std::string CComBase::DevicePathOf(const std::string& name) {
@@ -40,8 +39,7 @@ int CComBase::ConfigurePort() {
 int CComBase::OpenPort() {
     if (port.IsOpen()) {
         CloseLog();
-        port.Purge(true, true);
-        port.Close();
+        ReleasePort();
     }
     lastOpenError_ = port.Open(devicePath);
     if (lastOpenError_ != 0) return -2;
@@ -56,9 +54,13 @@ int CComBase::OpenPort() {
 int CComBase::ClosePort() {
     CloseLog();
     if (!port.IsOpen()) return -1;
+    ReleasePort();
+    return 0;
+}
+
+void CComBase::ReleasePort() {
     port.Purge(true, true);
     port.Close();
-    return 0;
 }
 
 int CComBase::WriteBytes(const uint8_t* data, int len) {
@@ -78,8 +80,7 @@ int CComBase::WriteWithRecovery(const uint8_t* data, int len) {
     SerialStatus status = port.Write(data, static_cast<size_t>(len), kWriteWaitMs);
     // A vanished device (USB adapter pulled) may come back at the same path: reopen twice.
     for (int attempt = 0; status == SerialStatus::kGone && attempt < 2; ++attempt) {
-        port.Purge(true, true);
-        port.Close();
+        ReleasePort();
         SleepMs(kReopenPauseMs);
         status = SerialStatus::kGone;
         if (OpenPort() == 0) {

@@ -42,6 +42,8 @@ public:
     int LastOpenError() const { return lastOpenError_; }
     std::string LogPath() const;
     void PurgeAll() { port.Purge(true, true); }
+    // Purges and closes the port but keeps the log open.
+    void ReleasePort();
     void PurgeInput() { port.Purge(true, false); }
 
     // The device path opened for a port name: base names live in /dev.

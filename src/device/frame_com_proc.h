@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "device/com_base.h"
@@ -38,8 +40,28 @@ public:
     // 0; -1 lock not obtained; -2 frame not buildable; -3 no reply; -4 invalid reply.
     int Transact(const CCommandRule& rule, int32_t value, int count, std::vector<uint8_t>* reply);
 
+    // Discovery. Probing traffic goes to the plain-named HandShake.log; after a connection
+    // the channel logs into logName + time stamp.
+    // 0 connected; -1 empty log name; -2 no port answered; -3 the stamped log did not open.
+    int Connect(const std::string& logName, const std::string& name);
+    // 0 a port answered and stays open; -2 handshake log not opened; -3 none answered.
+    int ScanPorts();
+    // 0 answered; -1 empty name; -2 handshake log not opened; -3 not opened; -4 no answer.
+    int ProbePort(const std::string& name, bool keepOpen);
+    // The handshake command; the same in both instrument families.
+    int Handshake();
+
+    struct CSkippedPort {
+        std::string name;
+        int error;  // errno: EBUSY held by another program, EACCES no permission, ...
+    };
+
     float tenthsScale = 10.0f;
     int frameLen = 6;
+    // Where a scan gets its ports from; tests replace it.
+    std::function<std::vector<std::string>()> listPorts;
+    // Ports the last scan or probe could not open, and why.
+    std::vector<CSkippedPort> skippedPorts;
 
 private:
     int ExchangeWithRetries(const CCommandRule& rule, const uint8_t* frame,
