@@ -1,5 +1,6 @@
 #include "engine/step_texts.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -46,16 +47,10 @@ size_t CharLength(std::string_view text, size_t pos) {
     return len;
 }
 
-bool IsSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // A leading whole number as _wtoi reads it: spaces, an optional sign, digits up to the first
 // other character.
 int32_t LeadingInt(std::string_view chars) {
-    size_t i = 0;
-    while (i < chars.size() && IsSpace(chars[i]))
-        ++i;
+    size_t i = std::min(chars.find_first_not_of(" \t\n\v\f\r"), chars.size());
     int32_t sign = 1;
     if (i < chars.size() && (chars[i] == '+' || chars[i] == '-')) sign = chars[i++] == '-' ? -1 : 1;
     int32_t value = 0;
@@ -68,6 +63,7 @@ int32_t LeadingInt(std::string_view chars) {
 }  // namespace
 
 int32_t WholeSeconds(float seconds) {
+    // Clamped before the conversion: NaN or a float beyond int range would make it undefined.
     if (!(seconds >= 0.0f)) return 0;
     if (seconds >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(seconds);
