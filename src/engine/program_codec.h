@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/file_info.h"
+#include "engine/node_list.h"
+#include "engine/step_prm.h"
+
+namespace quorvel {
+
+// The bytes of a program file: magic, version and step count, then one record per step, all
+// little-endian. Encoding writes info.FileVersion; magnetic records carry rest time and cycles
+// from version 2 on.
+std::vector<uint8_t> EncodeProgram(const CFileInfo& info, const CNodeList<MagStepPrm>& steps);
+std::vector<uint8_t> EncodeProgram(const CFileInfo& info, const CNodeList<OhSStepPrm>& steps);
+
+// Appends the steps found in the bytes. Returns 0; 1 when the version is newer than
+// info.FileVersion; -3 when the magic is not info.FileMagic; -4 when the bytes end before the
+// header or a record does (the steps before stay appended). Fields a version lacks keep their
+// defaults: rest time -1.0 and cycles 1.
+int ParseProgram(std::span<const uint8_t> bytes, const CFileInfo& info,
+                 CNodeList<MagStepPrm>* steps);
+int ParseProgram(std::span<const uint8_t> bytes, const CFileInfo& info,
+                 CNodeList<OhSStepPrm>* steps);
+
+}  // namespace quorvel
