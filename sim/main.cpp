@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "mag_sim_model.h"
+#include "ohs_sim_model.h"
 #include "sim_device.h"
 #include "sim_options.h"
 

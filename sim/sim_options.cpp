@@ -18,7 +18,8 @@ station through QUORVEL_PORTS, for example:
 Options:
   --family magnetic|overhead  instrument family (default magnetic)
   --model N          model index: magnetic 0..11 (0..2 speak the B command set, 2 with
-                     short replies; 3..11 the C command set), default 9
+                     short replies; 3..11 the C command set), default 9; overhead 0..5
+                     (0..2 B command set; 3 and 4 with three levels, 5 with two), default 4
   --pace             send replies at the real wire speed of 9600 baud
   --time-scale S     instrument time runs S times faster (timer minutes, heating), default 1
   --link PATH        make the port appear at PATH (default: a new folder under /tmp)
@@ -29,9 +30,11 @@ Options:
                      requests it hits, -1 for all. PARAM: bytes or milliseconds.
   -h, --help         show this help
 
-The simulated stirrer ramps its motor at 250 rpm/s, heats the plate toward the set
-temperature with a 60 s lag and cools it toward 22 C when off; its timer counts down in
-minutes and switches motor and heater off when it runs out. Stop it with Ctrl-C.
+The simulated magnetic stirrer ramps its motor at 250 rpm/s, heats the plate toward the
+set temperature with a 60 s lag and cools it toward 22 C when off; its timer counts down
+in minutes and switches motor and heater off when it runs out. The overhead stirrer ramps
+at 400 rpm/s, reports a load figure as its auxiliary reading, and starts its countdown when
+a set time arrives (0 means none), stopping the motor when it runs out. Stop it with Ctrl-C.
 )";
 }
 
@@ -75,6 +78,7 @@ std::string ParseSimCommandLine(int argc, const char* const* argv, CSimCommandLi
         } else if (arg == "--model") {
             if (!ToInt(value, 0, 11, &out->model)) return "model must be a number from 0 to 11";
             ++i;
+            out->modelGiven = true;
         } else if (arg == "--time-scale") {
             if (!ToScale(value, &out->timeScale)) return "time scale must be a positive number";
             ++i;
@@ -90,6 +94,10 @@ std::string ParseSimCommandLine(int argc, const char* const* argv, CSimCommandLi
         } else {
             return "unknown argument '" + arg + "'";
         }
+    }
+    if (out->family == "overhead" && out->model > 5) {
+        if (out->modelGiven) return "overhead models are 0 to 5";
+        out->model = 4;
     }
     return {};
 }

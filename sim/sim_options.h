@@ -9,6 +9,7 @@ namespace quorvel::sim {
 struct CSimCommandLine {
     std::string family = "magnetic";
     int model = 9;
+    bool modelGiven = false;
     bool pace = false;
     double timeScale = 1.0;
     std::string linkPath;

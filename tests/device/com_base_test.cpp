@@ -13,7 +13,7 @@
 
 #include "device/mag_commands.h"
 #include "platform/program_dir.h"
-#include "support/mag_sim_rig.h"
+#include "support/sim_rig.h"
 
 namespace quorvel {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "device/mag_commands.h"
-#include "support/mag_sim_rig.h"
+#include "support/sim_rig.h"
 
 namespace quorvel {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "device/mag_commands.h"
 #include "platform/clock.h"
-#include "support/mag_sim_rig.h"
+#include "support/sim_rig.h"
 
 namespace quorvel {
 namespace {
