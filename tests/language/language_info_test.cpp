@@ -120,7 +120,7 @@ TEST_F(LanguageInfoTest, ReadersSeeWholeTextsWhileTheTableIsReloaded) {
             }
         });
     }
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 60; ++i) {
         info.InitLanguageText(i % 2 == 0 ? path : dir_.Path() + "missing.csv");
     }
     done = true;

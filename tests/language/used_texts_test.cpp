@@ -11,232 +11,116 @@
 namespace quorvel {
 namespace {
 
-// placeholders: one letter per value the caller passes, in order: 'd' a whole number,
-// 'f' a real number; "" for a text that is shown as it is.
-struct CUsedText {
+// Texts shown as they are, by where the station uses them.
+struct CUsedGroup {
+    const char* where;
+    std::vector<int> ids;
+};
+
+const CUsedGroup kPlainTexts[] = {
+    {"message box: OK, Yes, No, title", {1, 3, 4, 8}},
+    {"main window: close question, page buttons, title before the version", {5, 60, 61, 62, 63}},
+    {"connection at start-up: set-up failed, no port answered, no log, no model",
+     {55, 56, 57, 173}},
+    {"joining messages: 58 between two, 59 after the last", {58, 59}},
+    {"set-value checks: empty speed, heating mode, empty temperature, empty timer, level",
+     {64, 135, 99, 101, 191}},
+    {"start/stop captions: stirring, heating, timer, recording, program",
+     {71, 72, 73, 74, 75, 76, 77, 78, 52, 53}},
+    {"overhead start/stop captions: stirring, auxiliary reading", {168, 169, 170, 171}},
+    {"panel buttons, idle read-out, heating mode items", {11, 34, 35, 36, 37, 14, 104, 105, 106}},
+    {"captions painted on the panels",
+     {12, 13, 15, 16, 17, 18, 19, 20, 21, 24, 25, 26, 27, 28, 29, 38, 107, 162, 167}},
+    {"magnetic model selector", {108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120}},
+    {"overhead model selector", {122, 123, 124, 125, 126, 127}},
+    {"start and stop failures: stirring, heating, timer, recording",
+     {66, 68, 90, 92, 93, 95, 81, 83}},
+    {"program: start failure, stopped, stop failure, stop question", {96, 97, 98, 165}},
+    {"worker ended, normally and on a failure: stirring, heating, timer, recording, program",
+     {69, 70, 84, 85, 86, 87, 79, 80, 88, 89}},
+    {"overhead worker ended: timer ran out", {192}},
+    {"overhead auxiliary reading: start and stop failures, ended, failed", {196, 197, 198, 199}},
+    {"step list headers without a range, context menu",
+     {30, 31, 174, 175, 178, 179, 193, 176, 177}},
+    {"step list check: empty cells", {145, 180, 182}},
+    {"step list: delete, save, open, run", {136, 137, 142, 143, 144, 149}},
+    {"overhead level names: three levels, two levels", {186, 187, 188, 189, 190}},
+    {"export: no data, failure", {155, 160}},
+    {"export header and chart line toggles", {184, 185, 156, 157, 158, 159, 161}},
+    {"settings page: caption, language items", {138, 139, 140}},
+    {"axis editing dialog: Cancel, range messages, title, field labels",
+     {2, 22, 23, 150, 151, 152, 153, 154}},
+};
+
+// Texts used as formats. placeholders: one letter per value the caller passes, in
+// order: 'd' a whole number, 'f' a real number.
+struct CFormatText {
     int id;
     const char* placeholders;
+    const char* where;
 };
 
-const CUsedText kUsedTexts[] = {
-    // Message box: OK, Yes, No, title.
-    {1, ""},
-    {3, ""},
-    {4, ""},
-    {8, ""},
-    // Main window: close question, page buttons, title (followed by the version),
-    // connection messages at start-up.
-    {5, ""},
-    {60, ""},
-    {61, ""},
-    {62, ""},
-    {63, ""},
-    {55, ""},
-    {56, ""},
-    {57, ""},
-    {173, ""},
-    // Joining messages: 58 between two, 59 after the last.
-    {58, ""},
-    {59, ""},
-    // Set-value checks: speed, heating mode and temperature, timer, overhead level.
-    {64, ""},
-    {65, "dd"},
-    {135, ""},
-    {99, ""},
-    {100, "ff"},
-    {101, ""},
-    {102, "ff"},
-    {103, "ff"},
-    {191, ""},
-    // Control panels: start/stop captions (magnetic, then overhead speed and reading).
-    {71, ""},
-    {72, ""},
-    {73, ""},
-    {74, ""},
-    {75, ""},
-    {76, ""},
-    {77, ""},
-    {78, ""},
-    {52, ""},
-    {53, ""},
-    {168, ""},
-    {169, ""},
-    {170, ""},
-    {171, ""},
-    // Control panels: buttons, idle read-out, selector items.
-    {11, ""},
-    {34, ""},
-    {35, ""},
-    {36, ""},
-    {37, ""},
-    {14, ""},
-    {104, ""},
-    {105, ""},
-    {106, ""},
-    // Control panels: captions painted on the background.
-    {12, ""},
-    {13, ""},
-    {15, ""},
-    {16, ""},
-    {17, ""},
-    {18, ""},
-    {19, ""},
-    {20, ""},
-    {21, ""},
-    {24, ""},
-    {25, ""},
-    {26, ""},
-    {27, ""},
-    {28, ""},
-    {29, ""},
-    {38, ""},
-    {107, ""},
-    {162, ""},
-    {167, ""},
-    // Model selectors: magnetic, overhead.
-    {108, ""},
-    {109, ""},
-    {110, ""},
-    {111, ""},
-    {112, ""},
-    {113, ""},
-    {114, ""},
-    {115, ""},
-    {116, ""},
-    {117, ""},
-    {118, ""},
-    {119, ""},
-    {120, ""},
-    {122, ""},
-    {123, ""},
-    {124, ""},
-    {125, ""},
-    {126, ""},
-    {127, ""},
-    // Start and stop failures of the manual functions and the program.
-    {66, ""},
-    {68, ""},
-    {90, ""},
-    {92, ""},
-    {93, ""},
-    {95, ""},
-    {81, ""},
-    {83, ""},
-    {96, ""},
-    {97, ""},
-    {98, ""},
-    {165, ""},
-    // Worker ended: normally, then on a failure; 192 the overhead timer running out.
-    {69, ""},
-    {70, ""},
-    {84, ""},
-    {85, ""},
-    {86, ""},
-    {87, ""},
-    {79, ""},
-    {80, ""},
-    {88, ""},
-    {89, ""},
-    {192, ""},
-    // Overhead auxiliary reading: start and stop failures, worker ended.
-    {196, ""},
-    {197, ""},
-    {198, ""},
-    {199, ""},
-    // Step list: headers (32 and 33 carry the instrument's ranges), context menu.
-    {30, ""},
-    {31, ""},
-    {32, "dd"},
-    {33, "ff"},
-    {174, ""},
-    {175, ""},
-    {178, ""},
-    {179, ""},
-    {193, ""},
-    {176, ""},
-    {177, ""},
-    // Step list check before a run or a save.
-    {145, ""},
-    {146, "ff"},
-    {147, "dd"},
-    {148, "ff"},
-    {180, ""},
-    {181, "ff"},
-    {182, ""},
-    {183, "dd"},
-    {172, "dd"},
-    {194, "dd"},
-    {195, "dd"},
-    // Step list and program files: delete, save, open, run.
-    {136, ""},
-    {137, ""},
-    {142, ""},
-    {143, ""},
-    {144, ""},
-    {149, ""},
-    // Overhead level names: three levels, two levels.
-    {186, ""},
-    {187, ""},
-    {188, ""},
-    {189, ""},
-    {190, ""},
-    // Export: no data, failure, header of the data file (also the chart line toggles).
-    {155, ""},
-    {160, ""},
-    {184, ""},
-    {185, ""},
-    {156, ""},
-    {157, ""},
-    {158, ""},
-    {159, ""},
-    {161, ""},
-    // Settings page: caption, language items.
-    {138, ""},
-    {139, ""},
-    {140, ""},
-    // Axis editing dialog: Cancel, range messages, title, field labels.
-    {2, ""},
-    {22, ""},
-    {23, ""},
-    {150, ""},
-    {151, ""},
-    {152, ""},
-    {153, ""},
-    {154, ""},
+const CFormatText kFormatTexts[] = {
+    {65, "dd", "speed check: speedMin, speedMax"},
+    {100, "ff", "temperature check: tempMin, tempMax"},
+    {102, "ff", "timer check: hoursMin, hoursMax"},
+    {103, "ff", "timer check: minutesMin, minutesMax"},
+    {32, "dd", "step list header: speed range"},
+    {33, "ff", "step list header: temperature range"},
+    {146, "ff", "step list check: run time bounds in seconds"},
+    {147, "dd", "step list check: speed range"},
+    {148, "ff", "step list check: temperature range"},
+    {181, "ff", "step list check: rest time bounds in seconds"},
+    {183, "dd", "step list check: cycles 0 to 100000"},
+    {172, "dd", "overhead step list check: 1 to the number of levels"},
+    {194, "dd", "overhead step list check: speed range of level 1"},
+    {195, "dd", "overhead step list check: speed range of level 2"},
 };
 
-// The placeholders of a text, one letter each: 'd', 'f', 's', or '?' for anything else.
-std::string Placeholders(const std::string& text) {
+// The conversion letters of a text's placeholders, in order ("%.1f and %d" gives "fd").
+std::string Conversions(const std::string& text) {
     std::string found;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') continue;
-        std::size_t k = i + 1;
-        while (k < text.size() &&
-               (text[k] == '.' || text[k] == 'l' || (text[k] >= '0' && text[k] <= '9')))
-            ++k;
-        const char conversion = k < text.size() ? text[k] : '\0';
-        if (conversion == '%' && k == i + 1) {
-            i = k;
-            continue;
-        }
-        found.push_back(conversion == 'd' || conversion == 'f' || conversion == 's' ? conversion
-                                                                                    : '?');
-        i = k;
+    std::size_t i = text.find('%');
+    while (i != std::string::npos && i + 1 < text.size()) {
+        const std::size_t k = text.find_first_not_of(".l0123456789", i + 1);
+        if (k == std::string::npos) break;
+        if (k > i + 1 || text[k] != '%') found.push_back(text[k]);
+        i = text.find('%', k + 1);
     }
     return found;
+}
+
+void ExpectText(const CLanguageInfo& info, int id, const std::string& placeholders,
+                const char* where) {
+    for (const int lang : {kChinese, kEnglish}) {
+        SCOPED_TRACE(testing::Message() << "id " << id << " lang " << lang << " (" << where << ")");
+        const std::string text = info.GetText(id, lang);
+        EXPECT_FALSE(text.empty());
+        if (placeholders.empty()) {
+            EXPECT_EQ(text.find('%'), std::string::npos) << text;
+            continue;
+        }
+        EXPECT_EQ(Conversions(text), placeholders) << text;
+        // Every placeholder is one the formatter fills, in the caller's order.
+        const std::string filled = FormatText(text, {std::string("<1>"), std::string("<2>")});
+        EXPECT_EQ(filled.find('%'), std::string::npos) << filled;
+        EXPECT_LT(filled.find("<1>"), filled.find("<2>")) << filled;
+        EXPECT_NE(filled.find("<2>"), std::string::npos) << filled;
+    }
 }
 
 TEST(UsedTexts, EveryUsedIdHasATextInBothLanguagesWithTheCallersPlaceholders) {
     const CLanguageInfo info;
     std::set<int> seen;
-    for (const CUsedText& used : kUsedTexts) {
-        EXPECT_TRUE(seen.insert(used.id).second) << "listed twice: " << used.id;
-        for (const int lang : {kChinese, kEnglish}) {
-            const std::string text = info.GetText(used.id, lang);
-            EXPECT_FALSE(text.empty()) << "id " << used.id << " lang " << lang;
-            EXPECT_EQ(Placeholders(text), used.placeholders)
-                << "id " << used.id << " lang " << lang << ": " << text;
+    for (const CUsedGroup& group : kPlainTexts) {
+        for (const int id : group.ids) {
+            EXPECT_TRUE(seen.insert(id).second) << "listed twice: " << id;
+            ExpectText(info, id, "", group.where);
         }
+    }
+    for (const CFormatText& format : kFormatTexts) {
+        EXPECT_TRUE(seen.insert(format.id).second) << "listed twice: " << format.id;
+        ExpectText(info, format.id, format.placeholders, format.where);
     }
 }
 
@@ -246,7 +130,7 @@ TEST(UsedTexts, ShippedTableLoadsWholeAndMatchesTheBuiltInTexts) {
     CTextTable table;
     const CTableParseResult result = ParseTextTable(data, &table);
     EXPECT_EQ(result.rowsSkipped, 0);
-    EXPECT_GE(result.rowsTaken, static_cast<int>(std::size(kUsedTexts)));
+    EXPECT_GE(result.rowsTaken, static_cast<int>(std::size(kFormatTexts)));
 
     const CLanguageInfo builtIn;
     for (int id = 0; id <= kMaxTextId; ++id) {
