@@ -29,16 +29,14 @@ CPlaceholder ReadPlaceholder(std::string_view text) {
     std::size_t i = 1;
     bool hasPrecision = false;
     if (i < text.size() && text[i] == '.') {
-        const std::size_t digitsStart = ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-            ++i;
-        const std::size_t digits = i - digitsStart;
-        if (digits == 0 || digits > 2) return {};
+        ++i;
+        int digits = 0;
         placeholder.precision = 0;
-        for (std::size_t k = digitsStart; k < i; ++k) {
-            placeholder.precision = placeholder.precision * 10 + (text[k] - '0');
+        // Three digits at most: enough to see that a precision is too large.
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 3; ++i, ++digits) {
+            placeholder.precision = placeholder.precision * 10 + (text[i] - '0');
         }
-        if (placeholder.precision > kMaxPrecision) return {};
+        if (digits == 0 || placeholder.precision > kMaxPrecision) return {};
         hasPrecision = true;
     }
     bool isLong = false;
