@@ -1,32 +1,74 @@
 #include "language/language_info.h"
 
-// Placeholder until the text table lands: every id reads as empty.
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "language/builtin_texts.h"
+#include "language/table_file.h"
+
 namespace quorvel {
 
 namespace {
-CLanguageInfo* g_instance = nullptr;
+
+std::mutex g_instanceLock;
+std::unique_ptr<CLanguageInfo> g_instance;
+
+const CTextTable& BuiltinTable() {
+    static const CTextTable table = [] {
+        CTextTable built;
+        for (const CBuiltinText& row : BuiltinTexts()) {
+            built.Set(row.id, kChinese, row.chinese);
+            built.Set(row.id, kEnglish, row.english);
+        }
+        return built;
+    }();
+    return table;
 }
+
+}  // namespace
 
 CLanguageInfo* CLanguageInfo::GetInstance() {
-    static CLanguageInfo instance;
-    g_instance = &instance;
-    return g_instance;
+    const std::lock_guard guard(g_instanceLock);
+    if (!g_instance) g_instance = std::make_unique<CLanguageInfo>();
+    return g_instance.get();
 }
 
-void CLanguageInfo::CleanUp() {}
+void CLanguageInfo::CleanUp() {
+    const std::lock_guard guard(g_instanceLock);
+    g_instance.reset();
+}
 
-int CLanguageInfo::InitLanguageText(const std::string&) { return -1; }
+CLanguageInfo::CLanguageInfo() : table_(BuiltinTable()) {}
 
-std::string CLanguageInfo::GetText(int) const { return {}; }
+int CLanguageInfo::InitLanguageText(const std::string& path) {
+    // Parsed aside, so readers only ever wait for the swap.
+    CTextTable table = BuiltinTable();
+    std::string data;
+    bool loaded = false;
+    if (ReadTableFile(path, kMaxTableFileBytes, &data)) {
+        loaded = ParseTextTable(data, &table).rowsTaken > 0;
+    }
+    const std::unique_lock guard(lock_);
+    table_ = std::move(table);
+    return loaded ? 0 : -1;
+}
 
-std::string CLanguageInfo::GetText(int, int) const { return {}; }
+std::string CLanguageInfo::GetText(int id) const {
+    return GetText(id, language);
+}
 
-bool CLanguageInfo::IsChinese() const { return language == 0; }
+std::string CLanguageInfo::GetText(int id, int lang) const {
+    const std::shared_lock guard(lock_);
+    return table_.Text(id, lang);
+}
 
-bool CLanguageInfo::IsEnglish() const { return language != 0; }
+bool CLanguageInfo::IsChinese() const {
+    return language == kChinese;
+}
 
-std::string FormatText(std::string_view format, const std::vector<CTextArg>&) {
-    return std::string(format);
+bool CLanguageInfo::IsEnglish() const {
+    return language != kChinese;
 }
 
 }  // namespace quorvel
