@@ -29,7 +29,7 @@ CLine LineAt(std::string_view text, size_t pos) {
 
 std::string_view Trim(std::string_view s) {
     const size_t first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
+    if (first == std::string_view::npos) return s.substr(0, 0);  // keeps its place in the text
     return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
