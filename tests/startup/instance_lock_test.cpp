@@ -1,15 +1,13 @@
 #include "platform/instance_lock.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "child_process.h"
 #include "temp_dir.h"
 
 namespace quorvel {
@@ -17,54 +15,12 @@ namespace {
 
 using test::CTempDir;
 
-// The helper program as a real second process, talking over pipes.
-class CHolderProcess {
+// The helper holds the lock until it is killed.
+class CHolderProcess : public test::CChildProcess {
 public:
-    explicit CHolderProcess(const std::string& lockPath) {
-        int in[2];
-        int out[2];
-        EXPECT_EQ(pipe(in), 0);
-        EXPECT_EQ(pipe(out), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], STDIN_FILENO);
-            dup2(out[1], STDOUT_FILENO);
-            close(in[1]);
-            close(out[0]);
-            execl(QUORVEL_LOCK_HOLDER, QUORVEL_LOCK_HOLDER, lockPath.c_str(), nullptr);
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        stdin_ = in[1];
-        stdout_ = out[0];
-    }
-    ~CHolderProcess() {
-        Kill();
-        close(stdin_);
-        close(stdout_);
-    }
-
-    // The helper's one line of output, or "" when none comes within 10 s.
-    std::string Answer() {
-        std::string line;
-        char c;
-        pollfd p{stdout_, POLLIN, 0};
-        while (poll(&p, 1, 10000) == 1 && read(stdout_, &c, 1) == 1 && c != '\n')
-            line += c;
-        return line;
-    }
-    void Kill() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int stdin_ = -1;
-    int stdout_ = -1;
+    explicit CHolderProcess(const std::string& lockPath)
+        : CChildProcess({QUORVEL_LOCK_HOLDER, lockPath}) {}
+    std::string Answer() { return ReadLine(); }
 };
 
 TEST(InstanceLock, SecondProcessIsRefused) {

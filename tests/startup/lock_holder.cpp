@@ -1,5 +1,5 @@
 // Test helper: takes the instance lock at argv[1], says "held" or "refused" on stdout,
-// and keeps the lock until its standard input closes or it is killed.
+// and keeps the lock until it is killed.
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,8 +13,6 @@ int main(int argc, char** argv) {
     std::puts(only && lock.IsHeld() ? "held" : only ? "not locked" : "refused");
     std::fflush(stdout);
     if (!only) return 1;
-    char c;
-    while (read(STDIN_FILENO, &c, 1) > 0) {
-    }
-    return 0;
+    for (;;)
+        pause();
 }
