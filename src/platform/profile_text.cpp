@@ -6,7 +6,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t\v\f\r";
+constexpr std::string_view kBlanks = " \t\v\f";  // CR never gets here: it ends a line
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct CLine {
