@@ -1,0 +1,91 @@
+#include "platform/remembered_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "temp_dir.h"
+
+namespace quorvel {
+namespace {
+
+using test::CTempDir;
+
+void ExpectDefaults(const CRememberedSettings& s) {
+    EXPECT_EQ(s.IniSetSpeed, -1);
+    EXPECT_EQ(s.IniTemCtrlMode, 0);
+    EXPECT_EQ(s.IniSetTem, -1.0f);
+    EXPECT_EQ(s.IniSetTimeHour, -1);
+    EXPECT_EQ(s.IniSetTimeMin, -1);
+    EXPECT_EQ(s.IniProcFP, "");
+}
+
+TEST(RememberedSettings, MissingFileOrKeysGiveTheDefaults) {
+    const CTempDir dir;
+    ExpectDefaults(ReadSettings(dir.Dir()));
+    dir.Write("SoftParameter.ini", "[MagnetStir]\r\nOther=1\r\n[Elsewhere]\r\nMS_SetSpeed=300\r\n");
+    ExpectDefaults(ReadSettings(dir.Dir()));
+}
+
+TEST(RememberedSettings, ReadsEveryKey) {
+    const CTempDir dir;
+    dir.Write("SoftParameter.ini",
+              "[magnetstir]\r\nms_setspeed=1200\r\nMS_TemCtrlMode=2\r\nMS_SetTimeHour=1\r\n"
+              "MS_SetTimeMin=30\r\nMS_SetTem=37.6\r\nMS_ProcFP=\"C:\\runs\\a b.proc\"\r\n");
+    const CRememberedSettings s = ReadSettings(dir.Dir());
+    EXPECT_EQ(s.IniSetSpeed, 1200);
+    EXPECT_EQ(s.IniTemCtrlMode, 2);
+    EXPECT_EQ(s.IniSetTimeHour, 1);
+    EXPECT_EQ(s.IniSetTimeMin, 30);
+    EXPECT_FLOAT_EQ(s.IniSetTem, 37.6f);
+    EXPECT_EQ(s.IniProcFP, "C:\\runs\\a b.proc");
+}
+
+TEST(RememberedSettings, WritesTheKeysInOrderAndKeepsTheRestOfTheFile) {
+    const CTempDir dir;
+    dir.Write("SoftParameter.ini",
+              "; kept\n[Window]\nx=5\n\n[MagnetStir]\nMS_SetTem=37.6\nMS_ProcFP=/data/run.proc\n");
+    CRememberedSettings s = ReadSettings(dir.Dir());
+    s.IniSetSpeed = 800;
+    s.IniSetTimeMin = 5;
+    ASSERT_EQ(WriteSettings(dir.Dir(), s), 0);
+    EXPECT_EQ(dir.Read("SoftParameter.ini"),
+              "; kept\n[Window]\nx=5\n\n[MagnetStir]\nMS_SetTem=38\nMS_ProcFP=/data/run.proc\n"
+              "MS_SetSpeed=800\nMS_TemCtrlMode=0\nMS_SetTimeHour=-1\nMS_SetTimeMin=5\n");
+    const CRememberedSettings back = ReadSettings(dir.Dir());
+    EXPECT_EQ(back.IniSetSpeed, 800);
+    EXPECT_EQ(back.IniSetTem, 38.0f);
+    EXPECT_EQ(back.IniProcFP, "/data/run.proc");
+}
+
+TEST(RememberedSettings, NewFileHoldsTheSixKeysInTableOrder) {
+    const CTempDir dir;
+    ASSERT_EQ(WriteSettings(dir.Dir(), CRememberedSettings{}), 0);
+    EXPECT_EQ(dir.Read("SoftParameter.ini"),
+              "[MagnetStir]\r\nMS_SetSpeed=-1\r\nMS_TemCtrlMode=0\r\nMS_SetTimeHour=-1\r\n"
+              "MS_SetTimeMin=-1\r\nMS_SetTem=-1\r\nMS_ProcFP=\r\n");
+    ExpectDefaults(ReadSettings(dir.Dir()));
+}
+
+TEST(RememberedSettings, TemperatureTextConvertsLikeWtof) {
+    const struct {
+        const char* text;
+        float value;
+    } cases[] = {
+        {"", -1.0f},    {"37.6", 37.6f}, {" -4.5e1x", -45.0f}, {"+.5", 0.5f},
+        {"12.", 12.0f}, {"7e", 7.0f},    {"abc", 0.0f},        {".", 0.0f},
+        {"inf", 0.0f},  {"0x1p3", 0.0f}, {"1e39", -1.0f},      {"1e999", -1.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(ParseSetTem(c.text), c.value) << c.text;
+    }
+}
+
+TEST(RememberedSettings, TemperatureIsStoredInWholeDegrees) {
+    EXPECT_EQ(FormatSetTem(37.6f), "38");
+    EXPECT_EQ(FormatSetTem(37.4f), "37");
+    EXPECT_EQ(FormatSetTem(-1.0f), "-1");
+    EXPECT_EQ(FormatSetTem(std::numeric_limits<float>::quiet_NaN()), "-1");
+    EXPECT_EQ(FormatSetTem(std::numeric_limits<float>::infinity()), "-1");
+}
+
+}  // namespace
+}  // namespace quorvel
