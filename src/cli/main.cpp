@@ -1,0 +1,61 @@
+#include <cstdio>
+#include <cstring>
+
+#include "cli/cli_args.h"
+#include "cli/connect_instrument.h"
+#include "cli/scan_command.h"
+
+namespace {
+
+using namespace quorvel::cli;
+
+struct CCommand {
+    const char* name;
+    const CCliGrammar* grammar;
+    const char* help;
+    int (*run)(const CCliArgs&);
+};
+
+const CCommand kCommands[] = {
+    {"ports", &kPortsGrammar, kPortsHelp, RunPorts},
+    {"scan", &kScanGrammar, kScanHelp, RunScan},
+};
+
+const char kUsage[] = R"(Usage: quorvel-cli COMMAND [options]
+
+The station's command-line tool: the same channel, protocol and logs as the station,
+without the window.
+
+Commands:
+  ports    list the serial ports the station scans, in scan order
+  scan     find the instrument and print its model, functions and ranges
+
+'quorvel-cli COMMAND --help' tells more about a command.
+Ports named in QUORVEL_PORTS (colon-separated) are tried first, e.g. a simulator's port.
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        std::fputs(kUsage, argc < 2 ? stderr : stdout);
+        return argc < 2 ? kExitUsage : kExitOk;
+    }
+    for (const auto& command : kCommands) {
+        if (std::strcmp(argv[1], command.name) != 0) continue;
+        CCliArgs args;
+        const std::string error = ParseCliArgs(argc, argv, *command.grammar, &args);
+        if (!error.empty()) {
+            std::fprintf(stderr, "quorvel-cli %s: %s\nTry 'quorvel-cli %s --help'.\n", command.name,
+                         error.c_str(), command.name);
+            return kExitUsage;
+        }
+        if (args.Has("--help")) {
+            std::fputs(command.help, stdout);
+            return kExitOk;
+        }
+        return command.run(args);
+    }
+    std::fprintf(stderr, "quorvel-cli: unknown command '%s'\n%s", argv[1], kUsage);
+    return kExitUsage;
+}

@@ -1,0 +1,89 @@
+#include "cli/scan_command.h"
+
+#include <cstdio>
+
+#include "cli/connect_instrument.h"
+#include "cli/instrument_report.h"
+#include "device/instrument_models.h"
+#include "device/mag_instru.h"
+#include "device/ohs_instru.h"
+#include "platform/serial_port_list.h"
+
+namespace quorvel::cli {
+
+const CCliGrammar kPortsGrammar{{}, {"--help"}};
+const char kPortsHelp[] = R"(Usage: quorvel-cli ports
+
+Prints the serial ports the station scans, one a line, in the order it tries them: first
+the ports named in QUORVEL_PORTS (colon-separated names or absolute paths, e.g. a
+simulator's port), then this machine's serial ports that have hardware behind them.
+)";
+
+const CCliGrammar kScanGrammar{{"--port", "--family", "--model"}, {"--json", "--help"}};
+const char kScanHelp[] =
+    R"(Usage: quorvel-cli scan [--port NAME] [--json] [--family overhead --model N]
+
+Finds the instrument as the station does: sends the handshake to the named port, or to
+every port of 'quorvel-cli ports' until one answers, then reads the magnetic stirrer's
+identification and prints what it found, one key=value a line (--json: one JSON object):
+port, family, model (the index the station uses; 9 when the instrument did not say),
+identified (1 when its bytes named the model), model_name, command_set (B, B-short or C),
+the functions it has and the ranges of its set values.
+
+Overhead stirrers cannot identify themselves: give --family overhead and --model 0..5
+(default 4). Ports another program holds are left alone; the reason goes to stderr.
+The traffic is logged in the folder log/ beside the program.
+
+Exit status: 0 an instrument answered, 1 none did, 2 bad arguments, 3 no log folder.
+)";
+
+int RunPorts(const CCliArgs&) {
+    for (const auto& port : ListSerialPorts())
+        std::printf("%s\n", port.c_str());
+    return kExitOk;
+}
+
+namespace {
+
+int ScanMagnetic(const std::string& port, bool json) {
+    CMagInstru instrument;
+    if (const int rc = ConnectInstrument(instrument, port); rc != kExitOk) return rc;
+    const bool answered = instrument.IdentifyModel() == 0;
+    if (!answered) std::fprintf(stderr, "quorvel-cli: the instrument did not report its model\n");
+    const bool identified = answered && instrument.modelIndex >= 0;
+    SetMagModel(instrument, instrument.modelIndex);
+    CReportWriter report;
+    AddInstrumentReport(instrument, identified, &report);
+    report.Print(stdout, json);
+    return kExitOk;
+}
+
+int ScanOverhead(const std::string& port, int model, bool json) {
+    COhSInstru instrument;
+    if (const int rc = ConnectInstrument(instrument, port); rc != kExitOk) return rc;
+    SetOhsModel(instrument, model);
+    CReportWriter report;
+    AddInstrumentReport(instrument, &report);
+    report.Print(stdout, json);
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunScan(const CCliArgs& args) {
+    const std::string family = args.Value("--family", "magnetic");
+    const bool modelGiven = args.values.count("--model") != 0;
+    if (family == "magnetic" && !modelGiven)
+        return ScanMagnetic(args.Value("--port"), args.Has("--json"));
+    long model = -1;
+    if (family != "overhead" ||
+        (modelGiven && !ParseWholeNumber(args.Value("--model"), 0, 5, &model))) {
+        std::fprintf(stderr,
+                     "quorvel-cli: use --family magnetic, or --family overhead with "
+                     "--model 0 to 5 (magnetic stirrers report their model)\n");
+        return kExitUsage;
+    }
+    return ScanOverhead(args.Value("--port"), static_cast<int>(model), args.Has("--json"));
+}
+
+}  // namespace quorvel::cli
