@@ -1,11 +1,11 @@
 #include "platform/remembered_settings.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <vector>
 
+#include "platform/number_text.h"
 #include "platform/profile_file.h"
 
 namespace quorvel {
@@ -19,36 +19,6 @@ constexpr const char* kSetTimeMin = "MS_SetTimeMin";
 constexpr const char* kSetTem = "MS_SetTem";
 constexpr const char* kProcFP = "MS_ProcFP";
 
-bool IsDigit(std::string_view s, size_t i) {
-    return i < s.size() && s[i] >= '0' && s[i] <= '9';
-}
-
-size_t SkipDigits(std::string_view s, size_t i) {
-    while (IsDigit(s, i))
-        ++i;
-    return i;
-}
-
-// Length of the decimal number at the start of s (sign included); 0 when there is none.
-size_t DecimalNumberLength(std::string_view s) {
-    size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
-    const size_t intEnd = SkipDigits(s, i);
-    size_t end = intEnd;
-    size_t fractionDigits = 0;
-    if (end < s.size() && s[end] == '.') {
-        const size_t fractionEnd = SkipDigits(s, end + 1);
-        fractionDigits = fractionEnd - end - 1;
-        end = fractionEnd;
-    }
-    if (intEnd == i && fractionDigits == 0) return 0;
-    if (end < s.size() && (s[end] == 'e' || s[end] == 'E')) {
-        size_t exp = end + 1;
-        if (exp < s.size() && (s[exp] == '+' || s[exp] == '-')) ++exp;
-        if (IsDigit(s, exp)) end = SkipDigits(s, exp);
-    }
-    return end;
-}
-
 std::string FormatInt(int32_t value) {
     return std::to_string(value);
 }
@@ -57,17 +27,8 @@ std::string FormatInt(int32_t value) {
 
 float ParseSetTem(std::string_view text) {
     if (text.empty()) return -1.0f;
-    const size_t first = text.find_first_not_of(" \t\n\v\f\r");
-    if (first == std::string_view::npos) return 0.0f;
-    std::string_view number = text.substr(first);
-    number = number.substr(0, DecimalNumberLength(number));
-    if (number.empty()) return 0.0f;
-    if (number.front() == '+') number.remove_prefix(1);  // from_chars takes no '+'
-    double value = 0.0;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (result.ec != std::errc() || std::fabs(value) > std::numeric_limits<float>::max()) {
-        return -1.0f;
-    }
+    const double value = LeadingDecimal(text);
+    if (std::fabs(value) > std::numeric_limits<float>::max()) return -1.0f;
     return static_cast<float>(value);
 }
 

@@ -8,7 +8,8 @@ namespace quorvel {
 
 namespace {
 thread_local std::stop_token t_token;
-}
+thread_local std::mutex* t_gate = nullptr;
+}  // namespace
 
 std::stop_token CurrentStopToken() {
     return t_token;
@@ -18,12 +19,23 @@ bool StopRequested() {
     return t_token.stop_requested();
 }
 
-CStopScope::CStopScope(std::stop_token token) : previous_(t_token) {
+CStopScope::CStopScope(std::stop_token token, std::mutex* gate)
+    : previousToken_(t_token), previousGate_(t_gate) {
     t_token = std::move(token);
+    t_gate = gate;
 }
 
 CStopScope::~CStopScope() {
-    t_token = previous_;
+    t_token = previousToken_;
+    t_gate = previousGate_;
+}
+
+bool RunUnlessStopped(const std::function<void()>& action) {
+    std::unique_lock<std::mutex> lock;
+    if (t_gate != nullptr) lock = std::unique_lock(*t_gate);
+    if (t_token.stop_requested()) return false;
+    action();
+    return true;
 }
 
 bool SleepUnlessStopped(int ms) {

@@ -6,7 +6,7 @@ namespace quorvel {
 
 CWorkerThread::CWorkerThread(std::function<int()> body)
     : thread_([this, body = std::move(body)](std::stop_token token) {
-          CStopScope scope(std::move(token));
+          CStopScope scope(std::move(token), &gate_);
           exitCode_.store(body());
           finished_.store(true);
       }) {}

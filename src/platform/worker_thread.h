@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace quorvel {
@@ -22,6 +23,7 @@ public:
     int ExitCode() const { return exitCode_.load(); }
 
 private:
+    std::mutex gate_;  // held while the stop is requested
     std::atomic<int> exitCode_{-1};
     std::atomic<bool> finished_{false};
     std::jthread thread_;

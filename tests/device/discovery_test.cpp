@@ -26,17 +26,20 @@ using ::testing::IsEmpty;
 struct CBench {
     explicit CBench(int count) {
         for (int i = 0; i < count; ++i) {
-            devices.push_back(std::make_unique<sim::CSimDevice>(std::make_unique<sim::CMagSimModel>(9),
-                                                                sim::CSimOptions{}));
+            devices.push_back(std::make_unique<sim::CSimDevice>(
+                std::make_unique<sim::CMagSimModel>(9), sim::CSimOptions{}));
             EXPECT_EQ(devices.back()->Start(), 0);
         }
     }
     std::vector<std::string> Ports() const {
         std::vector<std::string> ports;
-        for (const auto& d : devices) ports.push_back(d->PortPath());
+        for (const auto& d : devices)
+            ports.push_back(d->PortPath());
         return ports;
     }
-    int Requests(size_t i) const { return static_cast<int>(devices[i]->Transcript().Entries().size()); }
+    int Requests(size_t i) const {
+        return static_cast<int>(devices[i]->Transcript().Entries().size());
+    }
     std::vector<std::unique_ptr<sim::CSimDevice>> devices;
 };
 
@@ -90,7 +93,8 @@ TEST(Discovery, ConnectSwitchesToAStampedLogOfTheGivenName) {
     EXPECT_TRUE(std::regex_match(channel.LogPath(),
                                  std::regex(".*/log/test_Discovery_Proc_[0-9_-]{19}\\.log")));
     EXPECT_EQ(channel.TransactC(MAG_C_SET_SPEED, 100, 2), 0);
-    EXPECT_THAT(test::ReadWholeFile(channel.LogPath()), ::testing::HasSubstr("Send     6: FE C0 00 64 00 24"));
+    EXPECT_THAT(test::ReadWholeFile(channel.LogPath()),
+                ::testing::HasSubstr("Send     6: FE C0 00 64 00 24"));
 }
 
 TEST(Discovery, ProbingANamedPort) {

@@ -24,11 +24,12 @@ TEST(Identify, BytesOutsideTheTableLeaveTheModelUnknown) {
         int model;
     };
     const CCase cases[] = {
-        {{{1, 1, 1, 5, 2, 0}}, 9},   {{{1, 1, 1, 5, 2, 77}}, 9}, {{{1, 0, 1, 5, 2, 0}}, -1},
-        {{{0, 1, 2, 5, 2, 3}}, -1},  {{{1, 1, 2, 5, 2, 4}}, -1}, {{{1, 1, 3, 5, 1, 3}}, -1},
+        {{{1, 1, 1, 5, 2, 0}}, 9},  {{{1, 1, 1, 5, 2, 77}}, 9}, {{{1, 0, 1, 5, 2, 0}}, -1},
+        {{{0, 1, 2, 5, 2, 3}}, -1}, {{{1, 1, 2, 5, 2, 4}}, -1}, {{{1, 1, 3, 5, 1, 3}}, -1},
         {{{1, 1, 2, 7, 1, 3}}, 2},
     };
-    for (const auto& c : cases) EXPECT_EQ(MagModelFromIdent(c.ident), c.model);
+    for (const auto& c : cases)
+        EXPECT_EQ(MagModelFromIdent(c.ident), c.model);
 }
 
 TEST(Identify, AFailedReadKeepsTheModelItHad) {

@@ -18,11 +18,16 @@ struct CMagRow {
 
 TEST(InstrumentModels, MagneticModelsSetCapabilitiesRangesAndCommandSet) {
     const CMagRow rows[] = {
-        {0, 1, 1, 1, 1, 100, 1500, 10, 25, 340, 1, 0},  {2, 1, 1, 0, 0, 100, 1500, 10, 25, 550, 1, 1},
-        {3, 0, 1, 0, 1, -1, -1, -1, 25, 550, 0, 0},     {5, 1, 0, 0, 1, 50, 1500, 1, -1, -1, 0, 0},
-        {6, 1, 1, 0, 1, 50, 1500, 1, 25, 550, 0, 0},    {9, 1, 1, 1, 1, 50, 1500, 1, 25, 340, 0, 0},
-        {11, 1, 1, 0, 1, 50, 1500, 1, 25, 550, 0, 0},   {-1, 1, 1, 1, 1, 50, 1500, 1, 25, 340, 0, 0},
-        {12, 0, 0, 0, 0, -1, -1, -1, -1, -1, 0, 0},     {-7, 0, 0, 0, 0, -1, -1, -1, -1, -1, 0, 0},
+        {0, 1, 1, 1, 1, 100, 1500, 10, 25, 340, 1, 0},
+        {2, 1, 1, 0, 0, 100, 1500, 10, 25, 550, 1, 1},
+        {3, 0, 1, 0, 1, -1, -1, -1, 25, 550, 0, 0},
+        {5, 1, 0, 0, 1, 50, 1500, 1, -1, -1, 0, 0},
+        {6, 1, 1, 0, 1, 50, 1500, 1, 25, 550, 0, 0},
+        {9, 1, 1, 1, 1, 50, 1500, 1, 25, 340, 0, 0},
+        {11, 1, 1, 0, 1, 50, 1500, 1, 25, 550, 0, 0},
+        {-1, 1, 1, 1, 1, 50, 1500, 1, 25, 340, 0, 0},
+        {12, 0, 0, 0, 0, -1, -1, -1, -1, -1, 0, 0},
+        {-7, 0, 0, 0, 0, -1, -1, -1, -1, -1, 0, 0},
     };
     for (const auto& r : rows) {
         CMagInstru m;
@@ -48,8 +53,8 @@ TEST(InstrumentModels, OverheadModelsSetCapabilitiesAndSpeedRange) {
         int model, cmdSetB, stir, aux, timer, level3, level2, speedMin, speedMax;
     };
     const CRow rows[] = {
-        {0, 1, 1, 0, 1, 0, 0, 50, 2200}, {2, 1, 1, 0, 1, 0, 0, 50, 1100},
-        {3, 0, 1, 1, 1, 1, 0, 50, 2200}, {5, 0, 1, 1, 1, 0, 1, 10, 2000},
+        {0, 1, 1, 0, 1, 0, 0, 50, 2200},  {2, 1, 1, 0, 1, 0, 0, 50, 1100},
+        {3, 0, 1, 1, 1, 1, 0, 50, 2200},  {5, 0, 1, 1, 1, 0, 1, 10, 2000},
         {-1, 0, 1, 1, 1, 1, 0, 50, 2200}, {6, 0, 0, 0, 0, 0, 0, -1, -1},
     };
     for (const auto& r : rows) {
@@ -103,14 +108,16 @@ TEST(TemperatureFilter, AveragesAndPullsTowardTheSetValueWhileHeating) {
     for (const auto& c : cases) {
         CTemperatureFilter filter;
         int shown = 0;
-        for (const int r : c.readings) shown = filter.Feed(r, c.set, c.heating);
+        for (const int r : c.readings)
+            shown = filter.Feed(r, c.set, c.heating);
         EXPECT_EQ(shown, c.shown) << c.what;
     }
 }
 
 TEST(TemperatureFilter, RestartForgetsTheHistory) {
     CTemperatureFilter filter;
-    for (int i = 0; i < 10; ++i) filter.Feed(500, 0, false);
+    for (int i = 0; i < 10; ++i)
+        filter.Feed(500, 0, false);
     filter.Restart();
     EXPECT_EQ(filter.filterShown, 0);
     EXPECT_EQ(filter.Feed(200, 0, false), 200);

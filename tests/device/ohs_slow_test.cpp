@@ -18,7 +18,8 @@ TEST(OhsSlowLimits, AStateReplyOneByteShortTimesOutThreeTimes) {
     COhsReply reply;
     EXPECT_EQ(rig.proc.TransactOhsB(OHS_B_READ_STATE, 0, 0, &reply), -3);
     EXPECT_THAT(rig.Codes(), ElementsAre(OHS_B_READ_STATE, OHS_B_READ_STATE, OHS_B_READ_STATE));
-    EXPECT_THAT(rig.LogText(), ::testing::HasSubstr("expected to read8 bytes,the len of buffer is:7!"));
+    EXPECT_THAT(rig.LogText(),
+                ::testing::HasSubstr("expected to read8 bytes,the len of buffer is:7!"));
 }
 
 TEST(OhsSlowLimits, ASetSpeedWithoutReplyIsNotSentAgain) {

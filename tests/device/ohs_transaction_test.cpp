@@ -68,7 +68,8 @@ TEST(OhsTransaction, ARunningMotorIsStoppedAndGivenTimeBeforeTheNewSpeed) {
     EXPECT_EQ(rig.Model_().State().setSpeed, 500);
     EXPECT_EQ(rig.proc.StopStirOhSB(), 0);
     EXPECT_EQ(rig.proc.StopStirOhSB(), 0);
-    EXPECT_EQ(rig.device.Transcript().CountRequests(OHS_B_SET_SPEED), 3) << "second stop sent nothing";
+    EXPECT_EQ(rig.device.Transcript().CountRequests(OHS_B_SET_SPEED), 3)
+        << "second stop sent nothing";
 }
 
 TEST(OhsTransaction, CompositeResultsTellWhichStepFailed) {

@@ -7,8 +7,12 @@
 namespace quorvel {
 namespace {
 
-std::string T(int id) { return CLanguageInfo::GetInstance()->GetText(id); }
-std::string F(int id, std::vector<CTextArg> args) { return FormatText(T(id), args); }
+std::string T(int id) {
+    return CLanguageInfo::GetInstance()->GetText(id);
+}
+std::string F(int id, std::vector<CTextArg> args) {
+    return FormatText(T(id), args);
+}
 
 class SetValueChecks : public ::testing::TestWithParam<int> {
 protected:

@@ -1,0 +1,35 @@
+#include "engine/mag_exp.h"
+
+#include "device/set_value_checks.h"
+#include "engine/run_data_csv.h"
+
+namespace quorvel {
+
+int CMagExp::CheckSpeed() {
+    return CheckSpeedValue(SetSpeedText, SetSpeed, speedMin, speedMax, &SpeedErr);
+}
+
+int CMagExp::CheckTemp() {
+    return CheckTempValue(hasHeatMode != 0, TemCtrlMode, SetTemText, SetTem, tempMin, tempMax,
+                          &TemErr);
+}
+
+int CMagExp::CheckTime() {
+    return CheckTimeValues(SetTimeHourText, SetTimeMinText, SetTimeHour, SetTimeMin, hoursMin,
+                           hoursMax, minutesMin, minutesMax, &TimeErr);
+}
+
+int CMagExp::ExportCsv(const std::string& path) const {
+    return WriteRunDataCsv(path, {184, 185, 156, 157, 158, 159}, TimeLog,
+                           [this](size_t i, std::string* line) {
+                               AppendCsvNumber(SetSpeedLog[i], line);
+                               *line += ',';
+                               AppendCsvNumber(ActSpeedLog[i], line);
+                               *line += ',';
+                               AppendCsvNumber(Ch2SetLog[i], line);
+                               *line += ',';
+                               AppendCsvNumber(Ch2ActLog[i], line);
+                           });
+}
+
+}  // namespace quorvel

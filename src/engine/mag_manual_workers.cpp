@@ -1,0 +1,103 @@
+// The speed, temperature and timer workers of the magnetic stirrer.
+#include "device/mag_commands.h"
+#include "engine/mag_commands_ops.h"
+#include "engine/mag_exp.h"
+#include "engine/mag_workers.h"
+#include "engine/worker_messages.h"
+#include "engine/worker_run.h"
+#include "platform/clock.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kTickMs = 1000;
+constexpr int kTimerTickMs = 2000;
+constexpr int kNoPanel = 2;
+
+int MagSpeedWorker(CMagExp* exp, bool setB) {
+    if (exp == nullptr) return 1;
+    if (exp->PanelWnd == nullptr) return kNoPanel;
+    CWorkerRun run(*exp->PanelWnd, exp->SpeedRunRes, WM_SPEED_RUN_END);
+    if (StartStirring(*exp, setB, exp->SetSpeed) != 0) return run.Fail();
+    for (;;) {
+        const int64_t t0 = MonotonicMs();
+        int32_t set = 0, actual = 0;
+        bool stirring = false, heating = false;
+        if (ReadSpeedPair(*exp, setB, &set, &actual) != 0 ||
+            ReadRunFlags(*exp, setB, &stirring, &heating) != 0) {
+            return run.Fail();
+        }
+        const int shown = ShownSpeed(set, actual, stirring);
+        if (!run.Post(WM_SPEED_DATA, static_cast<uintptr_t>(set), shown) ||
+            !run.EndTick(t0, kTickMs)) {
+            return CWorkerRun::kStoppedExit;
+        }
+    }
+}
+
+int MagTemWorker(CMagExp* exp, bool setB) {
+    if (exp == nullptr) return 1;
+    if (exp->PanelWnd == nullptr) return kNoPanel;
+    CWorkerRun run(*exp->PanelWnd, exp->TemRunRes, WM_TEMP_RUN_END);
+    if (exp->hasHeatMode && SelectHeatMode(*exp, setB, exp->TemCtrlMode) != 0) return run.Fail();
+    if (StartHeating(*exp, setB, exp->SetTem) != 0) return run.Fail();
+    for (;;) {
+        const int64_t t0 = MonotonicMs();
+        int32_t set = 0, actual = 0;
+        bool stirring = false, heating = false;
+        if (ReadTempPair(*exp, setB, &set, &actual) != 0 ||
+            ReadRunFlags(*exp, setB, &stirring, &heating) != 0) {
+            return run.Fail();
+        }
+        const int shown = exp->FilterTemperature(actual, set, heating);
+        if (!run.Post(WM_TEMP_DATA, static_cast<uintptr_t>(set), shown) ||
+            !run.EndTick(t0, kTickMs)) {
+            return CWorkerRun::kStoppedExit;
+        }
+    }
+}
+
+int MagTimerWorker(CMagExp* exp, bool setB) {
+    if (exp == nullptr) return 1;
+    if (exp->PanelWnd == nullptr) return kNoPanel;
+    CWorkerRun run(*exp->PanelWnd, exp->TimerRunRes, WM_TIMER_RUN_END);
+    if (StartTimer(*exp, setB, exp->SetTime) != 0) return run.Fail();
+    for (;;) {
+        int32_t first = 0, second = 0;
+        if (ReadTimerPair(*exp, setB, &first, &second) != 0) return run.Fail();
+        if (!run.Post(WM_TIMER_DATA, static_cast<uintptr_t>(first), second) ||
+            !run.Sleep(kTimerTickMs)) {
+            return CWorkerRun::kStoppedExit;
+        }
+    }
+}
+
+}  // namespace
+
+int ShownSpeed(int set, int actual, bool stirring) {
+    if (stirring && set - 30 < actual && actual < set) return set - ((set - actual) >> 4);
+    if (stirring && set <= actual && actual < set + 30) return set + ((actual - set) >> 4);
+    return actual;
+}
+
+int MagSpeedWorkerC(CMagExp* exp) {
+    return MagSpeedWorker(exp, false);
+}
+int MagSpeedWorkerB(CMagExp* exp) {
+    return MagSpeedWorker(exp, true);
+}
+int MagTemWorkerC(CMagExp* exp) {
+    return MagTemWorker(exp, false);
+}
+int MagTemWorkerB(CMagExp* exp) {
+    return MagTemWorker(exp, true);
+}
+int MagTimerWorkerC(CMagExp* exp) {
+    return MagTimerWorker(exp, false);
+}
+int MagTimerWorkerB(CMagExp* exp) {
+    return MagTimerWorker(exp, true);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,166 @@
+// The recording and step-program workers of the magnetic stirrer: both post combined
+// samples once a second.
+#include "engine/mag_commands_ops.h"
+#include "engine/mag_exp.h"
+#include "engine/mag_workers.h"
+#include "engine/step_texts.h"
+#include "engine/worker_messages.h"
+#include "engine/worker_run.h"
+#include "platform/clock.h"
+#include "platform/local_time.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kTickMs = 1000;
+constexpr int kCoolDownMs = 2000;  // after a cycle, before the motor starts again
+constexpr int kBetweenStepsMs = 500;
+constexpr int kNoPanel = 2;
+
+// The values of the last sample; shown values stay as they were when a channel is absent.
+struct CSample {
+    int32_t setSpeed = 0;
+    int32_t shownSpeed = 0;
+    int32_t setTemp = 0;
+    int32_t shownTemp = 0;
+};
+
+int ReadSample(CMagExp& e, bool setB, CSample* s) {
+    int32_t actualSpeed = 0, actualTemp = 0;
+    if (e.hasStir) {
+        if (const int rc = ReadSpeedPair(e, setB, &s->setSpeed, &actualSpeed); rc != 0) return rc;
+    }
+    if (e.hasHeat) {
+        if (const int rc = ReadTempPair(e, setB, &s->setTemp, &actualTemp); rc != 0) return rc;
+    }
+    bool stirring = false, heating = false;
+    if (const int rc = ReadRunFlags(e, setB, &stirring, &heating); rc != 0) return rc;
+    if (e.hasStir) s->shownSpeed = ShownSpeed(s->setSpeed, actualSpeed, stirring);
+    if (e.hasHeat) s->shownTemp = e.FilterTemperature(actualTemp, s->setTemp, heating);
+    return 0;
+}
+
+enum class CTickResult { kDone, kFailed, kStopped };
+
+// One sample: read, post, sleep out the second.
+CTickResult SampleTick(CMagExp& e, bool setB, CWorkerRun& run, CSample* sample) {
+    const int64_t t0 = MonotonicMs();
+    if (ReadSample(e, setB, sample) != 0)
+        return run.Stopped() ? CTickResult::kStopped : CTickResult::kFailed;
+    const bool posted = run.Post(WM_RECORD_DATA, PackHalves(sample->setSpeed, sample->shownSpeed),
+                                 PackHalves(sample->setTemp, sample->shownTemp));
+    return posted && run.EndTick(t0, kTickMs) ? CTickResult::kDone : CTickResult::kStopped;
+}
+
+void WriteStartStamp(CMagExp& e) {
+    e.SetStartStamp(FormatDateTime(LocalNow()));
+}
+
+int MagRecordWorker(CMagExp* exp, bool setB) {
+    if (exp == nullptr) return 1;
+    if (exp->PanelWnd == nullptr) return kNoPanel;
+    CWorkerRun run(*exp->PanelWnd, exp->RecordRunRes, WM_RECORD_END);
+    WriteStartStamp(*exp);
+    CSample sample;
+    for (;;) {
+        const CTickResult result = SampleTick(*exp, setB, run, &sample);
+        if (result == CTickResult::kFailed) return run.Fail();
+        if (result == CTickResult::kStopped) return CWorkerRun::kStoppedExit;
+    }
+}
+
+// A step program: set-up, run phase, switch-off and rest phase per cycle.
+class CProgramRun {
+public:
+    CProgramRun(CMagExp& e, bool setB, CWorkerRun& run) : e_(e), setB_(setB), run_(run) {}
+
+    CTickResult Run() {
+        const auto& steps = e_.StepList();
+        for (int i = 0; i < steps.Count(); ++i) {
+            if (const CTickResult r = RunStep(*steps.At(i)); r != CTickResult::kDone) return r;
+            if (i + 1 < steps.Count() && !run_.Sleep(kBetweenStepsMs)) return CTickResult::kStopped;
+        }
+        return CTickResult::kDone;
+    }
+
+private:
+    CTickResult RunStep(const MagStepPrm& step) {
+        const int32_t runTicks = WholeSeconds(step.RunTime);
+        const int32_t restTicks = WholeSeconds(step.RestTime);
+        for (int32_t cycle = 1; cycle <= step.Cycles; ++cycle) {
+            if (SwitchOn(step) != 0) return Result();
+            if (const CTickResult r = Phase(runTicks); r != CTickResult::kDone) return r;
+            if (SwitchOff() != 0) return Result();
+            if (const CTickResult r = Phase(restTicks); r != CTickResult::kDone) return r;
+            if (e_.hasStir && !run_.Sleep(kCoolDownMs)) return CTickResult::kStopped;
+        }
+        return CTickResult::kDone;
+    }
+
+    int SwitchOn(const MagStepPrm& step) {
+        if (e_.hasStir) {
+            if (const int rc = StartStirring(e_, setB_, step.SetSpeed); rc != 0) return rc;
+        }
+        return e_.hasHeat ? StartHeating(e_, setB_, step.SetTem) : 0;
+    }
+
+    int SwitchOff() {
+        if (e_.hasStir) {
+            if (const int rc = StopStirring(e_, setB_); rc != 0) return rc;
+        }
+        return e_.hasHeat ? StopHeating(e_, setB_) : 0;
+    }
+
+    CTickResult Phase(int32_t ticks) {
+        for (int32_t i = 0; i < ticks; ++i) {
+            if (const CTickResult r = SampleTick(e_, setB_, run_, &sample_);
+                r != CTickResult::kDone)
+                return r;
+        }
+        return CTickResult::kDone;
+    }
+
+    // A command failed: because the stop cut its wait for the lock short, or for real.
+    CTickResult Result() const {
+        return run_.Stopped() ? CTickResult::kStopped : CTickResult::kFailed;
+    }
+
+    CMagExp& e_;
+    const bool setB_;
+    CWorkerRun& run_;
+    CSample sample_;
+};
+
+int MagProgWorker(CMagExp* exp, bool setB) {
+    if (exp == nullptr) return 1;
+    if (exp->PanelWnd == nullptr) return kNoPanel;
+    CWorkerRun run(*exp->PanelWnd, exp->ProgRunRes, WM_PROGRAM_END);
+    WriteStartStamp(*exp);
+    switch (CProgramRun(*exp, setB, run).Run()) {
+        case CTickResult::kDone:
+            return run.Complete();
+        case CTickResult::kFailed:
+            return run.Fail();
+        case CTickResult::kStopped:
+            break;
+    }
+    return CWorkerRun::kStoppedExit;
+}
+
+}  // namespace
+
+int MagRecordWorkerC(CMagExp* exp) {
+    return MagRecordWorker(exp, false);
+}
+int MagRecordWorkerB(CMagExp* exp) {
+    return MagRecordWorker(exp, true);
+}
+int MagProgWorkerC(CMagExp* exp) {
+    return MagProgWorker(exp, false);
+}
+int MagProgWorkerB(CMagExp* exp) {
+    return MagProgWorker(exp, true);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,145 @@
+#include "engine/run_control.h"
+
+#include <functional>
+
+#include "device/ohs_commands.h"
+#include "engine/mag_commands_ops.h"
+#include "engine/mag_exp.h"
+#include "engine/mag_workers.h"
+#include "engine/ohs_exp.h"
+#include "engine/ohs_workers.h"
+
+namespace quorvel {
+
+namespace {
+
+template <class Exp>
+CWorkerSlot& SlotOf(Exp& exp, CRunKind kind) {
+    switch (kind) {
+        case CRunKind::kSpeed:
+            return exp.SpeedThread;
+        case CRunKind::kTemp:
+            return exp.TemThread;
+        case CRunKind::kTimer:
+            return exp.TimerThread;
+        case CRunKind::kRecord:
+            return exp.RecordThread;
+        case CRunKind::kProgram:
+            break;
+    }
+    return exp.ProgThread;
+}
+
+// A worker that ended by itself but was not joined yet does not block a new start.
+bool IsRunning(const CWorkerSlot& slot) {
+    return slot && !slot->Finished();
+}
+
+int StartWorker(CWorkerSlot& slot, std::function<int()> body) {
+    JoinWorker(slot);
+    slot = std::make_unique<CWorkerThread>(std::move(body));
+    return 0;
+}
+
+// Holding the lock, the worker can only be sleeping or waiting for the lock, and both
+// waits end at once on the stop request.
+int EndWorkerUnderLock(CComBase& channel, CWorkerSlot& slot) {
+    if (!channel.portLock.Wait(kStopLockWaitMs)) return -1;
+    if (slot) {
+        slot->RequestStop();
+        JoinWorker(slot);
+    }
+    channel.portLock.Set();
+    return 0;
+}
+
+using MagWorker = int (*)(CMagExp*);
+
+MagWorker MagWorkerOf(CRunKind kind, bool setB) {
+    switch (kind) {
+        case CRunKind::kSpeed:
+            return setB ? MagSpeedWorkerB : MagSpeedWorkerC;
+        case CRunKind::kTemp:
+            return setB ? MagTemWorkerB : MagTemWorkerC;
+        case CRunKind::kTimer:
+            return setB ? MagTimerWorkerB : MagTimerWorkerC;
+        case CRunKind::kRecord:
+            return setB ? MagRecordWorkerB : MagRecordWorkerC;
+        case CRunKind::kProgram:
+            break;
+    }
+    return setB ? MagProgWorkerB : MagProgWorkerC;
+}
+
+using OhsWorker = int (*)(COhSExp*);
+
+OhsWorker OhsWorkerOf(CRunKind kind, bool setB) {
+    switch (kind) {
+        case CRunKind::kSpeed:
+            return setB ? OhSSpeedWorkerB : OhSSpeedWorkerC;
+        case CRunKind::kTemp:
+            return OhSAuxWorker;
+        case CRunKind::kTimer:
+            return setB ? OhSTimerWorkerB : OhSTimerWorkerC;
+        case CRunKind::kRecord:
+            return setB ? OhSRecordWorkerB : OhSRecordWorkerC;
+        case CRunKind::kProgram:
+            break;
+    }
+    return setB ? OhSProgWorkerB : OhSProgWorkerC;
+}
+
+bool ClearsRunData(CRunKind kind) {
+    return kind == CRunKind::kRecord || kind == CRunKind::kProgram;
+}
+
+int OhsStopStirring(COhSExp& exp) {
+    return exp.cmdSetB ? exp.StopStirOhSB() : exp.TransactOhsC(OHS_C_STIR_SWITCH, 0, 1);
+}
+
+}  // namespace
+
+int StartMagRun(CMagExp& exp, CRunKind kind, CMessageTarget* target) {
+    CWorkerSlot& slot = SlotOf(exp, kind);
+    if (IsRunning(slot)) return -1;
+    if (ClearsRunData(kind)) {
+        exp.ClearRunData();
+        exp.filter.Restart();
+    }
+    exp.PanelWnd = target;
+    const MagWorker worker = MagWorkerOf(kind, exp.cmdSetB != 0);
+    return StartWorker(slot, [&exp, worker] { return worker(&exp); });
+}
+
+int StartOhsRun(COhSExp& exp, CRunKind kind, CMessageTarget* target) {
+    CWorkerSlot& slot = SlotOf(exp, kind);
+    if (IsRunning(slot)) return -1;
+    if (ClearsRunData(kind)) exp.ClearRunData();
+    exp.PanelWnd = target;
+    const OhsWorker worker = OhsWorkerOf(kind, exp.cmdSetB != 0);
+    return StartWorker(slot, [&exp, worker] { return worker(&exp); });
+}
+
+int StopMagRun(CMagExp& exp, CRunKind kind) {
+    const bool setB = exp.cmdSetB != 0;
+    int command = 0;
+    if (kind == CRunKind::kSpeed) command = StopStirring(exp, setB);
+    if (kind == CRunKind::kTemp) command = StopHeating(exp, setB);
+    if (kind == CRunKind::kTimer) command = StopTimer(exp, setB);
+    if (EndWorkerUnderLock(exp, SlotOf(exp, kind)) != 0) return -1;
+    if (command != 0) return -2;
+    if (kind != CRunKind::kProgram) return 0;
+    if (exp.hasStir && StopStirring(exp, setB) != 0) return -3;
+    if (exp.hasHeat && StopHeating(exp, setB) != 0) return -4;
+    return 0;
+}
+
+int StopOhsRun(COhSExp& exp, CRunKind kind) {
+    const int command = kind == CRunKind::kSpeed ? OhsStopStirring(exp) : 0;
+    if (EndWorkerUnderLock(exp, SlotOf(exp, kind)) != 0) return -1;
+    if (command != 0) return -2;
+    if (kind == CRunKind::kProgram && exp.hasStir && OhsStopStirring(exp) != 0) return -2;
+    return 0;
+}
+
+}  // namespace quorvel

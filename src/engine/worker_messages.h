@@ -1,0 +1,16 @@
+#pragma once
+
+namespace quorvel {
+
+// Posted by the workers to the panel recorded in the experiment.
+inline constexpr unsigned WM_SPEED_RUN_END = 3030;
+inline constexpr unsigned WM_SPEED_DATA = 3031;
+inline constexpr unsigned WM_TEMP_RUN_END = 3032;
+inline constexpr unsigned WM_TEMP_DATA = 3033;
+inline constexpr unsigned WM_TIMER_RUN_END = 3034;
+inline constexpr unsigned WM_TIMER_DATA = 3035;
+inline constexpr unsigned WM_RECORD_END = 3036;
+inline constexpr unsigned WM_RECORD_DATA = 3037;
+inline constexpr unsigned WM_PROGRAM_END = 3038;
+
+}  // namespace quorvel

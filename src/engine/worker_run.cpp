@@ -1,0 +1,50 @@
+#include "engine/worker_run.h"
+
+#include "platform/clock.h"
+#include "platform/stop_context.h"
+
+namespace quorvel {
+
+CWorkerRun::CWorkerRun(CMessageTarget& target, CRunOutcome& outcome, unsigned endMessage)
+    : target_(target), outcome_(outcome), endMessage_(endMessage) {
+    outcome_ = -1;
+}
+
+bool CWorkerRun::Post(unsigned msg, uintptr_t wParam, intptr_t lParam) {
+    return RunUnlessStopped([&] { target_.Post(msg, wParam, lParam); });
+}
+
+int CWorkerRun::End(int outcome) {
+    RunUnlessStopped([&] {
+        outcome_ = outcome;
+        target_.Post(endMessage_, static_cast<uintptr_t>(outcome), 0);
+    });
+    return outcome == 0 ? 0 : kStoppedExit;
+}
+
+int CWorkerRun::Fail() {
+    return End(1);
+}
+
+int CWorkerRun::Complete() {
+    return End(0);
+}
+
+bool CWorkerRun::EndTick(int64_t t0, int periodMs) {
+    const int64_t remaining = t0 + periodMs - MonotonicMs();
+    return Sleep(remaining > 0 ? static_cast<int>(remaining) : kMinTickSleepMs);
+}
+
+bool CWorkerRun::Sleep(int ms) {
+    return SleepUnlessStopped(ms);
+}
+
+bool CWorkerRun::Stopped() const {
+    return StopRequested();
+}
+
+uint32_t PackHalves(int32_t high, int32_t low) {
+    return (static_cast<uint32_t>(high) << 16) | (static_cast<uint32_t>(low) & 0xFFFFu);
+}
+
+}  // namespace quorvel
