@@ -32,13 +32,13 @@ int main(int argc, char** argv) {
         std::fputs(SimUsage(), stdout);
         return 0;
     }
-    if (args.family != "magnetic") {
-        std::fprintf(stderr, "quorvel-sim: the %s family is not simulated yet\n",
-                     args.family.c_str());
-        return 2;
+    std::unique_ptr<CSimInstrument> instrument;
+    if (args.family == "overhead") {
+        instrument = std::make_unique<COhsSimModel>(args.model);
+    } else {
+        instrument = std::make_unique<CMagSimModel>(args.model);
     }
-    CSimDevice device(std::make_unique<CMagSimModel>(args.model),
-                      CSimOptions{args.pace, args.timeScale, args.linkPath});
+    CSimDevice device(std::move(instrument), CSimOptions{args.pace, args.timeScale, args.linkPath});
     for (const auto& fault : args.faults) {
         if (!device.Faults().AddFromText(fault)) {
             std::fprintf(stderr, "quorvel-sim: cannot read fault '%s'\n", fault.c_str());

@@ -3,6 +3,7 @@
 
 #include "cli/cli_args.h"
 #include "cli/connect_instrument.h"
+#include "cli/run_command.h"
 #include "cli/scan_command.h"
 
 namespace {
@@ -19,6 +20,8 @@ struct CCommand {
 const CCommand kCommands[] = {
     {"ports", &kPortsGrammar, kPortsHelp, RunPorts},
     {"scan", &kScanGrammar, kScanHelp, RunScan},
+    {"run", &kRunGrammar, kRunHelp, RunProgram},
+    {"record", &kRecordGrammar, kRecordHelp, RunRecording},
 };
 
 const char kUsage[] = R"(Usage: quorvel-cli COMMAND [options]
@@ -29,6 +32,8 @@ without the window.
 Commands:
   ports    list the serial ports the station scans, in scan order
   scan     find the instrument and print its model, functions and ranges
+  run      run a step program unattended, print its samples, write them as CSV
+  record   record samples for a number of seconds, print them, write them as CSV
 
 'quorvel-cli COMMAND --help' tells more about a command.
 Ports named in QUORVEL_PORTS (colon-separated) are tried first, e.g. a simulator's port.

@@ -1,5 +1,7 @@
 #include "engine/step_texts.h"
 
+#include "platform/number_text.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -47,19 +49,6 @@ size_t CharLength(std::string_view text, size_t pos) {
     return len;
 }
 
-// A leading whole number as _wtoi reads it: spaces, an optional sign, digits up to the first
-// other character.
-int32_t LeadingInt(std::string_view chars) {
-    size_t i = std::min(chars.find_first_not_of(" \t\n\v\f\r"), chars.size());
-    int32_t sign = 1;
-    if (i < chars.size() && (chars[i] == '+' || chars[i] == '-')) sign = chars[i++] == '-' ? -1 : 1;
-    int32_t value = 0;
-    for (; i < chars.size() && chars[i] >= '0' && chars[i] <= '9'; ++i) {
-        value = value * 10 + (chars[i] - '0');
-    }
-    return sign * value;
-}
-
 }  // namespace
 
 int32_t WholeSeconds(float seconds) {
@@ -103,8 +92,8 @@ int32_t ParseHms(std::string_view text) {
     }
     if (count < chars.size()) return -1;
     const std::string_view hms(chars.data(), chars.size());
-    return LeadingInt(hms.substr(0, 2)) * 3600 + LeadingInt(hms.substr(3, 2)) * 60 +
-           LeadingInt(hms.substr(6, 2));
+    return LeadingInteger(hms.substr(0, 2)) * 3600 + LeadingInteger(hms.substr(3, 2)) * 60 +
+           LeadingInteger(hms.substr(6, 2));
 }
 
 }  // namespace quorvel

@@ -47,7 +47,38 @@ bool IsTiny(std::string_view number) {
     return whole.find_first_not_of('0') == std::string_view::npos;
 }
 
+// Sign and magnitude of the leading digits, the magnitude saturating at 2^32.
+struct CLeadingDigits {
+    bool negative = false;
+    uint64_t magnitude = 0;
+};
+
+CLeadingDigits ReadLeadingDigits(std::string_view text) {
+    CLeadingDigits d;
+    size_t i = std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size());
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) d.negative = text[i++] == '-';
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        d.magnitude = std::min<uint64_t>(d.magnitude * 10 + static_cast<uint64_t>(text[i] - '0'),
+                                         uint64_t{1} << 32);
+    }
+    return d;
+}
+
 }  // namespace
+
+int32_t LeadingInteger(std::string_view text) {
+    const CLeadingDigits d = ReadLeadingDigits(text);
+    const int64_t value =
+        d.negative ? -static_cast<int64_t>(d.magnitude) : static_cast<int64_t>(d.magnitude);
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+uint32_t LeadingUnsigned(std::string_view text) {
+    const CLeadingDigits d = ReadLeadingDigits(text);
+    if (d.magnitude > UINT32_MAX) return UINT32_MAX;
+    const auto value = static_cast<uint32_t>(d.magnitude);
+    return d.negative ? 0u - value : value;
+}
 
 double LeadingDecimal(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t\n\v\f\r");

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "child_process.h"
-#include "temp_dir.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
 
 namespace quorvel {
 namespace {

@@ -12,7 +12,7 @@
 #include <QThread>
 #include <mutex>
 
-#include "child_process.h"
+#include "support/child_process.h"
 
 namespace quorvel {
 namespace {

@@ -1,0 +1,257 @@
+#include "cli/run_command.h"
+
+#include <csignal>
+#include <cstdio>
+
+#include "cli/connect_instrument.h"
+#include "cli/message_queue.h"
+#include "cli/run_families.h"
+#include "engine/worker_messages.h"
+#include "language/language_info.h"
+#include "platform/clock.h"
+#include "platform/local_time.h"
+#include "platform/program_dir.h"
+#include "platform/ui_language.h"
+
+namespace quorvel::cli {
+
+const CCliGrammar kRunGrammar{{"--port", "--model", "--csv", "--family", "--lang"}, {"--help"}};
+const char kRunHelp[] = R"(Usage: quorvel-cli run PROGRAM [--port NAME] [--model N] [--csv FILE]
+                         [--family magnetic|overhead] [--lang zh|en]
+
+Runs a step program unattended, as the station's program button does: connects (the named
+port, or the first port that answers), identifies the magnetic stirrer's model (or takes
+--model), loads PROGRAM (".proc" for magnetic, ".proc_os" for overhead stirrers), checks
+its steps against the model's ranges with the station's messages, and runs it. Prints one
+line per sample (time, set and shown speed, set and shown temperature; for overhead
+stirrers the auxiliary reading's state and value) and at the end "outcome=...".
+With --csv the recorded samples are written as the station's export writes them.
+
+Overhead stirrers cannot identify themselves: --family overhead needs --model 0..5.
+Ctrl-C or SIGTERM stops the program as the station does (motor and heater off) and still
+writes the CSV of what was recorded.
+
+Exit status: 0 completed, 1 no instrument, 2 bad arguments, 3 no log folder, 4 the program
+was refused, 5 an instrument command failed, 6 stopped by a signal, 7 the CSV was not written.
+)";
+
+const CCliGrammar kRecordGrammar{{"--seconds", "--port", "--model", "--csv", "--family", "--lang"},
+                                 {"--help"}};
+const char kRecordHelp[] =
+    R"(Usage: quorvel-cli record --seconds N [--port NAME] [--model N] [--csv FILE]
+                            [--family magnetic|overhead] [--lang zh|en]
+
+Records for N seconds, as the station's recording button does: one sample a second of set
+and shown speed and temperature (overhead: speed and auxiliary reading), printed one line
+each, then "outcome=...". With --csv the samples are written as the station's export does.
+Ctrl-C or SIGTERM ends the recording early and still writes the CSV.
+
+Exit status as for 'quorvel-cli run'.
+)";
+
+namespace {
+
+constexpr int kExitRefused = 4;
+constexpr int kExitFailed = 5;
+constexpr int kExitStopped = 6;
+constexpr int kExitCsv = 7;
+constexpr int kPollMs = 100;
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int) {
+    g_stopSignal = 1;
+}
+
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// The plan of one run, read from the command line.
+struct CPlan {
+    CRunKind kind = CRunKind::kRecord;
+    std::string program;
+    long seconds = 0;
+    std::string port;
+    long model = -1;
+    std::string csv;
+};
+
+enum class CEnd { kCompleted, kFailed, kStopped };
+
+// Plays the panel: takes the workers' messages, records and prints the samples, and stops
+// the run when its time is up or a signal asks for it.
+template <class Family>
+class CSession {
+public:
+    CSession(typename Family::Exp& exp, const CPlan& plan) : exp_(exp), plan_(plan) {}
+
+    CEnd Run() {
+        if (Family::Start(exp_, plan_.kind, &queue_) != 0) return CEnd::kFailed;
+        std::printf("%s\n", Family::kColumns);
+        const int64_t deadline = MonotonicMs() + plan_.seconds * 1000;
+        for (;;) {
+            if (g_stopSignal != 0) return StopNow(CEnd::kStopped);
+            if (plan_.kind == CRunKind::kRecord && MonotonicMs() >= deadline)
+                return StopNow(CEnd::kCompleted);
+            const auto message = queue_.Take(kPollMs);
+            if (message && Handle(*message)) return ended_;
+        }
+    }
+
+private:
+    // True when the message ended the run.
+    bool Handle(const CMessage& m) {
+        if (m.msg == WM_RECORD_DATA) {
+            exp_.AppendSample(m.wParam, m.lParam, NowSeconds());
+            Family::PrintSample(exp_, stdout);
+            std::fflush(stdout);
+            return false;
+        }
+        if (m.msg != WM_PROGRAM_END && m.msg != WM_RECORD_END) return false;
+        plan_.kind == CRunKind::kProgram ? exp_.JoinProgWorker() : exp_.JoinRecordWorker();
+        ended_ = m.wParam == 0 ? CEnd::kCompleted : CEnd::kFailed;
+        return true;
+    }
+
+    CEnd StopNow(CEnd end) {
+        const int rc = Family::Stop(exp_, plan_.kind);
+        if (rc != 0) std::fprintf(stderr, "quorvel-cli: stopping the run gave %d\n", rc);
+        while (const auto message = queue_.Take(0))
+            Handle(*message);
+        return end;
+    }
+
+    typename Family::Exp& exp_;
+    const CPlan& plan_;
+    CMessageQueue queue_;
+    CEnd ended_ = CEnd::kFailed;
+};
+
+int ExitOf(CEnd end) {
+    switch (end) {
+        case CEnd::kCompleted:
+            return kExitOk;
+        case CEnd::kFailed:
+            return kExitFailed;
+        case CEnd::kStopped:
+            break;
+    }
+    return kExitStopped;
+}
+
+const char* NameOf(CEnd end) {
+    switch (end) {
+        case CEnd::kCompleted:
+            return "completed";
+        case CEnd::kFailed:
+            return "failed";
+        case CEnd::kStopped:
+            break;
+    }
+    return "stopped";
+}
+
+template <class Family>
+int WriteCsv(const typename Family::Exp& exp, const std::string& path) {
+    const CLanguageInfo* texts = CLanguageInfo::GetInstance();
+    if (exp.SetSpeedLog.empty()) {
+        std::fprintf(stderr, "quorvel-cli: %s\n", texts->GetText(155).c_str());
+        return kExitCsv;
+    }
+    if (Family::Export(exp, path) != 0) {
+        std::fprintf(stderr, "quorvel-cli: %s (%s)\n", texts->GetText(160).c_str(), path.c_str());
+        return kExitCsv;
+    }
+    return kExitOk;
+}
+
+template <class Family>
+int RunFamily(const CPlan& plan) {
+    typename Family::Exp exp;
+    if (const int rc = ConnectInstrument(exp, plan.port); rc != kExitOk) return rc;
+    Family::ApplyModel(exp, static_cast<int>(plan.model));
+    if (plan.kind == CRunKind::kProgram) {
+        const std::string complaint = Family::LoadProgram(exp, plan.program);
+        if (!complaint.empty()) {
+            std::fprintf(stderr, "quorvel-cli: %s\n", complaint.c_str());
+            return kExitRefused;
+        }
+    }
+    CatchStopSignals();
+    const CEnd end = CSession<Family>(exp, plan).Run();
+    std::printf("outcome=%s\n", NameOf(end));
+    std::fflush(stdout);
+    const int csv = plan.csv.empty() ? kExitOk : WriteCsv<Family>(exp, plan.csv);
+    return end == CEnd::kCompleted && csv != kExitOk ? csv : ExitOf(end);
+}
+
+void ChooseLanguage(const CCliArgs& args) {
+    CLanguageInfo* texts = CLanguageInfo::GetInstance();
+    const std::string lang = args.Value("--lang");
+    texts->language =
+        lang == "zh" ? 0 : (lang == "en" ? 1 : (UserDefaultUiLanguage() == kUiLangChinese ? 0 : 1));
+    texts->InitLanguageText(ProgramDir() + "language/language.csv");
+}
+
+// Empty when the common options are fine.
+std::string ReadCommonOptions(const CCliArgs& args, CPlan* plan, bool* overhead) {
+    const std::string family = args.Value("--family", "magnetic");
+    *overhead = family == "overhead";
+    if (!*overhead && family != "magnetic")
+        return "unknown family '" + family + "' (magnetic or overhead)";
+    const long maxModel = *overhead ? 5 : 11;
+    if (args.values.count("--model") != 0 &&
+        !ParseWholeNumber(args.Value("--model"), 0, maxModel, &plan->model)) {
+        return "--model takes a model index from 0 to " + std::to_string(maxModel);
+    }
+    if (*overhead && plan->model < 0)
+        return "overhead stirrers cannot identify themselves: give --model 0..5";
+    const std::string lang = args.Value("--lang");
+    if (!lang.empty() && lang != "zh" && lang != "en") return "--lang takes zh or en";
+    plan->port = args.Value("--port");
+    plan->csv = args.Value("--csv");
+    return {};
+}
+
+int Launch(const CCliArgs& args, CPlan plan, const char* command) {
+    bool overhead = false;
+    const std::string error = ReadCommonOptions(args, &plan, &overhead);
+    if (!error.empty()) {
+        std::fprintf(stderr, "quorvel-cli %s: %s\n", command, error.c_str());
+        return kExitUsage;
+    }
+    ChooseLanguage(args);
+    return overhead ? RunFamily<COhsFamily>(plan) : RunFamily<CMagFamily>(plan);
+}
+
+}  // namespace
+
+int RunProgram(const CCliArgs& args) {
+    if (args.positional.size() != 1) {
+        std::fprintf(stderr, "quorvel-cli run: give exactly one program file\n");
+        return kExitUsage;
+    }
+    CPlan plan;
+    plan.kind = CRunKind::kProgram;
+    plan.program = args.positional[0];
+    return Launch(args, plan, "run");
+}
+
+int RunRecording(const CCliArgs& args) {
+    CPlan plan;
+    if (!args.positional.empty() ||
+        !ParseWholeNumber(args.Value("--seconds"), 1, 31L * 24 * 3600, &plan.seconds)) {
+        std::fprintf(
+            stderr,
+            "quorvel-cli record: --seconds takes a whole number of seconds (1 to 2678400)\n");
+        return kExitUsage;
+    }
+    return Launch(args, plan, "record");
+}
+
+}  // namespace quorvel::cli

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "engine/mag_exp.h"
+#include "engine/ohs_exp.h"
+#include "engine/run_control.h"
+
+namespace quorvel::cli {
+
+// What a run needs to know about an instrument family.
+struct CMagFamily {
+    using Exp = CMagExp;
+    static constexpr const char* kColumns = "time\tset_speed\tspeed\tset_temp\ttemp";
+
+    // Identifies the model (or takes the given one, >= 0) and applies it as the panel does.
+    static void ApplyModel(Exp& exp, int model);
+    // Loads and checks a ".proc" file; empty when it can run, otherwise why not.
+    static std::string LoadProgram(Exp& exp, const std::string& path);
+    static int Start(Exp& exp, CRunKind kind, CMessageTarget* target) {
+        return StartMagRun(exp, kind, target);
+    }
+    static int Stop(Exp& exp, CRunKind kind) { return StopMagRun(exp, kind); }
+    static void PrintSample(const Exp& exp, std::FILE* out);
+    static int Export(const Exp& exp, const std::string& path) { return exp.ExportCsv(path); }
+};
+
+struct COhsFamily {
+    using Exp = COhSExp;
+    static constexpr const char* kColumns = "time\tset_speed\tspeed\taux_state\taux";
+
+    static void ApplyModel(Exp& exp, int model);
+    static std::string LoadProgram(Exp& exp, const std::string& path);
+    static int Start(Exp& exp, CRunKind kind, CMessageTarget* target) {
+        return StartOhsRun(exp, kind, target);
+    }
+    static int Stop(Exp& exp, CRunKind kind) { return StopOhsRun(exp, kind); }
+    static void PrintSample(const Exp& exp, std::FILE* out);
+    static int Export(const Exp& exp, const std::string& path) { return exp.ExportCsvOhS(path); }
+};
+
+}  // namespace quorvel::cli

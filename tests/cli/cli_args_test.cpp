@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "cli/cli_args.h"
+#include "cli/report_writer.h"
+
+namespace quorvel::cli {
+namespace {
+
+TEST(CliArgs, OptionsFlagsAndPlainArguments) {
+    const char* argv[] = {"quorvel-cli", "run", "prog.proc", "--port", "ttyUSB0", "--json"};
+    CCliArgs args;
+    EXPECT_EQ(ParseCliArgs(6, argv, CCliGrammar{{"--port"}, {"--json"}}, &args), "");
+    EXPECT_EQ(args.command, "run");
+    EXPECT_EQ(args.positional, std::vector<std::string>{"prog.proc"});
+    EXPECT_EQ(args.Value("--port"), "ttyUSB0");
+    EXPECT_TRUE(args.Has("--json"));
+    const char* missing[] = {"quorvel-cli", "scan", "--port"};
+    EXPECT_NE(ParseCliArgs(3, missing, CCliGrammar{{"--port"}, {}}, &args), "");
+    const char* unknown[] = {"quorvel-cli", "scan", "--bogus"};
+    EXPECT_NE(ParseCliArgs(3, unknown, CCliGrammar{{"--port"}, {}}, &args), "");
+    long n = 0;
+    EXPECT_TRUE(ParseWholeNumber("11", 0, 11, &n));
+    EXPECT_FALSE(ParseWholeNumber("12", 0, 11, &n));
+    EXPECT_FALSE(ParseWholeNumber("3x", 0, 11, &n));
+    EXPECT_FALSE(ParseWholeNumber("99999999999999999999", 0, 11, &n));
+}
+
+TEST(ReportWriter, JsonEscapesWhatWouldBreakIt) {
+    EXPECT_EQ(JsonString("a\"b\\c\n\x01"), "\"a\\\"b\\\\c\\u000a\\u0001\"");
+    EXPECT_EQ(JsonString("温度"), "\"温度\"");
+}
+
+}  // namespace
+}  // namespace quorvel::cli
