@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -79,7 +80,8 @@ public:
         return StartStamp;
     }
 
-    CMessageTarget* PanelWnd = nullptr;
+    // Set by the UI thread before each start while other workers may be reading it.
+    std::atomic<CMessageTarget*> PanelWnd{nullptr};
     CWorkerSlot SpeedThread;
     CWorkerSlot TemThread;
     CWorkerSlot TimerThread;

@@ -17,8 +17,9 @@ constexpr int kNoPanel = 2;
 
 int MagSpeedWorker(CMagExp* exp, bool setB) {
     if (exp == nullptr) return 1;
-    if (exp->PanelWnd == nullptr) return kNoPanel;
-    CWorkerRun run(*exp->PanelWnd, exp->SpeedRunRes, WM_SPEED_RUN_END);
+    CMessageTarget* const panel = exp->PanelWnd;
+    if (panel == nullptr) return kNoPanel;
+    CWorkerRun run(*panel, exp->SpeedRunRes, WM_SPEED_RUN_END);
     if (StartStirring(*exp, setB, exp->SetSpeed) != 0) return run.Fail();
     for (;;) {
         const int64_t t0 = MonotonicMs();
@@ -38,8 +39,9 @@ int MagSpeedWorker(CMagExp* exp, bool setB) {
 
 int MagTemWorker(CMagExp* exp, bool setB) {
     if (exp == nullptr) return 1;
-    if (exp->PanelWnd == nullptr) return kNoPanel;
-    CWorkerRun run(*exp->PanelWnd, exp->TemRunRes, WM_TEMP_RUN_END);
+    CMessageTarget* const panel = exp->PanelWnd;
+    if (panel == nullptr) return kNoPanel;
+    CWorkerRun run(*panel, exp->TemRunRes, WM_TEMP_RUN_END);
     if (exp->hasHeatMode && SelectHeatMode(*exp, setB, exp->TemCtrlMode) != 0) return run.Fail();
     if (StartHeating(*exp, setB, exp->SetTem) != 0) return run.Fail();
     for (;;) {
@@ -60,8 +62,9 @@ int MagTemWorker(CMagExp* exp, bool setB) {
 
 int MagTimerWorker(CMagExp* exp, bool setB) {
     if (exp == nullptr) return 1;
-    if (exp->PanelWnd == nullptr) return kNoPanel;
-    CWorkerRun run(*exp->PanelWnd, exp->TimerRunRes, WM_TIMER_RUN_END);
+    CMessageTarget* const panel = exp->PanelWnd;
+    if (panel == nullptr) return kNoPanel;
+    CWorkerRun run(*panel, exp->TimerRunRes, WM_TIMER_RUN_END);
     if (StartTimer(*exp, setB, exp->SetTime) != 0) return run.Fail();
     for (;;) {
         int32_t first = 0, second = 0;

@@ -41,13 +41,10 @@ int ReadSample(CMagExp& e, bool setB, CSample* s) {
     return 0;
 }
 
-enum class CTickResult { kDone, kFailed, kStopped };
-
 // One sample: read, post, sleep out the second.
 CTickResult SampleTick(CMagExp& e, bool setB, CWorkerRun& run, CSample* sample) {
     const int64_t t0 = MonotonicMs();
-    if (ReadSample(e, setB, sample) != 0)
-        return run.Stopped() ? CTickResult::kStopped : CTickResult::kFailed;
+    if (ReadSample(e, setB, sample) != 0) return FailureOf(run);
     const bool posted = run.Post(WM_RECORD_DATA, PackHalves(sample->setSpeed, sample->shownSpeed),
                                  PackHalves(sample->setTemp, sample->shownTemp));
     return posted && run.EndTick(t0, kTickMs) ? CTickResult::kDone : CTickResult::kStopped;
@@ -59,15 +56,15 @@ void WriteStartStamp(CMagExp& e) {
 
 int MagRecordWorker(CMagExp* exp, bool setB) {
     if (exp == nullptr) return 1;
-    if (exp->PanelWnd == nullptr) return kNoPanel;
-    CWorkerRun run(*exp->PanelWnd, exp->RecordRunRes, WM_RECORD_END);
+    CMessageTarget* const panel = exp->PanelWnd;
+    if (panel == nullptr) return kNoPanel;
+    CWorkerRun run(*panel, exp->RecordRunRes, WM_RECORD_END);
     WriteStartStamp(*exp);
     CSample sample;
-    for (;;) {
-        const CTickResult result = SampleTick(*exp, setB, run, &sample);
-        if (result == CTickResult::kFailed) return run.Fail();
-        if (result == CTickResult::kStopped) return CWorkerRun::kStoppedExit;
-    }
+    CTickResult result = CTickResult::kDone;
+    while (result == CTickResult::kDone)
+        result = SampleTick(*exp, setB, run, &sample);
+    return Finish(run, result);
 }
 
 // A step program: set-up, run phase, switch-off and rest phase per cycle.
@@ -89,9 +86,9 @@ private:
         const int32_t runTicks = WholeSeconds(step.RunTime);
         const int32_t restTicks = WholeSeconds(step.RestTime);
         for (int32_t cycle = 1; cycle <= step.Cycles; ++cycle) {
-            if (SwitchOn(step) != 0) return Result();
+            if (SwitchOn(step) != 0) return FailureOf(run_);
             if (const CTickResult r = Phase(runTicks); r != CTickResult::kDone) return r;
-            if (SwitchOff() != 0) return Result();
+            if (SwitchOff() != 0) return FailureOf(run_);
             if (const CTickResult r = Phase(restTicks); r != CTickResult::kDone) return r;
             if (e_.hasStir && !run_.Sleep(kCoolDownMs)) return CTickResult::kStopped;
         }
@@ -121,11 +118,6 @@ private:
         return CTickResult::kDone;
     }
 
-    // A command failed: because the stop cut its wait for the lock short, or for real.
-    CTickResult Result() const {
-        return run_.Stopped() ? CTickResult::kStopped : CTickResult::kFailed;
-    }
-
     CMagExp& e_;
     const bool setB_;
     CWorkerRun& run_;
@@ -134,18 +126,11 @@ private:
 
 int MagProgWorker(CMagExp* exp, bool setB) {
     if (exp == nullptr) return 1;
-    if (exp->PanelWnd == nullptr) return kNoPanel;
-    CWorkerRun run(*exp->PanelWnd, exp->ProgRunRes, WM_PROGRAM_END);
+    CMessageTarget* const panel = exp->PanelWnd;
+    if (panel == nullptr) return kNoPanel;
+    CWorkerRun run(*panel, exp->ProgRunRes, WM_PROGRAM_END);
     WriteStartStamp(*exp);
-    switch (CProgramRun(*exp, setB, run).Run()) {
-        case CTickResult::kDone:
-            return run.Complete();
-        case CTickResult::kFailed:
-            return run.Fail();
-        case CTickResult::kStopped:
-            break;
-    }
-    return CWorkerRun::kStoppedExit;
+    return Finish(run, CProgramRun(*exp, setB, run).Run());
 }
 
 }  // namespace

@@ -44,8 +44,9 @@ int ReadSpeed(COhSExp& e, bool setB, int32_t* set, int32_t* actual) {
 
 int OhSSpeedWorker(COhSExp* exp, bool setB) {
     if (exp == nullptr) return 1;
-    if (exp->PanelWnd == nullptr) return kNoPanel;
-    CWorkerRun run(*exp->PanelWnd, exp->SpeedRunRes, WM_SPEED_RUN_END);
+    CMessageTarget* const panel = exp->PanelWnd;
+    if (panel == nullptr) return kNoPanel;
+    CWorkerRun run(*panel, exp->SpeedRunRes, WM_SPEED_RUN_END);
     const int started = setB ? exp->StartStirOhSB(exp->SetSpeed) : StartSpeedC(*exp);
     if (started != 0) return run.Fail();
     for (int tick = 1;; ++tick) {
@@ -71,8 +72,9 @@ int ReadTimer(COhSExp& e, bool setB, int32_t* first, int32_t* second) {
 
 int OhSTimerWorker(COhSExp* exp, bool setB) {
     if (exp == nullptr) return 1;
-    if (exp->PanelWnd == nullptr) return kNoPanel;
-    CWorkerRun run(*exp->PanelWnd, exp->TimerRunRes, WM_TIMER_RUN_END);
+    CMessageTarget* const panel = exp->PanelWnd;
+    if (panel == nullptr) return kNoPanel;
+    CWorkerRun run(*panel, exp->TimerRunRes, WM_TIMER_RUN_END);
     // Setting the time is what starts the instrument's countdown.
     const uint8_t setTime = setB ? OHS_B_SET_TIME : OHS_C_SET_TIME;
     const int32_t minutes = TruncToWire(exp->SetTime);
@@ -93,8 +95,9 @@ int OhSTimerWorker(COhSExp* exp, bool setB) {
 
 int OhSAuxWorker(COhSExp* exp) {
     if (exp == nullptr) return 1;
-    if (exp->PanelWnd == nullptr) return kNoPanel;
-    CWorkerRun run(*exp->PanelWnd, exp->TemRunRes, WM_TEMP_RUN_END);
+    CMessageTarget* const panel = exp->PanelWnd;
+    if (panel == nullptr) return kNoPanel;
+    CWorkerRun run(*panel, exp->TemRunRes, WM_TEMP_RUN_END);
     for (;;) {
         const int64_t t0 = MonotonicMs();
         COhsReply reply;

@@ -18,12 +18,6 @@ constexpr int kMotorStopMs = 1000;
 constexpr int kBetweenStepsC = 500;
 constexpr int kBetweenStepsB = 2000;
 
-enum class CTickResult { kDone, kFailed, kStopped };
-
-CTickResult Failed(const CWorkerRun& run) {
-    return run.Stopped() ? CTickResult::kStopped : CTickResult::kFailed;
-}
-
 // One combined sample of the channels the model has; absent ones are 0.
 int ReadSample(COhSExp& e, bool setB, uint32_t* wParam, uint32_t* lParam) {
     COhsReply reply;
@@ -47,7 +41,7 @@ int ReadSample(COhSExp& e, bool setB, uint32_t* wParam, uint32_t* lParam) {
 CTickResult SampleTick(COhSExp& e, bool setB, CWorkerRun& run) {
     const int64_t t0 = MonotonicMs();
     uint32_t wParam = 0, lParam = 0;
-    if (ReadSample(e, setB, &wParam, &lParam) != 0) return Failed(run);
+    if (ReadSample(e, setB, &wParam, &lParam) != 0) return FailureOf(run);
     return run.Post(WM_RECORD_DATA, wParam, lParam) && run.EndTick(t0, kTickMs)
                ? CTickResult::kDone
                : CTickResult::kStopped;
@@ -62,14 +56,14 @@ CTickResult Phase(COhSExp& e, bool setB, CWorkerRun& run, int32_t ticks) {
 
 int OhSRecordWorker(COhSExp* exp, bool setB) {
     if (exp == nullptr) return 1;
-    if (exp->PanelWnd == nullptr) return kNoPanel;
-    CWorkerRun run(*exp->PanelWnd, exp->RecordRunRes, WM_RECORD_END);
+    CMessageTarget* const panel = exp->PanelWnd;
+    if (panel == nullptr) return kNoPanel;
+    CWorkerRun run(*panel, exp->RecordRunRes, WM_RECORD_END);
     exp->SetStartStamp(FormatDateTime(LocalNow()));
-    for (;;) {
-        const CTickResult r = SampleTick(*exp, setB, run);
-        if (r == CTickResult::kFailed) return run.Fail();
-        if (r == CTickResult::kStopped) return CWorkerRun::kStoppedExit;
-    }
+    CTickResult result = CTickResult::kDone;
+    while (result == CTickResult::kDone)
+        result = SampleTick(*exp, setB, run);
+    return Finish(run, result);
 }
 
 int SelectStepLevel(COhSExp& e, int32_t level) {
@@ -85,24 +79,24 @@ CTickResult RunStepC(COhSExp& e, CWorkerRun& run, const OhSStepPrm& step, int32_
     const int32_t ticks = WholeSeconds(step.RunTime);
     const int32_t time = e.hasLevel3 && step.SetLevel == 3 ? timer : 0;
     if (e.TransactOhsC(OHS_C_SET_TIME, time, 2) != 0 || SelectStepLevel(e, step.SetLevel) != 0) {
-        return Failed(run);
+        return FailureOf(run);
     }
     if (e.hasStir && (e.TransactOhsC(OHS_C_SET_SPEED, step.SetSpeed, 2) != 0 ||
                       e.TransactOhsC(OHS_C_STIR_SWITCH, 1, 1) != 0)) {
-        return Failed(run);
+        return FailureOf(run);
     }
     if (const CTickResult r = Phase(e, false, run, ticks); r != CTickResult::kDone) return r;
     if (!e.hasStir) return CTickResult::kDone;
-    if (e.TransactOhsC(OHS_C_STIR_SWITCH, 0, 1) != 0) return Failed(run);
+    if (e.TransactOhsC(OHS_C_STIR_SWITCH, 0, 1) != 0) return FailureOf(run);
     return run.Sleep(kMotorStopMs) ? CTickResult::kDone : CTickResult::kStopped;
 }
 
 CTickResult RunStepB(COhSExp& e, CWorkerRun& run, const OhSStepPrm& step) {
     const int32_t ticks = WholeSeconds(step.RunTime);
-    if (e.hasStir && e.StartStirOhSB(step.SetSpeed) != 0) return Failed(run);
+    if (e.hasStir && e.StartStirOhSB(step.SetSpeed) != 0) return FailureOf(run);
     if (const CTickResult r = Phase(e, true, run, ticks); r != CTickResult::kDone) return r;
     if (!e.hasStir) return CTickResult::kDone;
-    if (e.StopStirOhSB() != 0) return Failed(run);
+    if (e.StopStirOhSB() != 0) return FailureOf(run);
     return run.Sleep(kMotorStopMs) ? CTickResult::kDone : CTickResult::kStopped;
 }
 
@@ -112,10 +106,10 @@ CTickResult RunProgram(COhSExp& e, bool setB, CWorkerRun& run) {
     COhsReply reply;
     if (setB ? e.ReadTimerOhSB(&timer, nullptr) != 0
              : e.TransactOhsC(OHS_C_READ_TIME, 0, 0, &reply) != 0) {
-        return Failed(run);
+        return FailureOf(run);
     }
     if (!setB) timer = reply.pair.setValue;
-    if (setB && e.TransactOhsB(OHS_B_SET_TIME, 0, 2) != 0) return Failed(run);
+    if (setB && e.TransactOhsB(OHS_B_SET_TIME, 0, 2) != 0) return FailureOf(run);
     const auto& steps = e.StepList();
     for (int i = 0; i < steps.Count(); ++i) {
         const CTickResult r =
@@ -127,23 +121,16 @@ CTickResult RunProgram(COhSExp& e, bool setB, CWorkerRun& run) {
     }
     const int given =
         setB ? e.TransactOhsB(OHS_B_SET_TIME, timer, 2) : e.TransactOhsC(OHS_C_SET_TIME, timer, 2);
-    return given == 0 ? CTickResult::kDone : Failed(run);
+    return given == 0 ? CTickResult::kDone : FailureOf(run);
 }
 
 int OhSProgWorker(COhSExp* exp, bool setB) {
     if (exp == nullptr) return 1;
-    if (exp->PanelWnd == nullptr) return kNoPanel;
-    CWorkerRun run(*exp->PanelWnd, exp->ProgRunRes, WM_PROGRAM_END);
+    CMessageTarget* const panel = exp->PanelWnd;
+    if (panel == nullptr) return kNoPanel;
+    CWorkerRun run(*panel, exp->ProgRunRes, WM_PROGRAM_END);
     exp->SetStartStamp(FormatDateTime(LocalNow()));
-    switch (RunProgram(*exp, setB, run)) {
-        case CTickResult::kDone:
-            return run.Complete();
-        case CTickResult::kFailed:
-            return run.Fail();
-        case CTickResult::kStopped:
-            break;
-    }
-    return CWorkerRun::kStoppedExit;
+    return Finish(run, RunProgram(*exp, setB, run));
 }
 
 }  // namespace

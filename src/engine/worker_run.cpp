@@ -43,6 +43,22 @@ bool CWorkerRun::Stopped() const {
     return StopRequested();
 }
 
+CTickResult FailureOf(const CWorkerRun& run) {
+    return run.Stopped() ? CTickResult::kStopped : CTickResult::kFailed;
+}
+
+int Finish(CWorkerRun& run, CTickResult result) {
+    switch (result) {
+        case CTickResult::kDone:
+            return run.Complete();
+        case CTickResult::kFailed:
+            return run.Fail();
+        case CTickResult::kStopped:
+            break;
+    }
+    return CWorkerRun::kStoppedExit;
+}
+
 uint32_t PackHalves(int32_t high, int32_t low) {
     return (static_cast<uint32_t>(high) << 16) | (static_cast<uint32_t>(low) & 0xFFFFu);
 }

@@ -35,6 +35,14 @@ private:
     unsigned endMessage_;
 };
 
+// How a step of a worker's run ended.
+enum class CTickResult { kDone, kFailed, kStopped };
+
+// A command failed: for real, or because the stop cut its wait for the lock short.
+CTickResult FailureOf(const CWorkerRun& run);
+// Ends the run for its last result: completed, failed, or stopped (quietly).
+int Finish(CWorkerRun& run, CTickResult result);
+
 // Packs a value pair into one message parameter: set value in bits 31..16, shown value in
 // bits 15..0 (each the low 16 bits of the value).
 uint32_t PackHalves(int32_t high, int32_t low);
