@@ -54,8 +54,8 @@ protected:
     virtual void OnFontChanged() {}
 
 private:
-    QFont font_;
     CLogFont logFont_;
+    QFont font_;  // made from logFont_, so declared after it
     QColor textColor_ = QColor(0, 0, 0);
     int fontHeight_ = 16;
 };
