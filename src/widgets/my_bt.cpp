@@ -1,5 +1,6 @@
 #include "widgets/my_bt.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -39,8 +40,10 @@ void CMyBt::changeEvent(QEvent* event) {
             state_ = kDisabled;
             pressed_ = false;
         } else if (isEnabled() && state_ == kDisabled) {
-            // A hover or pressed look only comes back while the pointer is still here.
-            state_ = underMouse() ? savedState_ : kNormal;
+            // A hover or pressed look only comes back while the pointer is still here; a
+            // disabled button hears nothing of the pointer leaving.
+            const bool pointerHere = rect().contains(mapFromGlobal(QCursor::pos()));
+            state_ = pointerHere ? savedState_ : kNormal;
         }
     }
     QWidget::changeEvent(event);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "widgets/my_st.h"
 #include "widget_test_support.h"
+#include "widgets/my_st.h"
 
 namespace quorvel {
 namespace {
@@ -63,8 +63,8 @@ TEST(BaseDialog, InitialisationRunsTheStepsOnceInOrder) {
     dlg.show();
     dlg.InitDialog();
     const std::vector<std::string> expected = {
-        "PrepareData", "CreatePages", "CreateChildren", "PlaceWindow", "SetDlgFont",
-        "StyleChildren", "LayoutChildren", "LoadValues", "SetTexts", "ShowChildren"};
+        "PrepareData",   "CreatePages",    "CreateChildren", "PlaceWindow", "SetDlgFont",
+        "StyleChildren", "LayoutChildren", "LoadValues",     "SetTexts",    "ShowChildren"};
     EXPECT_EQ(dlg.steps, expected);
     EXPECT_TRUE(dlg.IsInitialized());
 }
@@ -117,7 +117,8 @@ TEST(BaseDialog, PaintsBackgroundFrameAndCaptionsAroundTheChildren) {
     // The child's place is not part of the background.
     const QRect child = dlg.child.geometry();
     EXPECT_EQ(child, QRect(100, 50, 100, 100));
-    for (const QRect& part : dlg.PaintRegion()) EXPECT_FALSE(part.intersects(child));
+    for (const QRect& part : dlg.PaintRegion())
+        EXPECT_FALSE(part.intersects(child));
 }
 
 TEST(BaseDialog, EscapeInAChildPageLeavesThePageInItsWindow) {

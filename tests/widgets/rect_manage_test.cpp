@@ -22,9 +22,11 @@ void ExpectExactCover(const CRectManage& rects) {
         for (int x = client.left() - 1; x <= client.right() + 1; ++x) {
             const QPoint p(x, y);
             bool excluded = false;
-            for (const QRect& r : rects.Excluded()) excluded = excluded || r.contains(p);
+            for (const QRect& r : rects.Excluded())
+                excluded = excluded || r.contains(p);
             int covered = 0;
-            for (const QRect& r : rects.PaintRegion()) covered += r.contains(p) ? 1 : 0;
+            for (const QRect& r : rects.PaintRegion())
+                covered += r.contains(p) ? 1 : 0;
             const int expected = client.contains(p) && !excluded ? 1 : 0;
             ASSERT_EQ(covered, expected) << "at " << x << "," << y;
         }
@@ -37,7 +39,8 @@ TEST_P(ComputeRegionTest, CoversTheClientAreaOutsideTheChildrenExactlyOnce) {
     const RegionCase& c = GetParam();
     CRectManage rects;
     rects.SetClientRect(c.client);
-    for (const QRect& r : c.excluded) ASSERT_EQ(rects.AddExcluded(r), 0);
+    for (const QRect& r : c.excluded)
+        ASSERT_EQ(rects.AddExcluded(r), 0);
     EXPECT_EQ(rects.ComputeRegion(), c.result);
     ExpectExactCover(rects);
 }

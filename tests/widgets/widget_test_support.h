@@ -50,8 +50,7 @@ protected:
 // Sets the layout scale factors for one test and restores them afterwards.
 class CScaleScope {
 public:
-    CScaleScope(double x, double y)
-        : x_(g_ScaleX), y_(g_ScaleY), xy_(g_ScaleXY) {
+    CScaleScope(double x, double y) : x_(g_ScaleX), y_(g_ScaleY), xy_(g_ScaleXY) {
         g_ScaleX = x;
         g_ScaleY = y;
         g_ScaleXY = 0.5 * x + 0.5 * y;
@@ -89,7 +88,8 @@ inline int CountNear(const QImage& image, const QRect& area, QRgb color, int tol
 }
 
 inline bool Near(QRgb a, QRgb b, int tolerance = 8) {
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
+           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <thread>
 
+#include "widget_test_support.h"
 #include "widgets/font_set.h"
 #include "widgets/my_bt.h"
-#include "widget_test_support.h"
 
 namespace quorvel {
 namespace {
@@ -21,7 +21,8 @@ TEST(WindowMessages, ArriveInOrderWithTheirNumbersFromAnyThread) {
     CMessageTarget& target = owner;
     target.Post(7036, 1, 2);
     std::thread worker([&target] {
-        for (uintptr_t i = 0; i < 50; ++i) target.Post(3031, i, -static_cast<intptr_t>(i));
+        for (uintptr_t i = 0; i < 50; ++i)
+            target.Post(3031, i, -static_cast<intptr_t>(i));
     });
     worker.join();
     target.Post(7054, 3, 0);
@@ -71,7 +72,8 @@ TEST(FontFaces, TheFacesTheProgramAsksForResolveToInstalledFonts) {
     const QString chinese = QFontInfo(QFont(QStringLiteral("黑体"))).family();
     EXPECT_TRUE(chinese.contains(QStringLiteral("WenQuanYi"))) << chinese.toStdString();
     const QString latin = QFontInfo(QFont(QStringLiteral("Arial"))).family();
-    EXPECT_TRUE(latin == QStringLiteral("Liberation Sans") || latin == QStringLiteral("DejaVu Sans"))
+    EXPECT_TRUE(latin == QStringLiteral("Liberation Sans") ||
+                latin == QStringLiteral("DejaVu Sans"))
         << latin.toStdString();
 }
 
