@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCursor>
 #include <QDialog>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -18,7 +17,6 @@ namespace quorvel {
 namespace {
 
 using test::CountNear;
-using test::COwnerWindow;
 using test::Grab;
 using test::Near;
 
@@ -45,19 +43,8 @@ void DoubleClick(QWidget* widget, QPoint pos) {
     QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
 }
 
-// An owner window with its controls shown and on screen; the pointer starts away from it.
-class ButtonsTest : public ::testing::Test {
+class ButtonsTest : public test::COwnerTest {
 protected:
-    ButtonsTest() { QCursor::setPos(-100, -100); }
-
-    void Show(QWidget& control, const QRect& place) {
-        control.setGeometry(place);
-        control.show();
-        owner.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
-    }
-
-    COwnerWindow owner;
     QTemporaryDir dir;
 };
 

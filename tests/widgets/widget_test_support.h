@@ -1,7 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
@@ -65,6 +68,23 @@ public:
 
 private:
     double x_, y_, xy_;
+};
+
+// An owner window on screen with its controls; the pointer starts away from it, so the
+// first move onto a control is a real move.
+class COwnerTest : public ::testing::Test {
+protected:
+    COwnerTest() { QCursor::setPos(-100, -100); }
+
+    void Show(QWidget& control, const QRect& place) {
+        control.setGeometry(place);
+        control.show();
+        owner.show();
+        owner.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    }
+
+    COwnerWindow owner;
 };
 
 inline QImage Grab(QWidget& widget) {
