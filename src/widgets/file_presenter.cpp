@@ -48,9 +48,10 @@ QString DialogFilter(const QString& filter) {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString description = parts[i].trimmed();
         QString patterns = parts[i + 1].trimmed();
-        if (description.isEmpty() && patterns.isEmpty()) break;
+        // An entry without patterns would read as a file name pattern: left out.
+        if (patterns.isEmpty()) continue;
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        if (patterns.isEmpty() || description.endsWith(QLatin1Char('(') + patterns + ')')) {
+        if (description.endsWith(QLatin1Char('(') + patterns + ')')) {
             entries << description;
         } else {
             entries << description + QStringLiteral(" (") + patterns + QLatin1Char(')');

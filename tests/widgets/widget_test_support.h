@@ -7,11 +7,17 @@
 #include <QTest>
 #include <QWidget>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "widgets/ui_scale.h"
 #include "widgets/window_id.h"
 #include "widgets/window_message.h"
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace quorvel::test {
 
