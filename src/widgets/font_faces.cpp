@@ -26,10 +26,13 @@ void InstallFontFaces() {
                         QStringLiteral("Droid Sans Fallback")});
     const QString latin =
         FirstInstalled({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    // Latin text in a CJK face falls back to the Latin face, and the other way round.
-    QFont::insertSubstitutions(QStringLiteral("黑体"), {cjk, latin});
-    QFont::insertSubstitutions(QStringLiteral("微软雅黑"), {cjk, latin});
-    QFont::insertSubstitutions(QStringLiteral("Arial"), {latin, cjk});
+    // DejaVu Sans covers the symbols (℃, arrows, ...) that Liberation Sans lacks and that
+    // WenQuanYi Micro Hei holds only as empty glyphs, so it comes before the CJK face: the
+    // Chinese faces draw Latin text and symbols with it and the ideographs with the CJK face.
+    const QString symbols = QStringLiteral("DejaVu Sans");
+    QFont::insertSubstitutions(QStringLiteral("黑体"), {symbols, cjk});
+    QFont::insertSubstitutions(QStringLiteral("微软雅黑"), {symbols, cjk});
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {latin, symbols, cjk});
 }
 
 }  // namespace quorvel

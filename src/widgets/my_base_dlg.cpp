@@ -76,6 +76,11 @@ void CMyBaseDlg::paintEvent(QPaintEvent* event) {
     painter.setPen(TextColor());
     painter.setBackgroundMode(Qt::TransparentMode);
     DrawBackground(painter);
+    {
+        // Under the children only the plain colour, for children that are transparent.
+        QPainter screen(this);
+        screen.fillRect(event->rect(), backgroundColor);
+    }
     QRegion region;
     for (const QRect& part : PaintRegion())
         region += part;

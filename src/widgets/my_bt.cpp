@@ -185,7 +185,8 @@ void CMyBt::DrawPlain(QPainter& painter) {
     const QColor fill = QColor::fromRgba(look_.fill[state_]);
     painter.setPen(QPen(QColor::fromRgba(look_.outline[state_]), penWidth));
     painter.setBrush(fill);
-    const QRect shape = rect().adjusted(0, 0, -penWidth, -penWidth);
+    const qreal half = penWidth / 2.0;  // the pen stays inside the button
+    const QRectF shape = QRectF(rect()).adjusted(half, half, -half, -half);
     if (look_.rounded) {
         painter.drawRoundedRect(shape, 2.5, 2.5);
         painter.fillRect(rect().adjusted(2, 2, -2, -2), fill);

@@ -184,7 +184,7 @@ void CMyEd::keyPressEvent(QKeyEvent* event) {
     }
     // Escape never reaches the dialog behind the field.
     if (key == Qt::Key_Escape) return;
-    if (switches_.readOnly || !hasFocus()) {
+    if (!Editable() || !hasFocus()) {
         event->ignore();
         return;
     }
@@ -291,7 +291,7 @@ void CMyEd::resizeEvent(QResizeEvent* event) {
 }
 
 void CMyEd::RestartCaret() {
-    caretOn_ = hasFocus() && !switches_.readOnly;
+    caretOn_ = hasFocus() && Editable();
     if (caretOn_) {
         const int flash = QApplication::cursorFlashTime();
         if (flash > 0) caretTimer_.start(flash / 2, this);

@@ -193,7 +193,9 @@ void CMyTipDlg::paintEvent(QPaintEvent* event) {
                             radius);
     painter.setFont(Font());
     painter.setPen(TextColor());
-    DrawFormattedText(painter, ScaleRect(112, 46, 552, 90), LangText(kTitleTextId),
+    // The title sits beside the icon; a taller band would centre it onto the message
+    // label, which hides its lower half.
+    DrawFormattedText(painter, ScaleRect(112, 46, 552, 43), LangText(kTitleTextId),
                       kTextVCenter | kTextSingleLine);
     QRegion region;
     for (const QRect& part : PaintRegion())

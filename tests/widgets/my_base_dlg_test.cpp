@@ -114,11 +114,13 @@ TEST(BaseDialog, PaintsBackgroundFrameAndCaptionsAroundTheChildren) {
     EXPECT_EQ(QColor(image.pixel(50, 180)), dlg.backgroundColor);
     // The caption hook draws in the dialog's text colour.
     EXPECT_EQ(QColor(image.pixel(20, 20)), QColor(86, 86, 86));
-    // The child's place is not part of the background.
+    // The child's place is not part of the background, yet a transparent child shows the
+    // background colour.
     const QRect child = dlg.child.geometry();
     EXPECT_EQ(child, QRect(100, 50, 100, 100));
     for (const QRect& part : dlg.PaintRegion())
         EXPECT_FALSE(part.intersects(child));
+    EXPECT_EQ(QColor(image.pixel(150, 100)), dlg.backgroundColor);
 }
 
 TEST(BaseDialog, EscapeInAChildPageLeavesThePageInItsWindow) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <memory>
 #include <thread>
 
@@ -68,9 +70,30 @@ TEST(FontSet, HeightsInPointsBecomePixelsAndTheDescriptionFollows) {
     EXPECT_EQ(holder.Font().pixelSize(), 12);
 }
 
-TEST(FontFaces, TheFacesTheProgramAsksForResolveToInstalledFonts) {
-    const QString chinese = QFontInfo(QFont(QStringLiteral("黑体"))).family();
-    EXPECT_TRUE(chinese.contains(QStringLiteral("WenQuanYi"))) << chinese.toStdString();
+// Dark pixels of one character drawn in a face.
+int Ink(const QString& face, const QString& character) {
+    QFont font(face);
+    font.setPixelSize(24);
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, character);
+    painter.end();
+    return test::CountNear(image, image.rect(), qRgb(0, 0, 0), 120);
+}
+
+TEST(FontFaces, TheFacesTheProgramAsksForDrawEveryCharacterOfItsTexts) {
+    for (const QString& face :
+         {QStringLiteral("黑体"), QStringLiteral("微软雅黑"), QStringLiteral("Arial")}) {
+        for (const QString& character :
+             {QStringLiteral("温"), QStringLiteral("A"), QStringLiteral("5"), QStringLiteral("℃"),
+              QStringLiteral("°")}) {
+            EXPECT_GT(Ink(face, character), 0)
+                << face.toStdString() << " " << character.toStdString();
+        }
+    }
     const QString latin = QFontInfo(QFont(QStringLiteral("Arial"))).family();
     EXPECT_TRUE(latin == QStringLiteral("Liberation Sans") ||
                 latin == QStringLiteral("DejaVu Sans"))
