@@ -58,7 +58,7 @@ void CFieldText::SetMeasure(Measure measure) {
 }
 
 void CFieldText::SetText(const QString& text) {
-    chars_ = SplitCharacters(text);
+    chars_ = SplitCharacters(text.left(qsizetype(std::max(maxChars_, 0)) * kUnitsPerChar));
     if (Count() > maxChars_) chars_.resize(static_cast<size_t>(std::max(maxChars_, 0)));
     widths_.clear();
     for (const QString& c : chars_)

@@ -23,7 +23,10 @@ public:
     int SelectedIndex() const;
 
     // A field whose text only changes by choosing: a click opens or closes the list.
-    void SetDropDownOnly(bool on) { dropDownOnly_ = on; }
+    void SetDropDownOnly(bool on) {
+        dropDownOnly_ = on;
+        UpdatePointer();
+    }
     void ToggleDropDown() override;
     bool DropDownShown() const { return popup_->isVisible(); }
     CMySelWnd& Popup() { return *popup_; }

@@ -72,10 +72,12 @@ int CMyEd::DisplayState() const {
 void CMyEd::SetSwitches(const CEdSwitches& switches) {
     const bool maskChanged = switches.masked != switches_.masked;
     switches_ = switches;
-    setCursor(Editable() ? Qt::IBeamCursor : Qt::ArrowCursor);
+    UpdatePointer();
     if (maskChanged) ApplyMeasure();
     update();
 }
+
+void CMyEd::UpdatePointer() { setCursor(Editable() ? Qt::IBeamCursor : Qt::ArrowCursor); }
 
 void CMyEd::SetLook(const CEdLook& look) {
     look_ = look;

@@ -95,6 +95,8 @@ protected:
     virtual bool HasDropDown() const { return false; }
     virtual bool DropDownOnly() const { return false; }
     virtual void ToggleDropDown() {}
+    // I-beam over a field whose text can be typed, else the arrow.
+    void UpdatePointer();
     // Editing ends: 7036 to the owner and hidden, when the field edits in place.
     void EndEditing();
     void PostToOwner(unsigned msg, uintptr_t wParam);

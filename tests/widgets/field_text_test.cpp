@@ -44,6 +44,8 @@ TEST(FieldText, KeepsNoMoreThanItsMaximum) {
     EXPECT_FALSE(text.Insert(QStringLiteral("7")));
     text.SetText(QStringLiteral("abcdefgh"));
     EXPECT_EQ(text.Text(), QStringLiteral("abcde"));
+    text.SetText(QString(20'000'000, QLatin1Char('x')));
+    EXPECT_EQ(text.Count(), 5);
 }
 
 TEST(FieldText, ACharacterIsWhatTheOperatorSeesAsOne) {
