@@ -30,6 +30,8 @@ bool Save(const QImage& image, const QDir& folder, const QString& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Drawing needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: draw_pictures <folder>\n");
