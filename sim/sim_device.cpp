@@ -190,8 +190,9 @@ void CSimDevice::Handle(const CRequest& request) {
     // On a real line the request itself took six byte times to arrive.
     const int64_t requestWireNs = options_.pace ? static_cast<int64_t>(6 * kByteMs * kMsNs) : 0;
     if (!SleepUntilNs(arrivedNs + requestWireNs + delayMs * kMsNs)) return;
-    Send(*reply, splitGapMs);
+    // Noted before it goes out, so whoever has the reply finds it in the transcript.
     transcript_.Add(ElapsedMs(), false, *reply);
+    Send(*reply, splitGapMs);
 }
 
 void CSimDevice::Send(const std::vector<uint8_t>& bytes, int splitGapMs) {

@@ -15,4 +15,19 @@ extern double g_ScaleY;   // work-area height / 1030
 extern double g_ScaleXY;  // mean of the two
 extern QString g_FontFace;
 
+// Design values to pixels; results are truncated toward zero.
+inline int ScaleX(double design) {
+    return static_cast<int>(design * g_ScaleX);
+}
+inline int ScaleY(double design) {
+    return static_cast<int>(design * g_ScaleY);
+}
+inline int ScaleXY(double design) {
+    return static_cast<int>(design * g_ScaleXY);
+}
+// A design rectangle: x and width by g_ScaleX, y and height by g_ScaleY.
+inline QRect ScaleRect(int x, int y, int width, int height) {
+    return QRect(ScaleX(x), ScaleY(y), ScaleX(width), ScaleY(height));
+}
+
 }  // namespace quorvel

@@ -1,0 +1,13 @@
+#include "widgets/lang_text.h"
+
+#include "language/language_info.h"
+
+namespace quorvel {
+
+QString LangText(int id) {
+    const CLanguageInfo* language = CLanguageInfo::GetInstance();
+    if (language == nullptr) return QString();
+    return QString::fromStdString(language->GetText(id));
+}
+
+}  // namespace quorvel

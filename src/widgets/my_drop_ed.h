@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+#include "widgets/my_ed.h"
+#include "widgets/my_sel_wnd.h"
+
+namespace quorvel {
+
+// A field with a drop-down list of texts. Choosing a row puts its text into the field
+// (7054 when notifySet is on); a click elsewhere while the list is open ends editing as
+// losing the focus does.
+class CMyDropEd : public CMyEd {
+public:
+    void AddItem(const QString& item);
+    void SetItems(const QStringList& items);
+    const QStringList& Items() const { return items_; }
+    // Shows an item's text and marks it chosen; -1 empties the field. Posts 7054 only
+    // when silent is off.
+    void SelectItem(int index, bool silent = true);
+    // The row last chosen, -1 for none.
+    int SelectedIndex() const;
+
+    // A field whose text only changes by choosing: a click opens or closes the list.
+    void SetDropDownOnly(bool on) {
+        dropDownOnly_ = on;
+        UpdatePointer();
+    }
+    void ToggleDropDown() override;
+    bool DropDownShown() const { return popup_->isVisible(); }
+    CMySelWnd& Popup() { return *popup_; }
+
+protected:
+    using PopupMaker = std::unique_ptr<CMySelWnd> (*)(CMyEd* owner);
+    // The pop-up is made once the field itself exists.
+    CMyDropEd(QWidget* parent, int id, PopupMaker makePopup);
+    bool HasDropDown() const override { return true; }
+    bool DropDownOnly() const override { return dropDownOnly_; }
+    intptr_t OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) override;
+
+private:
+    // Hands the item list to the pop-up when it changed.
+    void RefillPopup();
+
+    QStringList items_;
+    bool refill_ = false;
+    bool dropDownOnly_ = false;
+    std::unique_ptr<CMySelWnd> popup_;
+};
+
+// A selector: Enter and Escape are swallowed without a message.
+class CMyCb : public CMyDropEd {
+public:
+    explicit CMyCb(QWidget* parent = nullptr, int id = 0);
+
+protected:
+    void OnEnterKey() override {}
+};
+
+// The list editor of the step list: Enter posts 7049 like a plain field.
+class CMyInputCb : public CMyDropEd {
+public:
+    explicit CMyInputCb(QWidget* parent = nullptr, int id = 0);
+};
+
+}  // namespace quorvel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace quorvel {
+
+// The folder the pictures are read from: "BkPic/" beside the program unless set.
+QString PictureDir();
+void SetPictureDir(const QString& dir);
+// A picture file's path in that folder.
+QString PicturePath(const QString& fileName);
+
+// A picture strip of 1 to 4 equal frames side by side, loaded once per path. A missing or
+// unreadable file is an empty picture that draws nothing.
+class CPicture {
+public:
+    void Set(const QString& path, int frameCount);
+    void Clear() { Set(QString(), 1); }
+
+    bool IsSet() const { return !path_.isEmpty(); }
+    bool IsLoaded() const { return !image_.isNull(); }
+    const QString& Path() const { return path_; }
+    int FrameCount() const { return frameCount_; }
+    // Size of one frame in pixels; empty when not loaded.
+    QSize FrameSize() const;
+
+    // Draws frame index into target, smoothly scaled; nothing for an index out of range.
+    void DrawFrame(QPainter& painter, int index, const QRectF& target) const;
+
+private:
+    QString path_;
+    int frameCount_ = 1;
+    QImage image_;
+};
+
+}  // namespace quorvel

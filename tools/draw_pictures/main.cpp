@@ -1,0 +1,59 @@
+// Draws the program's pictures (instrument models, check box, message box icons) into a
+// folder: draw_pictures <folder>. The committed pictures in resources/BkPic come from it.
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <cstdio>
+
+#include "magnetic_stirrer.h"
+#include "overhead_stirrer.h"
+#include "symbols.h"
+
+namespace {
+
+bool Save(const QImage& image, const QDir& folder, const QString& name) {
+    const QString path = folder.filePath(name);
+    QImage picture = image;
+    if (name.endsWith(QLatin1String(".jpg"))) {
+        // JPEG has no transparency: the pictures stand on white.
+        picture = QImage(image.size(), QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter(&picture).drawImage(0, 0, image);
+    }
+    if (picture.save(path, nullptr, name.endsWith(QLatin1String(".jpg")) ? 92 : -1)) return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Drawing needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: draw_pictures <folder>\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.exists() && !QDir().mkpath(folder.path())) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+    bool ok = Save(DrawCheckBoxStrip(), folder, QStringLiteral("CheckBox.png"));
+    ok &= Save(DrawTipIcon(TipIcon::Notice), folder, QStringLiteral("icon_tipdlg_normal.png"));
+    ok &= Save(DrawTipIcon(TipIcon::Query), folder, QStringLiteral("icon_tipdlg_query.png"));
+    ok &= Save(DrawTipIcon(TipIcon::Error), folder, QStringLiteral("icon_tipdlg_error.png"));
+    for (int model = 0; model < 12; ++model) {
+        ok &=
+            Save(DrawMagneticStirrer(model), folder, QStringLiteral("Lumo-%1.png").arg(model + 1));
+    }
+    for (int model = 0; model < 6; ++model) {
+        const QString name =
+            QStringLiteral("Torva-%1.%2").arg(model + 1).arg(model < 3 ? "png" : "jpg");
+        ok &= Save(DrawOverheadStirrer(model), folder, name);
+    }
+    return ok ? 0 : 1;
+}
