@@ -27,6 +27,7 @@ quorvel_install_packages() {
 
 # The main build in build/: every program in build/bin, warnings are errors.
 quorvel_build_main() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON >/dev/null
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON \
+    -DQUORVEL_GUI=ON -DQUORVEL_BENCH=ON -DQUORVEL_FUZZ=OFF -DQUORVEL_SANITIZE= >/dev/null
   cmake --build build -j "$(nproc)"
 }
