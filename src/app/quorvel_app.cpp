@@ -1,0 +1,105 @@
+#include "app/quorvel_app.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/main_window_placeholder.h"
+#include "app/platform_message.h"
+#include "app/screen_scale.h"
+#include "app/sleep_inhibitor.h"
+#include "language/language_info.h"
+#include "platform/lang_set.h"
+#include "platform/program_dir.h"
+#include "platform/ui_language.h"
+#include "widgets/font_faces.h"
+#include "widgets/ui_scale.h"
+
+namespace quorvel {
+
+CQuorvelApp::CQuorvelApp() : runMainWindow(RunPlaceholderMainWindow) {
+    FillExpList(&g_ExpList);
+}
+
+CQuorvelApp::~CQuorvelApp() = default;
+
+CQuorvelApp& TheApp() {
+    static CQuorvelApp app;
+    return app;
+}
+
+int CQuorvelApp::InitInstance() {
+    if (StartUp()) runMainWindow(*this);
+    return 0;
+}
+
+// Everything before the main window; false when start-up ends early.
+bool CQuorvelApp::StartUp() {
+    ProgDir = ProgramDir();
+    UiLangId = UserDefaultUiLanguage();
+    LangInfo = CLanguageInfo::GetInstance();
+    if (LangInfo == nullptr) {
+        ShowStartupError("Plexorin", UiLangId == kUiLangChinese
+                                         ? "LanguageInfo.dll初始化失败！"
+                                         : "Failed to initialize LanguageInfo.dll!");
+        return false;
+    }
+    ReadLangSet();
+    if (!InstanceMutex.TryAcquire()) {
+        ShowStartupError(
+            "Kestrune", LangInfo->IsEnglish() ? "The software has been opened!" : "软件已经打开！");
+        return false;
+    }
+    awake_ = std::make_unique<CSleepInhibitor>("Quorvel station",
+                                               "An instrument run may be in progress");
+    ComputeScale();
+    ReadSettings();
+    LangInfo->InitLanguageText(ProgDir + "language/language.csv");
+    g_FontFace = FontFaceFor(LangInfo->IsChinese());
+    InstallFontFaces();
+    return true;
+}
+
+void CQuorvelApp::ShowStartupError(const QString& caption, const QString& text) {
+    PlatformMessagePresenter().ShowInformation(caption, text);
+    StartupOk = 0;
+}
+
+void CQuorvelApp::ComputeScale() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;  // the design values stay
+    const CScreenScale scale = ComputeScreenScale(screen->geometry(), screen->availableGeometry());
+    g_ScreenCx = scale.screenCx;
+    g_ScreenCy = scale.screenCy;
+    g_WorkArea = scale.workArea;
+    g_ScaleX = scale.scaleX;
+    g_ScaleY = scale.scaleY;
+    g_ScaleXY = scale.scaleXY;
+}
+
+int CQuorvelApp::ExitInstance() {
+    CLanguageInfo::CleanUp();
+    LangInfo = nullptr;
+    if (StartupOk != 0) {
+        awake_.reset();
+        InstanceMutex.Release();
+    }
+    return 0;
+}
+
+int CQuorvelApp::ReadLangSet() {
+    return quorvel::ReadLangSet(ProgDir, UiLangId, &LangInfo->language);
+}
+
+int CQuorvelApp::WriteLangSet() {
+    return quorvel::WriteLangSet(ProgDir, LangInfo->language);
+}
+
+void CQuorvelApp::ReadSettings() {
+    Remembered = quorvel::ReadSettings(ProgDir);
+}
+
+int CQuorvelApp::WriteSettings() {
+    return quorvel::WriteSettings(ProgDir, Remembered);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/platform_message.h"
+#include "app/quorvel_app.h"
+#include "app/startup_connection.h"
+#include "device/mag_commands.h"
+#include "engine/mag_exp.h"
+#include "language/language_info.h"
+#include "mag_sim_model.h"
+#include "platform/lang_set.h"
+#include "platform/program_dir.h"
+#include "sim_device.h"
+#include "support/recording_presenters.h"
+#include "support/temp_dir.h"
+#include "widgets/lang_text.h"
+#include "widgets/ui_scale.h"
+
+namespace quorvel {
+namespace {
+
+class CRecordingPlatformMessages : public CPlatformMessagePresenter {
+public:
+    void ShowInformation(const QString& caption, const QString& text) override {
+        shown.push_back({caption, text});
+    }
+    std::vector<std::pair<QString, QString>> shown;
+};
+
+// Each test gets its own lock folder and language choice; the recorded messages instead
+// of boxes. The tests share the program folder's language.set, so they run one at a time.
+class AppStartup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_RUNTIME_DIR", runtime_.Dir().c_str(), 1);
+        previous_ = SetPlatformMessagePresenter(&messages_);
+    }
+    void TearDown() override { SetPlatformMessagePresenter(previous_); }
+    void ChooseLanguage(int32_t choice) { ASSERT_EQ(WriteLangSet(ProgramDir(), choice), 0); }
+
+    test::CTempDir runtime_;
+    CRecordingPlatformMessages messages_;
+    CPlatformMessagePresenter* previous_ = nullptr;
+};
+
+TEST_F(AppStartup, ASecondCopyIsRefusedAndTheFirstRunsOn) {
+    for (const auto& [choice, text] :
+         {std::pair<int32_t, QString>{1, "The software has been opened!"},
+          std::pair<int32_t, QString>{0, "软件已经打开！"}}) {
+        ChooseLanguage(choice);
+        messages_.shown.clear();
+        CQuorvelApp first;
+        bool secondRanItsWindow = false;
+        int secondStartupOk = -1;
+        first.runMainWindow = [&](CQuorvelApp& running) {
+            EXPECT_TRUE(running.InstanceMutex.IsHeld());
+            CQuorvelApp second;
+            second.runMainWindow = [&](CQuorvelApp&) { secondRanItsWindow = true; };
+            EXPECT_EQ(second.InitInstance(), 0);
+            secondStartupOk = second.StartupOk;
+        };
+        EXPECT_EQ(first.InitInstance(), 0);
+        EXPECT_FALSE(secondRanItsWindow);
+        EXPECT_EQ(secondStartupOk, 0);
+        ASSERT_EQ(messages_.shown.size(), 1u);
+        EXPECT_EQ(messages_.shown[0].first, "Kestrune");
+        EXPECT_EQ(messages_.shown[0].second, text);
+        first.ExitInstance();
+        EXPECT_FALSE(first.InstanceMutex.IsHeld());
+    }
+}
+
+TEST_F(AppStartup, StartUpPreparesLayoutFontsAndTextsBeforeTheMainWindow) {
+    ChooseLanguage(0);
+    CQuorvelApp app;
+    int windows = 0;
+    app.runMainWindow = [&](CQuorvelApp& running) {
+        ++windows;
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        EXPECT_DOUBLE_EQ(g_ScaleX, screen.width() / 1920.0);
+        EXPECT_DOUBLE_EQ(g_ScaleXY, 0.5 * g_ScaleX + 0.5 * g_ScaleY);
+        EXPECT_EQ(g_FontFace, QStringLiteral("黑体"));
+        EXPECT_TRUE(running.LangInfo->IsChinese());
+        EXPECT_FALSE(LangText(63).isEmpty());
+        EXPECT_EQ(running.ProgDir, ProgramDir());
+    };
+    EXPECT_EQ(app.InitInstance(), 0);
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(app.StartupOk, 1);
+    EXPECT_TRUE(messages_.shown.empty());
+    app.ExitInstance();
+    ChooseLanguage(1);
+}
+
+TEST_F(AppStartup, TheExperimentsAreBuiltWithTheApplication) {
+    CQuorvelApp app;
+    ASSERT_EQ(app.g_ExpList.Count(), 2);
+    EXPECT_NE(app.g_ExpList.Magnetic(), nullptr);
+    EXPECT_NE(app.g_ExpList.Overhead(), nullptr);
+    EXPECT_EQ(app.Remembered.IniSetSpeed, -1);
+    EXPECT_FALSE(app.InstanceMutex.IsHeld()) << "nothing is touched before start-up";
+}
+
+// What the operator hears about the connection when the main window opens.
+class StartupConnection : public ::testing::Test {
+protected:
+    void SetUp() override { previous_ = SetTipPresenter(&tips_); }
+    void TearDown() override { SetTipPresenter(previous_); }
+    test::CRecordingTipPresenter tips_;
+    CTipPresenter* previous_ = nullptr;
+};
+
+TEST_F(StartupConnection, NoAnsweringPortIsReportedAndTheWindowStillOpens) {
+    CExpList list;
+    FillExpList(&list);
+    list.Magnetic()->listPorts = [] { return std::vector<std::string>{}; };
+    EXPECT_TRUE(ConnectAtStartup(list));
+    ASSERT_EQ(tips_.shown.size(), 1u);
+    EXPECT_EQ(tips_.shown[0].text, LangText(56) + LangText(59));
+}
+
+TEST_F(StartupConnection, AnIdentifiedInstrumentNeedsNoMessage) {
+    sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(3), {});
+    ASSERT_EQ(device.Start(), 0);
+    {
+        CExpList list;
+        FillExpList(&list);
+        list.Magnetic()->listPorts = [&] { return std::vector<std::string>{device.PortPath()}; };
+        EXPECT_TRUE(ConnectAtStartup(list));
+        EXPECT_TRUE(tips_.shown.empty());
+        EXPECT_EQ(list.Magnetic()->modelIndex, 3);
+    }  // the port is free again
+
+    device.Faults().Add(MAG_C_READ_IDENT, sim::CFault{sim::FaultKind::kBadChecksum, 0, -1});
+    CExpList again;
+    FillExpList(&again);
+    again.Magnetic()->listPorts = [&] { return std::vector<std::string>{device.PortPath()}; };
+    EXPECT_TRUE(ConnectAtStartup(again));
+    ASSERT_EQ(tips_.shown.size(), 1u);
+    EXPECT_EQ(tips_.shown[0].text, LangText(173) + LangText(59));
+}
+
+}  // namespace
+}  // namespace quorvel
