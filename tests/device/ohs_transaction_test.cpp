@@ -30,7 +30,7 @@ TEST(OhsTransaction, CommandSetCSpeedLevelAuxAndTime) {
     EXPECT_EQ(reply.pair.actualValue, 45);
     ASSERT_EQ(rig.proc.TransactOhsC(OHS_C_READ_STATUS, 0, 0, &reply), 0);
     EXPECT_EQ(reply.status.flags[0], 1);
-    EXPECT_EQ(rig.Model_().State().level, 2);
+    EXPECT_EQ(rig.Model().State().level, 2);
 }
 
 TEST(OhsTransaction, LevelsOutsideTheModelAreRefusedBeforeSending) {
@@ -60,12 +60,12 @@ TEST(OhsTransaction, ARunningMotorIsStoppedAndGivenTimeBeforeTheNewSpeed) {
     sim::COhsSimState running;
     running.stirOn = true;
     running.setSpeed = 200;
-    rig.Model_().SetState(running);
+    rig.Model().SetState(running);
     const int64_t start = MonotonicMs();
     EXPECT_EQ(rig.proc.StartStirOhSB(500), 0);
     EXPECT_GE(MonotonicMs() - start, 2000);
     EXPECT_THAT(rig.Codes(), ElementsAre(OHS_B_READ_STATE, OHS_B_SET_SPEED, OHS_B_SET_SPEED));
-    EXPECT_EQ(rig.Model_().State().setSpeed, 500);
+    EXPECT_EQ(rig.Model().State().setSpeed, 500);
     EXPECT_EQ(rig.proc.StopStirOhSB(), 0);
     EXPECT_EQ(rig.proc.StopStirOhSB(), 0);
     EXPECT_EQ(rig.device.Transcript().CountRequests(OHS_B_SET_SPEED), 3)

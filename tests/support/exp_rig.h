@@ -17,7 +17,6 @@ public:
         SetMagModel(proc, model);
     }
     CMagExp& exp = proc;
-    sim::CMagSimModel& Model() { return Model_(); }
     CRecordingTarget panel;
 };
 
@@ -28,7 +27,6 @@ public:
         SetOhsModel(proc, model);
     }
     COhSExp& exp = proc;
-    sim::COhsSimModel& Model() { return Model_(); }
     CRecordingTarget panel;
 };
 

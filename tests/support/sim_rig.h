@@ -34,19 +34,19 @@ inline std::string ReadWholeFile(const std::string& path) {
 
 // A simulated instrument on a pseudo-terminal and a protocol channel of type Proc opened
 // on it, logging into a plain-named file of the test's own.
-template <class Model, class Proc>
+template <class TModel, class Proc>
 class CSimRig {
 public:
     explicit CSimRig(int model, sim::CSimOptions options = {})
-        : CSimRig(std::make_unique<Model>(model), std::move(options)) {}
+        : CSimRig(std::make_unique<TModel>(model), std::move(options)) {}
 
-    Model& Model_() { return *model_; }
+    TModel& Model() { return *model_; }
     std::vector<uint8_t> Codes() { return device.Transcript().RequestCodes(); }
     std::string LogText() const { return ReadWholeFile(logPath); }
     static std::string LogName() { return TestLogName(); }
 
 private:
-    CSimRig(std::unique_ptr<Model> model, sim::CSimOptions options)
+    CSimRig(std::unique_ptr<TModel> model, sim::CSimOptions options)
         : model_(model.get()), device(std::move(model), std::move(options)) {
         EXPECT_EQ(device.Start(), 0);
         proc.SetPortName(device.PortPath());
@@ -57,7 +57,7 @@ private:
         std::ofstream(logPath, std::ios::trunc);  // the log is appended to; start it empty
     }
 
-    Model* model_;  // owned by the device
+    TModel* model_;  // owned by the device
 
 public:
     sim::CSimDevice device;
@@ -71,7 +71,6 @@ public:
         : CSimRig(model, std::move(options)) {
         proc.shortReplies = model == 2 ? 1 : 0;
     }
-    sim::CMagSimModel& Model() { return Model_(); }
 };
 
 using COhsSimRig = CSimRig<sim::COhsSimModel, COhSInstru>;
