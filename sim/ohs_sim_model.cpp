@@ -80,33 +80,43 @@ std::optional<std::vector<uint8_t>> COhsSimModel::AnswerC(const CRequest& r) {
     COhsSimState& s = state_;
     const int speed = static_cast<int>(std::lround(s.actualSpeed));
     switch (r.code) {
-        case 0xC0: s.setSpeed = r.Word(); return AckFrame(r.code);
+        case 0xC0:
+            s.setSpeed = r.Word();
+            return AckFrame(r.code);
         case 0xC1: {
             const bool valid = r.Byte() >= 1 && r.Byte() <= levels_;
             if (valid) s.level = r.Byte();
             return AckFrame(r.code, valid ? 0 : kNak);
         }
-        case 0xC2: StartTimer(r.Word()); return AckFrame(r.code);
-        case 0xC3: s.stirOn = r.Byte() != 0; return AckFrame(r.code);
-        case 0xC6: return Pair(r.code, s.setSpeed, speed);
+        case 0xC2:
+            StartTimer(r.Word());
+            return AckFrame(r.code);
+        case 0xC3:
+            s.stirOn = r.Byte() != 0;
+            return AckFrame(r.code);
+        case 0xC6:
+            return Pair(r.code, s.setSpeed, speed);
         case 0xC7: {
             std::vector<uint8_t> payload{static_cast<uint8_t>(s.stirOn ? 1 : 0), 0};
             PutWord(&payload, AuxTenths());
             return ReplyFrame(r.code, payload, 11);
         }
-        case 0xC8: return Pair(r.code, s.setTime, RemainingMinutes());
+        case 0xC8:
+            return Pair(r.code, s.setTime, RemainingMinutes());
         case 0xD2: {
             const uint8_t flags = (s.stirOn ? 1 : 0) | (s.remaining > 0 ? 2 : 0);
             return ReplyFrame(r.code, {0, 0, 0, 0, flags}, 11);
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<std::vector<uint8_t>> COhsSimModel::AnswerB(const CRequest& r) {
     COhsSimState& s = state_;
     switch (r.code) {
-        case 0xA1: return ReplyFrame(r.code, {0, uint8_t(s.stirOn ? 1 : 0), 0, 0, 0}, 8);
+        case 0xA1:
+            return ReplyFrame(r.code, {0, uint8_t(s.stirOn ? 1 : 0), 0, 0, 0}, 8);
         case 0xA2: {
             std::vector<uint8_t> payload;
             PutWord(&payload, s.setSpeed);
@@ -119,8 +129,11 @@ std::optional<std::vector<uint8_t>> COhsSimModel::AnswerB(const CRequest& r) {
             s.setSpeed = r.Word();
             s.stirOn = s.setSpeed > 0;  // speed 0 stops the motor
             return AckFrame(r.code);
-        case 0xB2: StartTimer(r.Word()); return AckFrame(r.code);
-        default: return std::nullopt;
+        case 0xB2:
+            StartTimer(r.Word());
+            return AckFrame(r.code);
+        default:
+            return std::nullopt;
     }
 }
 

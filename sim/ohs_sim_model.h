@@ -22,8 +22,7 @@ class COhsSimModel : public CSimInstrument {
 public:
     explicit COhsSimModel(int model);
 
-    std::optional<std::vector<uint8_t>> Answer(const CRequest& request,
-                                               double simSeconds) override;
+    std::optional<std::vector<uint8_t>> Answer(const CRequest& request, double simSeconds) override;
     std::string Describe() const override;
 
     COhsSimState State() const;

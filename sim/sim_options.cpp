@@ -24,7 +24,7 @@ Options:
   --time-scale S     instrument time runs S times faster (timer minutes, heating), default 1
   --link PATH        make the port appear at PATH (default: a new folder under /tmp)
   --transcript FILE  append every frame received (>) and sent (<) to FILE
-  --fault SPEC       inject a fault: KIND[:CODE[:TIMES[:PARAM]]], repeatable.
+  --fault FAULT      inject a fault: KIND[:CODE[:TIMES[:PARAM]]], repeatable.
                      KIND: noreply, badchecksum, wrongecho, nak, cutshort, delay, garbage,
                      overlong, split. CODE: command code (0xC6) or any. TIMES: how many
                      requests it hits, -1 for all. PARAM: bytes or milliseconds.

@@ -77,7 +77,9 @@ void CMyEd::SetSwitches(const CEdSwitches& switches) {
     update();
 }
 
-void CMyEd::UpdatePointer() { setCursor(Editable() ? Qt::IBeamCursor : Qt::ArrowCursor); }
+void CMyEd::UpdatePointer() {
+    setCursor(Editable() ? Qt::IBeamCursor : Qt::ArrowCursor);
+}
 
 void CMyEd::SetLook(const CEdLook& look) {
     look_ = look;

@@ -21,14 +21,23 @@ TEST(NumberText, ReadsTheLeadingNumberLikeAtof) {
 
 TEST(NumberText, ReadsLeadingWholeNumbers) {
     const std::pair<const char*, int32_t> ints[] = {
-        {"42", 42}, {" -7x", -7}, {"+3", 3}, {"abc", 0}, {"", 0}, {"12.9", 12},
-        {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN},
+        {"42", 42},
+        {" -7x", -7},
+        {"+3", 3},
+        {"abc", 0},
+        {"", 0},
+        {"12.9", 12},
+        {"99999999999", INT32_MAX},
+        {"-99999999999", INT32_MIN},
     };
-    for (const auto& [text, value] : ints) EXPECT_EQ(LeadingInteger(text), value) << text;
+    for (const auto& [text, value] : ints)
+        EXPECT_EQ(LeadingInteger(text), value) << text;
     const std::pair<const char*, uint32_t> unsignedCases[] = {
-        {"100000", 100000u}, {"-1", 4294967295u}, {"-0", 0u}, {"99999999999", 4294967295u}, {"x", 0u},
+        {"100000", 100000u},          {"-1", 4294967295u}, {"-0", 0u},
+        {"99999999999", 4294967295u}, {"x", 0u},
     };
-    for (const auto& [text, value] : unsignedCases) EXPECT_EQ(LeadingUnsigned(text), value) << text;
+    for (const auto& [text, value] : unsignedCases)
+        EXPECT_EQ(LeadingUnsigned(text), value) << text;
 }
 
 }  // namespace
