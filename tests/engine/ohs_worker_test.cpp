@@ -8,11 +8,13 @@
 #include "engine/worker_messages.h"
 #include "language/language_info.h"
 #include "support/exp_rig.h"
+#include "support/request_frame.h"
 
 namespace quorvel {
 namespace {
 
 using test::COhsExpRig;
+using test::RequestFrame;
 using ::testing::ElementsAre;
 
 std::vector<std::vector<uint8_t>> Requests(sim::CSimDevice& device) {
@@ -21,15 +23,6 @@ std::vector<std::vector<uint8_t>> Requests(sim::CSimDevice& device) {
         if (e.request) out.push_back(e.bytes);
     }
     return out;
-}
-
-// "FE C2 00 1E 00 E0" style: the code and its data bytes.
-std::vector<uint8_t> Frame(uint8_t code, int value, int count) {
-    std::vector<uint8_t> f{0xFE, code, 0, 0, 0, 0};
-    for (int i = 0; i < count; ++i)
-        f[2 + i] = static_cast<uint8_t>(value >> (8 * (count - 1 - i)));
-    f[5] = static_cast<uint8_t>(f[1] + f[2] + f[3] + f[4]);
-    return f;
 }
 
 TEST(OhsWorkers, CSetProgramGivesTheTimerBackAndSetsItForLevelThreeSteps) {
@@ -45,13 +38,13 @@ TEST(OhsWorkers, CSetProgramGivesTheTimerBackAndSetsItForLevelThreeSteps) {
     rig.exp.JoinProgWorker();
     const auto reqs = Requests(rig.device);
     const std::vector<std::vector<uint8_t>> expected = {
-        Frame(OHS_C_READ_TIME, 0, 0),    Frame(OHS_C_SET_TIME, 30, 2),
-        Frame(OHS_C_SELECT_LEVEL, 3, 1), Frame(OHS_C_SET_SPEED, 400, 2),
-        Frame(OHS_C_STIR_SWITCH, 1, 1),  Frame(OHS_C_READ_SPEED, 0, 0),
-        Frame(OHS_C_READ_AUX, 0, 0),     Frame(OHS_C_STIR_SWITCH, 0, 1),
-        Frame(OHS_C_SET_TIME, 0, 2),     Frame(OHS_C_SELECT_LEVEL, 1, 1),
-        Frame(OHS_C_SET_SPEED, 500, 2),  Frame(OHS_C_STIR_SWITCH, 1, 1),
-        Frame(OHS_C_STIR_SWITCH, 0, 1),  Frame(OHS_C_SET_TIME, 30, 2),
+        RequestFrame(OHS_C_READ_TIME, 0, 0),    RequestFrame(OHS_C_SET_TIME, 30, 2),
+        RequestFrame(OHS_C_SELECT_LEVEL, 3, 1), RequestFrame(OHS_C_SET_SPEED, 400, 2),
+        RequestFrame(OHS_C_STIR_SWITCH, 1, 1),  RequestFrame(OHS_C_READ_SPEED, 0, 0),
+        RequestFrame(OHS_C_READ_AUX, 0, 0),     RequestFrame(OHS_C_STIR_SWITCH, 0, 1),
+        RequestFrame(OHS_C_SET_TIME, 0, 2),     RequestFrame(OHS_C_SELECT_LEVEL, 1, 1),
+        RequestFrame(OHS_C_SET_SPEED, 500, 2),  RequestFrame(OHS_C_STIR_SWITCH, 1, 1),
+        RequestFrame(OHS_C_STIR_SWITCH, 0, 1),  RequestFrame(OHS_C_SET_TIME, 30, 2),
     };
     EXPECT_EQ(reqs, expected);
     const auto messages = rig.panel.Messages();

@@ -5,19 +5,13 @@
 #include "engine/run_control.h"
 #include "engine/worker_messages.h"
 #include "support/exp_rig.h"
+#include "support/request_frame.h"
 
 namespace quorvel {
 namespace {
 
 using test::CMagExpRig;
-
-std::vector<uint8_t> Frame(uint8_t code, int value, int count) {
-    std::vector<uint8_t> f{0xFE, code, 0, 0, 0, 0};
-    for (int i = 0; i < count; ++i)
-        f[2 + i] = static_cast<uint8_t>(value >> (8 * (count - 1 - i)));
-    f[5] = static_cast<uint8_t>(f[1] + f[2] + f[3] + f[4]);
-    return f;
-}
+using test::RequestFrame;
 
 // A step program with cycles, rest phases, a step too short for a tick and a step without
 // cycles sends exactly this, in this order.
@@ -32,14 +26,14 @@ TEST(ProgramSequence, CyclesRunAndRestPhasesSendTheDocumentedCommands) {
 
     const auto on = [](int speed, int tenths) {
         return std::vector<std::vector<uint8_t>>{
-            Frame(MAG_C_SET_SPEED, speed, 2), Frame(MAG_C_STIR_SWITCH, 1, 1),
-            Frame(MAG_C_SET_TEMP, tenths, 2), Frame(MAG_C_HEAT_SWITCH, 1, 1)};
+            RequestFrame(MAG_C_SET_SPEED, speed, 2), RequestFrame(MAG_C_STIR_SWITCH, 1, 1),
+            RequestFrame(MAG_C_SET_TEMP, tenths, 2), RequestFrame(MAG_C_HEAT_SWITCH, 1, 1)};
     };
-    const std::vector<std::vector<uint8_t>> tick = {Frame(MAG_C_READ_SPEED, 0, 0),
-                                                    Frame(MAG_C_READ_TEMP, 0, 0),
-                                                    Frame(MAG_C_READ_STATUS, 0, 0)};
-    const std::vector<std::vector<uint8_t>> off = {Frame(MAG_C_STIR_SWITCH, 0, 1),
-                                                   Frame(MAG_C_HEAT_SWITCH, 0, 1)};
+    const std::vector<std::vector<uint8_t>> tick = {RequestFrame(MAG_C_READ_SPEED, 0, 0),
+                                                    RequestFrame(MAG_C_READ_TEMP, 0, 0),
+                                                    RequestFrame(MAG_C_READ_STATUS, 0, 0)};
+    const std::vector<std::vector<uint8_t>> off = {RequestFrame(MAG_C_STIR_SWITCH, 0, 1),
+                                                   RequestFrame(MAG_C_HEAT_SWITCH, 0, 1)};
     std::vector<std::vector<uint8_t>> expected;
     const auto add = [&expected](const std::vector<std::vector<uint8_t>>& frames, int times = 1) {
         for (int i = 0; i < times; ++i)
