@@ -193,6 +193,7 @@ void CSimDevice::Handle(const CRequest& request) {
     // Noted before it goes out, so whoever has the reply finds it in the transcript.
     transcript_.Add(ElapsedMs(), false, *reply);
     Send(*reply, splitGapMs);
+    lastReplyEndNs_ = NowNs();
 }
 
 void CSimDevice::Send(const std::vector<uint8_t>& bytes, int splitGapMs) {

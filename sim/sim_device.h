@@ -39,6 +39,9 @@ public:
     void Vanish(int backAfterMs);
     bool Present() const { return present_.load(); }
 
+    // When the last byte of the latest reply was written, in CLOCK_MONOTONIC nanoseconds.
+    int64_t LastReplyEndNs() const { return lastReplyEndNs_.load(); }
+
     CSimFaults& Faults() { return faults_; }
     CSimTranscript& Transcript() { return transcript_; }
     CSimInstrument& Instrument() { return *instrument_; }
@@ -68,6 +71,7 @@ private:
     int64_t startNs_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<bool> present_{false};
+    std::atomic<int64_t> lastReplyEndNs_{0};
     std::mutex controlMutex_;
     std::atomic<bool> vanishPending_{false};
     int vanishBackMs_ = -1;
