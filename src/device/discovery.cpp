@@ -24,7 +24,7 @@ private:
 }  // namespace
 
 int CFrameComProc::Handshake() {
-    const CCommandRule rule{CMD_HANDSHAKE, 6, 1, true};
+    const CCommandRule rule = BaseRule(CMD_HANDSHAKE);
     std::vector<uint8_t> reply;
     const int rc = Transact(rule, 0, 0, &reply);
     if (rc != 0) return rc;

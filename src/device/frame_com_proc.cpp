@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "device/log_lines.h"
+#include "device/mag_commands.h"
 #include "platform/stop_context.h"
 
 namespace quorvel {
@@ -26,9 +27,13 @@ private:
 }  // namespace
 
 int ReplyTimeLimitMs(uint8_t code) {
-    if (code == 0xA0) return 1200;
+    if (code == CMD_HANDSHAKE) return 1200;
     if (code == 0xA3 || code == 0xA4) return 2000;
     return 9000;
+}
+
+CCommandRule BaseRule(uint8_t code) {
+    return {code, 6, code == 0xA0 ? 1 : 2, true};
 }
 
 bool CheckReplyFrame(std::span<const uint8_t> reply, uint8_t rxStart, uint8_t code,

@@ -22,6 +22,10 @@ struct CCommandRule {
 // Reply time limit of a command code; the same in both instrument families.
 int ReplyTimeLimitMs(uint8_t code);
 
+// The rule of a code that no table singles out: a 6-byte acknowledge, two further
+// attempts; the handshake gets one.
+CCommandRule BaseRule(uint8_t code);
+
 // Start byte, echo and checksum of a reply frame.
 bool CheckReplyFrame(std::span<const uint8_t> reply, uint8_t rxStart, uint8_t code, bool checkEcho);
 bool IsAcknowledge(std::span<const uint8_t> reply);

@@ -5,11 +5,8 @@
 namespace quorvel {
 
 CCommandRule MagRuleC(uint8_t code) {
-    CCommandRule rule{code, 6, 2, true};
+    CCommandRule rule = BaseRule(code);
     switch (code) {
-        case CMD_HANDSHAKE:
-            rule.furtherAttempts = 1;
-            break;
         case MAG_C_READ_IDENT:
         case MAG_C_READ_SPEED:
         case MAG_C_READ_TEMP:
@@ -24,11 +21,8 @@ CCommandRule MagRuleC(uint8_t code) {
 }
 
 CCommandRule MagRuleB(uint8_t code, bool shortReplies) {
-    CCommandRule rule{code, 6, 2, true};
+    CCommandRule rule = BaseRule(code);
     switch (code) {
-        case CMD_HANDSHAKE:
-            rule.furtherAttempts = 1;
-            break;
         case MAG_B_READ_STATE:
             rule.replyLen = shortReplies ? 11 : 7;
             break;

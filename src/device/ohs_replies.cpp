@@ -5,11 +5,8 @@
 namespace quorvel {
 
 CCommandRule OhsRuleC(uint8_t code) {
-    CCommandRule rule{code, 6, 2, true};
+    CCommandRule rule = BaseRule(code);
     switch (code) {
-        case CMD_HANDSHAKE:
-            rule.furtherAttempts = 1;
-            break;
         case OHS_C_READ_SPEED:
         case OHS_C_READ_AUX:
         case OHS_C_READ_TIME:
@@ -23,11 +20,8 @@ CCommandRule OhsRuleC(uint8_t code) {
 }
 
 CCommandRule OhsRuleB(uint8_t code) {
-    CCommandRule rule{code, 6, 2, true};
+    CCommandRule rule = BaseRule(code);
     switch (code) {
-        case CMD_HANDSHAKE:
-            rule.furtherAttempts = 1;
-            break;
         case OHS_B_READ_STATE:
             rule.replyLen = 8;
             break;
