@@ -19,7 +19,6 @@ int CSimPty::Open(const std::string& linkPath) {
         Close();
         return error;
     }
-    slavePath_ = name;
     if (!linkPath.empty()) {
         unlink(linkPath.c_str());
         if (symlink(name, linkPath.c_str()) != 0) {
@@ -37,7 +36,6 @@ void CSimPty::Close() {
     linkPath_.clear();
     if (master_ >= 0) close(master_);
     master_ = -1;
-    slavePath_.clear();
 }
 
 }  // namespace quorvel::sim

@@ -18,11 +18,9 @@ public:
     int Open(const std::string& linkPath);  // 0 or errno
     void Close();                           // both ends; the link goes too
     int MasterFd() const { return master_; }
-    const std::string& SlavePath() const { return slavePath_; }
 
 private:
     int master_ = -1;
-    std::string slavePath_;
     std::string linkPath_;
 };
 
