@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <regex>
 
 #include "device/mag_commands.h"
+#include "platform/port_users.h"
 #include "platform/program_dir.h"
 #include "support/sim_rig.h"
 
@@ -98,32 +100,70 @@ TEST(ComBase, OpeningAMissingOrNonSerialDeviceIsRefused) {
     EXPECT_FALSE(channel.IsPortOpen());
 }
 
-// Opening a port that a terminal program or another station uses would disturb it.
-TEST(ComBase, APortAnotherProcessHoldsIsLeftAlone) {
+// A child process that opens a port, optionally locking it as another station does, and
+// keeps it open until it is killed.
+class CPortHolder {
+public:
+    CPortHolder(const std::string& path, bool lock) {
+        int ready[2];
+        EXPECT_EQ(pipe(ready), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
+            const char byte = fd >= 0 && (!lock || flock(fd, LOCK_EX) == 0) ? 'y' : 'n';
+            [[maybe_unused]] const ssize_t rc = write(ready[1], &byte, 1);
+            pause();
+            _exit(0);
+        }
+        char byte = 0;
+        EXPECT_EQ(read(ready[0], &byte, 1), 1);
+        EXPECT_EQ(byte, 'y');
+        close(ready[0]);
+        close(ready[1]);
+    }
+    ~CPortHolder() {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_;
+};
+
+// Opening a port that another station uses would disturb it.
+TEST(ComBase, APortAnotherStationHoldsIsLeftAlone) {
     sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(9), {});
     ASSERT_EQ(device.Start(), 0);
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int fd = open(device.PortPath().c_str(), O_RDWR | O_NOCTTY);
-        const char byte = fd >= 0 ? 'y' : 'n';
-        [[maybe_unused]] const ssize_t rc = write(ready[1], &byte, 1);
-        pause();
-        _exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    ASSERT_EQ(byte, 'y');
     CComBase channel;
     channel.SetPortName(device.PortPath());
-    EXPECT_EQ(channel.OpenPort(), -2);
-    EXPECT_EQ(channel.LastOpenError(), EBUSY);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
+    {
+        CPortHolder other(device.PortPath(), true);
+        EXPECT_EQ(channel.OpenPort(), -2);
+        EXPECT_EQ(channel.LastOpenError(), EBUSY);
+    }
     EXPECT_EQ(channel.OpenPort(), 0) << "free again once the other process is gone";
+}
+
+// A simulator may keep its own end of a pseudo-terminal open; that is no competing user.
+TEST(ComBase, APseudoTerminalKeptOpenByItsSimulatorCanBeUsed) {
+    sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(9), {});
+    ASSERT_EQ(device.Start(), 0);
+    CPortHolder simulatorSide(device.PortPath(), false);
+    CComBase channel;
+    channel.SetPortName(device.PortPath());
+    EXPECT_EQ(channel.OpenPort(), 0);
+}
+
+TEST(PortUsers, AFileAnotherProcessHasOpenIsHeld) {
+    const std::string path = ProgramDir() + "log/" + CMagSimRig::LogName() + ".held";
+    std::ofstream(path) << "x";
+    {
+        CPortHolder other(path, false);
+        EXPECT_TRUE(IsHeldByAnotherProcess(path));
+    }
+    EXPECT_FALSE(IsHeldByAnotherProcess(path));
+    EXPECT_FALSE(IsHeldByAnotherProcess("/nonexistent/ttyQ3"));
+    std::remove(path.c_str());
 }
 
 TEST(ComBase, PortNamesMapToDevicePaths) {
