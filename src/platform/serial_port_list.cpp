@@ -8,16 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/program_dir.h"
-
 namespace quorvel {
 
 namespace {
-
-bool Exists(const std::string& path) {
-    std::ifstream probe(path);
-    return probe.good() || IsDirectory(path);
-}
 
 std::string ReadFirstLine(const std::string& path) {
     std::ifstream in(path);
@@ -26,11 +19,18 @@ std::string ReadFirstLine(const std::string& path) {
     return line;
 }
 
-// A tty with a "device" link is backed by a driver; the legacy 8250 driver registers its
-// ttyS entries whether or not a UART exists, so those need a known port type. The kernel's
-// own console is no place for instrument frames.
-bool HasHardware(const std::string& sysDir) {
-    if (!Exists(sysDir + "/device")) return false;
+// Every tty of the machine is a serial port except the terminal devices of the system
+// itself (virtual consoles, the console, ptmx, hypervisor consoles), the kernel's console
+// port, and the legacy 8250 entries the driver registers whether or not a UART exists
+// (their port type reads 0). Null-modem emulators without hardware are kept.
+bool IsSerialPort(const std::string& name, const std::string& sysDir) {
+    static const char* const kSystemTerminals[] = {"tty", "console", "ptmx", "ttyprintk"};
+    for (const char* terminal : kSystemTerminals) {
+        if (name == terminal) return false;
+    }
+    const bool virtualConsole = name.rfind("tty", 0) == 0 && name.size() > 3 &&
+                                name.find_first_not_of("0123456789", 3) == std::string::npos;
+    if (virtualConsole || name.rfind("hvc", 0) == 0) return false;
     if (ReadFirstLine(sysDir + "/console") == "Y") return false;
     const std::string type = ReadFirstLine(sysDir + "/type");
     return type.empty() || std::atoi(type.c_str()) != 0;
@@ -54,8 +54,9 @@ std::vector<std::string> MachinePorts(const std::string& sysClassTty) {
     if (dir == nullptr) return ports;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.rfind("tty", 0) != 0 || name == "tty") continue;
-        if (HasHardware(sysClassTty + "/" + name)) ports.push_back(name);
+        if (name != "." && name != ".." && IsSerialPort(name, sysClassTty + "/" + name)) {
+            ports.push_back(name);
+        }
     }
     closedir(dir);
     std::sort(ports.begin(), ports.end(), NaturalLess);

@@ -43,8 +43,15 @@ TEST(SerialPortList, NamedPortsFirstThenPortsWithHardwareInNaturalOrder) {
     sys.Add("ttyS2", true, "4", true);  // the kernel console
     sys.Add("ttyUSB0", true, "");
     sys.Add("ttyACM3", true, "");
-    EXPECT_THAT(ListSerialPorts("ttyX:/tmp/sim/ttySIM0::ttyUSB0", sys.Root()),
-                ElementsAre("ttyX", "/tmp/sim/ttySIM0", "ttyUSB0", "ttyACM3", "ttyS1", "ttyS10"));
+    sys.Add("tnt0", false, "");  // a null-modem emulator
+    sys.Add("console", false, "");
+    sys.Add("ptmx", false, "");
+    sys.Add("tty", false, "");
+    sys.Add("hvc0", false, "");
+    sys.Add("tty63", false, "");
+    EXPECT_THAT(
+        ListSerialPorts("ttyX:/tmp/sim/ttySIM0::ttyUSB0", sys.Root()),
+        ElementsAre("ttyX", "/tmp/sim/ttySIM0", "ttyUSB0", "tnt0", "ttyACM3", "ttyS1", "ttyS10"));
     EXPECT_THAT(ListSerialPorts("", "/nonexistent"), ElementsAre());
 }
 
