@@ -24,7 +24,8 @@ std::string ReadFirstLine(const std::string& path) {
 // port, and the legacy 8250 entries the driver registers whether or not a UART exists
 // (their port type reads 0). Null-modem emulators without hardware are kept.
 bool IsSerialPort(const std::string& name, const std::string& sysDir) {
-    static const char* const kSystemTerminals[] = {"tty", "console", "ptmx", "ttyprintk"};
+    static const char* const kSystemTerminals[] = {"tty", "console", "ptmx", "ttyprintk",
+                                                   "ttynull"};
     for (const char* terminal : kSystemTerminals) {
         if (name == terminal) return false;
     }
