@@ -16,7 +16,7 @@ const char kPortsHelp[] = R"(Usage: quorvel-cli ports
 
 Prints the serial ports the station scans, one a line, in the order it tries them: first
 the ports named in QUORVEL_PORTS (colon-separated names or absolute paths, e.g. a
-simulator's port), then this machine's serial ports that have hardware behind them.
+simulator's port), then this machine's serial ports.
 )";
 
 const CCliGrammar kScanGrammar{{"--port", "--family", "--model"}, {"--json", "--help"}};
