@@ -79,9 +79,7 @@ void CMagSimModel::Advance(double simSeconds) {
         }
     }
     const double targetSpeed = s.stirOn ? s.setSpeed : 0.0;
-    const double step = kRampRpmPerSecond * dt;
-    s.actualSpeed = targetSpeed > s.actualSpeed ? std::min(targetSpeed, s.actualSpeed + step)
-                                                : std::max(targetSpeed, s.actualSpeed - step);
+    s.actualSpeed = Ramp(s.actualSpeed, targetSpeed, kRampRpmPerSecond * dt);
     s.actualTemp = s.heatOn ? Approach(s.actualTemp, s.setTemp / 10.0, dt, kHeatLagSeconds)
                             : Approach(s.actualTemp, kAmbient, dt, kCoolLagSeconds);
 }

@@ -43,9 +43,7 @@ void COhsSimModel::Advance(double simSeconds) {
         }
     }
     const double target = s.stirOn ? s.setSpeed : 0.0;
-    const double step = kRampRpmPerSecond * dt;
-    s.actualSpeed = target > s.actualSpeed ? std::min(target, s.actualSpeed + step)
-                                           : std::max(target, s.actualSpeed - step);
+    s.actualSpeed = Ramp(s.actualSpeed, target, kRampRpmPerSecond * dt);
 }
 
 void COhsSimModel::StartTimer(int minutes) {

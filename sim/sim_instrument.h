@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,5 +19,10 @@ public:
                                                        double simSeconds) = 0;
     virtual std::string Describe() const = 0;
 };
+
+// A motor speed moving toward its target by at most maxStep.
+inline double Ramp(double value, double target, double maxStep) {
+    return target > value ? std::min(target, value + maxStep) : std::max(target, value - maxStep);
+}
 
 }  // namespace quorvel::sim

@@ -1,5 +1,7 @@
 #include "app/platform_message.h"
 
+#include "widgets/presenter_slot.h"
+
 #include <QMessageBox>
 #include <cstdio>
 
@@ -17,18 +19,16 @@ public:
 };
 
 CMessageBoxPresenter g_defaultPresenter;
-CPlatformMessagePresenter* g_presenter = nullptr;
+CPresenterSlot<CPlatformMessagePresenter> g_slot(g_defaultPresenter);
 
 }  // namespace
 
 CPlatformMessagePresenter& PlatformMessagePresenter() {
-    return g_presenter != nullptr ? *g_presenter : g_defaultPresenter;
+    return g_slot.Get();
 }
 
 CPlatformMessagePresenter* SetPlatformMessagePresenter(CPlatformMessagePresenter* presenter) {
-    CPlatformMessagePresenter* previous = g_presenter;
-    g_presenter = presenter;
-    return previous;
+    return g_slot.Replace(presenter);
 }
 
 }  // namespace quorvel

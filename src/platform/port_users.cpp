@@ -75,7 +75,10 @@ bool IsHeldByAnotherProcess(const std::string& devicePath) {
     char resolved[PATH_MAX];
     if (realpath(devicePath.c_str(), resolved) == nullptr) return false;
     const std::string target = resolved;
-    return LockedByLiveProcess(target) || OpenInAnotherProcess(target);
+    // A pseudo-terminal has no hardware behind it: its other end is the instrument (a
+    // simulator), which may well keep this end open too. Only a lock file counts there.
+    const bool pseudoTerminal = target.rfind("/dev/pts/", 0) == 0;
+    return LockedByLiveProcess(target) || (!pseudoTerminal && OpenInAnotherProcess(target));
 }
 
 }  // namespace quorvel

@@ -7,11 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <limits.h>
-#include <stdlib.h>
-
 #include <cerrno>
-#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/port_users.h"
@@ -57,15 +53,6 @@ int WaitReady(int fd, short events, int64_t deadlineMs) {
     }
 }
 
-// A pseudo-terminal has no hardware behind it: its other end is the instrument (a
-// simulator), which may well keep this end open too. Only hardware ports are checked for
-// other users.
-bool IsHardwarePort(const std::string& devicePath) {
-    char resolved[PATH_MAX];
-    return realpath(devicePath.c_str(), resolved) == nullptr ||
-           std::string_view(resolved).rfind("/dev/pts/", 0) != 0;
-}
-
 SerialStatus StatusOfError(int error) {
     return IsDeviceGoneError(error) ? SerialStatus::kGone : SerialStatus::kFailed;
 }
@@ -78,7 +65,7 @@ bool IsDeviceGoneError(int error) {
 
 int CSerialPort::Open(const std::string& devicePath) {
     Close();
-    if (IsHardwarePort(devicePath) && IsHeldByAnotherProcess(devicePath)) return EBUSY;
+    if (IsHeldByAnotherProcess(devicePath)) return EBUSY;
     const int fd = open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno;
     int error = 0;

@@ -1,5 +1,7 @@
 #include "widgets/file_presenter.h"
 
+#include "widgets/presenter_slot.h"
+
 #include <QFileDialog>
 #include <QStringList>
 
@@ -24,18 +26,16 @@ public:
 };
 
 CDialogFilePresenter g_dialogPresenter;
-CFilePresenter* g_presenter = nullptr;
+CPresenterSlot<CFilePresenter> g_slot(g_dialogPresenter);
 
 }  // namespace
 
 CFilePresenter& FilePresenter() {
-    return g_presenter != nullptr ? *g_presenter : g_dialogPresenter;
+    return g_slot.Get();
 }
 
 CFilePresenter* SetFilePresenter(CFilePresenter* presenter) {
-    CFilePresenter* previous = g_presenter;
-    g_presenter = presenter;
-    return previous;
+    return g_slot.Replace(presenter);
 }
 
 QString ChooseFile(const CFileRequest& request) {

@@ -1,5 +1,7 @@
 #include "widgets/tip_presenter.h"
 
+#include "widgets/presenter_slot.h"
+
 #include "widgets/dialog_owner.h"
 #include "widgets/my_tip_dlg.h"
 
@@ -15,18 +17,16 @@ public:
 };
 
 CDialogTipPresenter g_dialogPresenter;
-CTipPresenter* g_presenter = nullptr;
+CPresenterSlot<CTipPresenter> g_slot(g_dialogPresenter);
 
 }  // namespace
 
 CTipPresenter& TipPresenter() {
-    return g_presenter != nullptr ? *g_presenter : g_dialogPresenter;
+    return g_slot.Get();
 }
 
 CTipPresenter* SetTipPresenter(CTipPresenter* presenter) {
-    CTipPresenter* previous = g_presenter;
-    g_presenter = presenter;
-    return previous;
+    return g_slot.Replace(presenter);
 }
 
 }  // namespace quorvel
