@@ -1,0 +1,221 @@
+// The controls both panels share: creation, look, places and texts.
+#include <QPainter>
+
+#include "charts/crv_panel_setup.h"
+#include "panels/ctrl_panel.h"
+#include "panels/panel_caption.h"
+#include "panels/panel_layout.h"
+#include "widgets/lang_text.h"
+#include "widgets/picture.h"
+#include "widgets/text_format.h"
+#include "widgets/ui_scale.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kIdleReadoutText = 14;
+constexpr int kExportButtonText = 11;
+constexpr int kLineTexts[4] = {156, 157, 158, 159};
+constexpr int kListButtonTexts[4] = {34, 35, 36, 37};
+constexpr QRgb kGroupFill = qRgb(0xF8, 0xFA, 0xFC);
+// Lines 0 are the set values, lines 1 the actual values.
+constexpr QRgb kLineColours[4] = {qRgb(20, 140, 210), qRgb(255, 193, 95), qRgb(20, 140, 210),
+                                  qRgb(255, 193, 95)};
+
+// Design rectangles of the three groups: instrument and manual functions, step program,
+// live curves.
+constexpr QRect kManualBox(16, 8, 808, 466);
+constexpr QRect kProgramBox(16, 478, 808, 472);
+constexpr QRect kCurvesBox(836, 8, 1068, 942);
+
+void SetCrvFonts(CGeneCrv& view) {
+    view.SetLabelFont(g_FontFace, ScaleXY(20), 400, CFontSet::kUnitPixels);
+    view.SetTitleFont(g_FontFace, ScaleXY(20), 400, CFontSet::kUnitPixels);
+}
+
+void StyleReadout(CMySt& readout) {
+    CStLook look;
+    look.textFormat = kTextCenter | kTextVCenter;
+    look.roundedBackground = true;
+    look.cornerColor = kGroupFill;
+    look.roundedFill = 0xFF1F3B5C;
+    look.cornerRadius = 6;
+    readout.SetLook(look);
+    readout.SetTextColor(Qt::white);
+}
+
+void StyleButton(CMyBt& button) {
+    CBtLook look = button.Look();
+    look.background = kGroupFill;
+    button.SetLook(look);
+}
+
+void StyleLineCheck(CMyCheckBt& check, QRgb colour) {
+    CCheckLook look;
+    look.pictureMode = true;
+    look.pictureBoxWidth = 28;
+    look.textLeftOffset = 6;
+    look.uncheckedText = colour;
+    look.checkedText = colour;
+    check.SetLook(look);
+    check.SetPicture(PicturePath(QStringLiteral("CheckBox.png")), 4);
+    check.SetChecked(true, false);
+}
+
+}  // namespace
+
+void SetControlFont(CFontSet& control, int designHeight) {
+    control.SetFont(g_FontFace, ScaleXY(designHeight), 400);
+}
+
+void StyleField(CMyEd& field) {
+    CEdLook look = field.Look();
+    look.insetLeft = ScaleX(10);
+    look.insetRight = ScaleX(10);
+    field.SetLook(look);
+}
+
+void StyleSelector(CMyCb& selector, int tag) {
+    StyleField(selector);
+    CEdSwitches switches = selector.Switches();
+    switches.notifySet = tag != 0;
+    switches.notifyId = tag;
+    selector.SetSwitches(switches);
+    selector.SetDropDownOnly(true);
+}
+
+void CCtrlPanel::CreateSharedControls() {
+    for (QWidget* child : std::initializer_list<QWidget*>{&speedCrv_, &secondCrv_, &list_}) {
+        child->setParent(this);
+        child->hide();
+    }
+    hidden_.Create(this, kHiddenLabel);
+    port_.Create(this, kPortLabel);
+    picture_.Create(this, kPictureLabel);
+    speedReadout_.Create(this, kSpeedReadout);
+    secondReadout_.Create(this, kSecondReadout);
+    hoursReadout_.Create(this, kHoursReadout);
+    minutesReadout_.Create(this, kMinutesReadout);
+    const int runIds[kPanelGroupCount] = {kSpeedRun, kSecondRun, kTimerRun, kRecordRun,
+                                          kProgramRun};
+    for (int i = 0; i < kPanelGroupCount; ++i) run_[i].Create(this, runIds[i]);
+    export_.Create(this, kExport);
+    addRow_.Create(this, kAddRow);
+    deleteRows_.Create(this, kDeleteRows);
+    save_.Create(this, kSaveProgram);
+    open_.Create(this, kOpenProgram);
+    for (int i = 0; i < 4; ++i) lineChecks_[i].Create(this, kSpeedLine0 + i);
+    model_.Create(this, kModelSelector);
+}
+
+void CCtrlPanel::ApplySharedFonts() {
+    for (CMyBt* button : AllButtons()) SetControlFont(*button);
+    for (CMyCheckBt& check : lineChecks_) SetControlFont(check);
+    SetControlFont(model_);
+    SetControlFont(speed_);
+    SetControlFont(port_);
+    for (CMySt* readout : {&speedReadout_, &secondReadout_, &hoursReadout_, &minutesReadout_}) {
+        SetControlFont(*readout, kReadoutFontHeight);
+    }
+    for (CGeneCrv* view : {&speedCrv_, &secondCrv_}) SetCrvFonts(*view);
+    list_.SetFont(g_FontFace, ScaleXY(kPanelFontHeight), 400);
+    list_.SetHeaderFont(g_FontFace, ScaleXY(kPanelFontHeight), 600);
+    list_.SetHeaderHeight(ScaleY(36));
+    list_.StyleEditors();
+}
+
+void CCtrlPanel::StyleSharedControls() {
+    SetUpPanelCrv(speedCrv_, CrvPanelView::Speed, CrvTimeSpan());
+    SetUpPanelCrv(secondCrv_, SecondCrvKind(), CrvTimeSpan());
+    for (CMyBt* button : AllButtons()) StyleButton(*button);
+    for (int i = 0; i < 4; ++i) StyleLineCheck(lineChecks_[i], kLineColours[i]);
+    for (CMySt* readout : {&speedReadout_, &secondReadout_, &hoursReadout_, &minutesReadout_}) {
+        StyleReadout(*readout);
+    }
+    StyleSelector(model_, ModelTag());
+    StyleField(speed_);
+    CStLook portLook;
+    portLook.textFormat = kTextLeft | kTextVCenter;
+    port_.SetLook(portLook);
+    port_.SetTextColor(TextColor());
+}
+
+void CCtrlPanel::PlaceSharedControls() {
+    PlaceChild(&picture_, 30, 16, 196, 146);
+    PlaceChild(&model_, 370, 30, 300, 44);
+    PlaceChild(&port_, 370, 94, 440, 44);
+    PlaceChild(&RunButton(CPanelGroup::kRecord), 1524, 16, 176, 44);
+    PlaceChild(&export_, 1712, 16, 176, 44);
+    PlaceChild(&RunButton(CPanelGroup::kProgram), 636, 482, 174, 44);
+    PlaceChild(&list_, 28, 534, 784, 350);
+    CMyBt* listButtons[4] = {&addRow_, &deleteRows_, &save_, &open_};
+    for (int i = 0; i < 4; ++i) PlaceChild(listButtons[i], 28 + 198 * i, 894, 190, 44);
+    PlaceChild(&speedCrv_, 850, 68, 1040, 388);
+    PlaceChild(&secondCrv_, 850, 508, 1040, 384);
+    for (int i = 0; i < 4; ++i) {
+        PlaceChild(&lineChecks_[i], 870 + 300 * (i % 2), i < 2 ? 462 : 900, 290, 40);
+    }
+}
+
+void CCtrlPanel::DrawSharedGroupBoxes(QPainter& painter) {
+    for (const QRect& box : {kManualBox, kProgramBox, kCurvesBox}) DrawGroupBox(painter, box);
+}
+
+void CCtrlPanel::SetSharedTexts() {
+    SetCaptionTexts();
+    for (CMySt* readout : {&speedReadout_, &secondReadout_, &hoursReadout_, &minutesReadout_}) {
+        readout->SetText(LangText(kIdleReadoutText));
+    }
+}
+
+void CCtrlPanel::SetCaptionTexts() {
+    for (int i = 0; i < kPanelGroupCount; ++i) {
+        const CGroupTexts texts = TextsOf(GroupAt(i));
+        run_[i].SetCaptions(LangText(texts.startCaption), LangText(texts.stopCaption));
+    }
+    export_.SetText(LangText(kExportButtonText));
+    CMyBt* listButtons[4] = {&addRow_, &deleteRows_, &save_, &open_};
+    for (int i = 0; i < 4; ++i) listButtons[i]->SetText(LangText(kListButtonTexts[i]));
+    for (int i = 0; i < 4; ++i) lineChecks_[i].SetText(LangText(kLineTexts[i]));
+}
+
+QStringList CCtrlPanel::ModelItems() const {
+    QStringList items;
+    for (const int id : ModelItemTexts()) items << LangText(id);
+    return items;
+}
+
+void CCtrlPanel::RefreshTexts() {
+    SetDlgFont();
+    // Relabelled from the list the items were made from, so each keeps its model.
+    const int chosen = model_.SelectedIndex();
+    model_.SetItems(ModelItems());
+    model_.SelectItem(chosen);
+    RefreshFamilyTexts();
+    SetCaptionTexts();
+    update();
+}
+
+void CCtrlPanel::RefreshFonts() {
+    SetDlgFont();
+    LayoutChildren();
+    update();
+}
+
+void CCtrlPanel::ShowSharedControls() {
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != &hidden_ && !child->isWindow()) child->show();
+    }
+}
+
+std::vector<CMyBt*> CCtrlPanel::AllButtons() {
+    std::vector<CMyBt*> buttons;
+    for (CMyRunStopBt& button : run_) buttons.push_back(&button);
+    for (CMyBt* button : {&export_, &addRow_, &deleteRows_, &save_, &open_}) {
+        buttons.push_back(button);
+    }
+    return buttons;
+}
+
+}  // namespace quorvel
