@@ -1,0 +1,90 @@
+#include "charts/crv_axes_painter.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kLabelGap = 10;  // between a label and the plot, and a title and its edge
+
+void DrawGrid(QPainter& painter, const CCrvScale& scale, const CCrvLook& look, const CPlotMap& map,
+              const CPlotBox& box) {
+    if (look.HGridOn) {
+        for (const CGridLine& line : YGridLines(scale, map)) {
+            const int w = line.heavy ? 2 * look.HGridWidth : look.HGridWidth;
+            painter.fillRect(QRect(box.left + 1, line.pixel - w / 2, box.Width() - 2, w),
+                             QColor(look.HGridColor));
+        }
+    }
+    if (look.VGridOn) {
+        for (const CGridLine& line : XGridLines(scale, map)) {
+            const int w = line.heavy ? 2 * look.VGridWidth : look.VGridWidth;
+            painter.fillRect(QRect(line.pixel - w / 2, box.top + 1, w, box.Height() - 2),
+                             QColor(look.VGridColor));
+        }
+    }
+}
+
+void DrawLabels(QPainter& painter, const CCrvScale& scale, const CCrvFtSet& fonts,
+                const CPlotMap& map, const CPlotBox& box, QSize size) {
+    painter.setFont(fonts.label.Font());
+    const int h = QFontMetrics(fonts.label.Font()).height();
+    painter.setPen(QColor(CCrvLook::kXLabelColor));
+    for (const CAxisLabel& label : XLabels(scale, map)) {
+        const QRect place(label.pixel - size.width(), box.bottom + kLabelGap, 2 * size.width(), h);
+        painter.drawText(place, Qt::AlignHCenter | Qt::AlignTop,
+                         QString::fromStdString(label.text));
+    }
+    painter.setPen(QColor(CCrvLook::kYLabelColor));
+    for (const CAxisLabel& label : YLabels(scale, map)) {
+        const QRect place(0, label.pixel - h, box.left - kLabelGap, 2 * h);
+        painter.drawText(place, Qt::AlignRight | Qt::AlignVCenter,
+                         QString::fromStdString(label.text));
+    }
+}
+
+void DrawTitles(QPainter& painter, const CCrvLook& look, const CCrvFtSet& fonts,
+                const CPlotBox& box) {
+    painter.setFont(fonts.title.Font());
+    const QRect inside(box.left + kLabelGap, box.top + kLabelGap, box.Width() - 2 * kLabelGap,
+                       box.Height() - 2 * kLabelGap);
+    if (!look.XAxisTitle.isEmpty()) {
+        painter.setPen(QColor(CCrvLook::kXLabelColor));
+        painter.drawText(inside, Qt::AlignRight | Qt::AlignBottom, look.XAxisTitle);
+    }
+    if (!look.YAxisTitle.isEmpty()) {
+        painter.setPen(QColor(CCrvLook::kYLabelColor));
+        painter.drawText(inside, Qt::AlignLeft | Qt::AlignTop, look.YAxisTitle);
+    }
+}
+
+}  // namespace
+
+CPlotBox PlotBoxOf(const CCrvLook& look, int width, int height) {
+    return {look.LeftMargin, look.TopMargin, width - look.RightMargin, height - look.BottomMargin};
+}
+
+QRect ToRect(const CPlotBox& box) {
+    return QRect(box.left, box.top, box.Width(), box.Height());
+}
+
+void DrawAxes(QPainter& painter, const CCrvScale& scale, const CCrvLook& look,
+              const CCrvFtSet& fonts, QSize size) {
+    const CPlotBox box = PlotBoxOf(look, size.width(), size.height());
+    const QRect plot = ToRect(box);
+    painter.fillRect(QRect(QPoint(0, 0), size), QColor(look.BackColor));
+    if (plot.isEmpty()) return;
+    painter.fillRect(plot, QColor(look.PlotColor));
+    const CPlotMap map(scale, box);
+    DrawGrid(painter, scale, look, map, box);
+    painter.setPen(QColor(CCrvLook::kFrameColor));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(plot.adjusted(0, 0, -1, -1));
+    painter.setBackgroundMode(Qt::TransparentMode);
+    DrawLabels(painter, scale, fonts, map, box, size);
+    DrawTitles(painter, look, fonts, box);
+}
+
+}  // namespace quorvel

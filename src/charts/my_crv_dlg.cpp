@@ -1,0 +1,122 @@
+#include "charts/my_crv_dlg.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <cstring>
+
+#include "charts/crv_axes_painter.h"
+
+namespace quorvel {
+
+CMyCrvDlg::CMyCrvDlg(QWidget* parent) : QWidget(parent) {
+    // Every pixel comes from the picture; nothing is erased first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+}
+
+void CMyCrvDlg::SetLook(const CCrvLook& look) {
+    look_ = look;
+    axesDirty_ = true;
+    update();
+}
+
+void CMyCrvDlg::SetLabelFont(const QString& face, int height, int weight, int unit) {
+    fonts_.label.SetFont(face, height, weight, unit);
+    axesDirty_ = true;
+    update();
+}
+
+void CMyCrvDlg::SetTitleFont(const QString& face, int height, int weight, int unit) {
+    fonts_.title.SetFont(face, height, weight, unit);
+    axesDirty_ = true;
+    update();
+}
+
+void CMyCrvDlg::SetXDivisions(double n) {
+    scale_.SetXDivisions(n);
+}
+
+void CMyCrvDlg::SetYDivisions(double n) {
+    scale_.SetYDivisions(n);
+}
+
+void CMyCrvDlg::SetXMin(double v) {
+    scale_.SetXMin(v);
+}
+
+void CMyCrvDlg::SetXMax(double v, bool redraw) {
+    scale_.SetXMax(v);
+    if (redraw) update();
+}
+
+void CMyCrvDlg::SetYMin(double v) {
+    scale_.SetYMin(v);
+}
+
+void CMyCrvDlg::SetYMax(double v, bool redraw) {
+    scale_.SetYMax(v);
+    if (redraw) update();
+}
+
+CPlotBox CMyCrvDlg::PlotRect() const {
+    return PlotBoxOf(look_, width(), height());
+}
+
+void CMyCrvDlg::CurvesChanged(bool redraw) {
+    curvesDirty_ = true;
+    if (redraw) update();
+}
+
+const QImage& CMyCrvDlg::Picture() {
+    UpdatePicture();
+    return picture_;
+}
+
+void CMyCrvDlg::RenderAxes() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (axes_.size() != pixels || axes_.devicePixelRatio() != ratio) {
+        axes_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        axes_.setDevicePixelRatio(ratio);
+    }
+    QPainter painter(&axes_);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    DrawAxes(painter, scale_, look_, fonts_, size());
+    axesScale_ = scale_;
+    axesDirty_ = false;
+}
+
+void CMyCrvDlg::UpdatePicture() {
+    const bool resized = axes_.size() != size() * devicePixelRatioF() ||
+                         axes_.devicePixelRatio() != devicePixelRatioF();
+    if (axesDirty_ || resized || !(axesScale_ == scale_)) {
+        RenderAxes();
+        curvesDirty_ = true;
+    }
+    if (!curvesDirty_ || axes_.isNull()) return;
+    if (picture_.size() != axes_.size()) {
+        picture_ = QImage(axes_.size(), axes_.format());
+    }
+    picture_.setDevicePixelRatio(axes_.devicePixelRatio());
+    std::memcpy(picture_.bits(), axes_.constBits(), static_cast<size_t>(axes_.sizeInBytes()));
+    const QRect plot = ToRect(PlotRect());
+    if (!plot.isEmpty()) {
+        QPainter painter(&picture_);
+        painter.setClipRect(plot);
+        DrawCurves(painter, Map());
+    }
+    curvesDirty_ = false;
+}
+
+void CMyCrvDlg::paintEvent(QPaintEvent* event) {
+    UpdatePicture();
+    QPainter screen(this);
+    for (const QRect& part : event->region()) {
+        const qreal r = picture_.devicePixelRatio();
+        screen.drawImage(part, picture_,
+                         QRectF(part.x() * r, part.y() * r, part.width() * r, part.height() * r));
+    }
+    DrawOverlay(screen);
+}
+
+}  // namespace quorvel

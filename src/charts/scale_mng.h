@@ -1,0 +1,42 @@
+#pragma once
+
+namespace quorvel {
+
+class CPlotMap;
+struct CCrvScale;
+
+// A pixel position of the view.
+struct CPixel {
+    int x = 0, y = 0;
+    bool operator==(const CPixel&) const = default;
+};
+
+// The state of a zoom drag: from the press inside the plot to the release.
+struct CScaleMng {
+    static constexpr int ZoomMinDrag = 60;  // horizontal pixels a drag needs to zoom
+
+    bool dragActive = false;
+    bool firstMove = false;
+    CPixel start;
+    CPixel previousEnd;
+    CPixel end;
+};
+
+// Zooms to the rectangle between two pixels when it is wider than ZoomMinDrag. A drag
+// less than one pixel high zooms only along x, since it names no y range. True when the
+// scale changed.
+bool ZoomToDrag(CCrvScale& scale, const CPlotMap& map, CPixel start, CPixel end);
+
+// Turns wheel deltas (120 to a notch) into whole notches, so a touchpad's small deltas
+// add up instead of each making a step.
+class CWheelNotches {
+public:
+    static constexpr int kNotch = 120;
+    // The whole notches completed by this delta; positive away from the user.
+    int Add(int delta);
+
+private:
+    int rest_ = 0;
+};
+
+}  // namespace quorvel
