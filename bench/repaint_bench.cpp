@@ -1,7 +1,7 @@
 // Window-thread cost of the two repaints a control panel makes most often: one read-out
 // update and one caret blink, on a 1920 x 1030 window whose page holds about as many
 // controls as a panel. Each figure includes the repaint the change causes; the counters
-// say how many paint events of the window and of the page it took.
+// say how many paint events of the changed control, the page and the window it took.
 //
 //   build/bench/repaint_bench --benchmark_format=json
 #include <benchmark/benchmark.h>
@@ -36,7 +36,7 @@ using namespace quorvel;
 // Counts the paint events a widget receives.
 class CPaintCounter : public QObject {
 public:
-    explicit CPaintCounter(QWidget* watched) { watched->installEventFilter(this); }
+    void Watch(QWidget* watched) { watched->installEventFilter(this); }
     long count = 0;
 
 protected:
@@ -205,7 +205,7 @@ private:
 // The window on screen, active, with the first field focused.
 class CBenchRig {
 public:
-    CBenchRig() : windowPaints(&window), pagePaints(&window.page) {
+    CBenchRig() {
         window.show();
         window.activateWindow();
         QElapsedTimer waited;
@@ -214,13 +214,22 @@ public:
             QCoreApplication::processEvents();
         window.page.Field().BeginEdit();
         Settle();
+        windowPaints.Watch(&window);
+        pagePaints.Watch(&window.page);
+        readoutPaints.Watch(&window.page.Readout());
+        fieldPaints.Watch(&window.page.Field());
     }
 
     // Delivers the pending update requests, which paint what was marked dirty.
     static void Settle() { QCoreApplication::sendPostedEvents(); }
 
-    void Report(benchmark::State& state) const {
+    void Reset() {
+        windowPaints.count = pagePaints.count = readoutPaints.count = fieldPaints.count = 0;
+    }
+
+    void Report(benchmark::State& state, const CPaintCounter& control) const {
         const double runs = static_cast<double>(state.iterations());
+        state.counters["control_paints"] = static_cast<double>(control.count) / runs;
         state.counters["window_paints"] = static_cast<double>(windowPaints.count) / runs;
         state.counters["page_paints"] = static_cast<double>(pagePaints.count) / runs;
     }
@@ -228,6 +237,8 @@ public:
     CBenchWindow window;
     CPaintCounter windowPaints;
     CPaintCounter pagePaints;
+    CPaintCounter readoutPaints;
+    CPaintCounter fieldPaints;
 };
 
 CBenchRig& Rig() {
@@ -238,13 +249,13 @@ CBenchRig& Rig() {
 void BM_Readout(benchmark::State& state) {
     CBenchRig& rig = Rig();
     CMySt& readout = rig.window.page.Readout();
-    rig.windowPaints.count = rig.pagePaints.count = 0;
+    rig.Reset();
     int value = 0;
     for (auto _ : state) {
         readout.SetText(QStringLiteral("%1 rpm").arg(1100 + value++ % 200));
         CBenchRig::Settle();
     }
-    rig.Report(state);
+    rig.Report(state, rig.readoutPaints);
 }
 BENCHMARK(BM_Readout)->Name("Repaint/readout")->Unit(benchmark::kMillisecond);
 
@@ -257,13 +268,13 @@ void BM_Caret(benchmark::State& state) {
         return;
     }
     const int caretTimer = timers.front().timerId;
-    rig.windowPaints.count = rig.pagePaints.count = 0;
+    rig.Reset();
     for (auto _ : state) {
         QTimerEvent blink(caretTimer);
         QCoreApplication::sendEvent(&field, &blink);
         CBenchRig::Settle();
     }
-    rig.Report(state);
+    rig.Report(state, rig.fieldPaints);
 }
 BENCHMARK(BM_Caret)->Name("Repaint/caret")->Unit(benchmark::kMillisecond);
 
