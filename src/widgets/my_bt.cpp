@@ -20,7 +20,7 @@ bool IsDialogKey(const QKeyEvent* event) {
 CMyBt::CMyBt(QWidget* parent, int id) {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    UpdateOpaque();
     if (parent != nullptr) Create(parent, id);
 }
 
@@ -56,7 +56,12 @@ void CMyBt::SetText(const QString& text) {
 
 void CMyBt::SetLook(const CBtLook& look) {
     look_ = look;
+    UpdateOpaque();
     update();
+}
+
+void CMyBt::UpdateOpaque() {
+    setAttribute(Qt::WA_OpaquePaintEvent, FillsItsRect());
 }
 
 void CMyBt::SetPicture(const QString& path, int frameCount) {
@@ -123,6 +128,8 @@ void CMyBt::mouseReleaseEvent(QMouseEvent* event) {
         SetState(kNormal);
         return;
     }
+    // The press ends with the release: the pointer is still over the button.
+    SetState(kHover);
     if (doubleClick_) return;
     const QPointer<CMyBt> alive(this);
     NotifyCommand(this);

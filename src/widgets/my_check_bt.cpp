@@ -11,6 +11,7 @@ namespace quorvel {
 
 CMyCheckBt::CMyCheckBt(QWidget* parent, int id) {
     setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, !look_.pictureMode);
     if (parent != nullptr) Create(parent, id);
 }
 
@@ -30,6 +31,8 @@ void CMyCheckBt::SetText(const QString& text) {
 
 void CMyCheckBt::SetLook(const CCheckLook& look) {
     look_ = look;
+    // Only the picture style leaves what lies under the button visible.
+    setAttribute(Qt::WA_OpaquePaintEvent, !look_.pictureMode);
     update();
 }
 

@@ -23,6 +23,8 @@ void CMySt::SetText(const QString& text) {
 
 void CMySt::SetLook(const CStLook& look) {
     look_ = look;
+    // A label with a background covers its rectangle; one without shows what lies under it.
+    setAttribute(Qt::WA_OpaquePaintEvent, look_.solidBackground || look_.roundedBackground);
     update();
 }
 
@@ -47,7 +49,11 @@ void CMySt::DrawPicture(QPainter& painter) {
         painter.fillRect(place, QColor::fromRgb(look_.missingFrameFill));
         return;
     }
-    picture_.DrawFrame(painter, state_, place);
+    if (look_.keepAspect) {
+        picture_.DrawFrameFitted(painter, state_, place);
+    } else {
+        picture_.DrawFrame(painter, state_, place);
+    }
 }
 
 void CMySt::paintEvent(QPaintEvent*) {
