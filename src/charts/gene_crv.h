@@ -7,6 +7,7 @@
 #include "charts/line_info.h"
 #include "charts/my_crv_dlg.h"
 #include "charts/scale_mng.h"
+#include "widgets/wheel_notches.h"
 
 namespace quorvel {
 

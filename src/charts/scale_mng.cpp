@@ -19,13 +19,4 @@ bool ZoomToDrag(CCrvScale& scale, const CPlotMap& map, CPixel start, CPixel end)
     return true;
 }
 
-int CWheelNotches::Add(int delta) {
-    // A turn the other way starts afresh rather than first paying back the rest.
-    if ((delta > 0 && rest_ < 0) || (delta < 0 && rest_ > 0)) rest_ = 0;
-    rest_ = std::clamp(rest_ + delta, -100 * kNotch, 100 * kNotch);
-    const int notches = rest_ / kNotch;
-    rest_ -= notches * kNotch;
-    return notches;
-}
-
 }  // namespace quorvel

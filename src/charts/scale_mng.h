@@ -27,16 +27,4 @@ struct CScaleMng {
 // scale changed.
 bool ZoomToDrag(CCrvScale& scale, const CPlotMap& map, CPixel start, CPixel end);
 
-// Turns wheel deltas (120 to a notch) into whole notches, so a touchpad's small deltas
-// add up instead of each making a step.
-class CWheelNotches {
-public:
-    static constexpr int kNotch = 120;
-    // The whole notches completed by this delta; positive away from the user.
-    int Add(int delta);
-
-private:
-    int rest_ = 0;
-};
-
 }  // namespace quorvel

@@ -145,7 +145,8 @@ void CCtrlPanel::ApplyGroupCode(CPanelGroup group, int step) {
     CMyRunStopBt& button = RunButton(group);
     button.SetMode(StepButtonMode(step));
     button.Enable(StepButtonEnabled(step));
-    for (QWidget* input : GroupInputs(group)) input->setEnabled(!StepBusy(step));
+    for (QWidget* input : GroupInputs(group))
+        input->setEnabled(!StepBusy(step));
 }
 
 void CCtrlPanel::ApplyAcrossGroups() {
@@ -153,7 +154,8 @@ void CCtrlPanel::ApplyAcrossGroups() {
     if (manualBusy) {
         RunButton(CPanelGroup::kProgram).Enable(false);
     } else if (busy_[Index(CPanelGroup::kProgram)]) {
-        for (int i = 0; i < Index(CPanelGroup::kProgram); ++i) run_[i].Enable(false);
+        for (int i = 0; i < Index(CPanelGroup::kProgram); ++i)
+            run_[i].Enable(false);
     } else {
         for (int i = 0; i < kPanelGroupCount; ++i) {
             if (Capable(GroupAt(i))) run_[i].Enable(true);
@@ -202,7 +204,8 @@ void CCtrlPanel::StartFunction(CPanelGroup group) {
 void CCtrlPanel::StopFunction(CPanelGroup group) {
     SendCode(group, kStepStopRequested);
     if (StopWaiting(group) == 0) {
-        for (CMySt* readout : ReadoutsOf(group)) readout->SetText(LangText(kIdleReadoutText));
+        for (CMySt* readout : ReadoutsOf(group))
+            readout->SetText(LangText(kIdleReadoutText));
         SendCode(group, kStepStopped);
         return;
     }

@@ -74,6 +74,10 @@ public:
 
     void OnCommand(int id) override;
 
+    CMyEditLst& StepList() { return list_; }
+    CGeneCrv& SpeedView() { return speedCrv_; }
+    CGeneCrv& SecondView() { return secondCrv_; }
+
 protected:
     CCtrlPanel(CEditModeAbs& owner, QWidget* parent);
 

@@ -99,26 +99,31 @@ void CCtrlPanel::CreateSharedControls() {
     minutesReadout_.Create(this, kMinutesReadout);
     const int runIds[kPanelGroupCount] = {kSpeedRun, kSecondRun, kTimerRun, kRecordRun,
                                           kProgramRun};
-    for (int i = 0; i < kPanelGroupCount; ++i) run_[i].Create(this, runIds[i]);
+    for (int i = 0; i < kPanelGroupCount; ++i)
+        run_[i].Create(this, runIds[i]);
     export_.Create(this, kExport);
     addRow_.Create(this, kAddRow);
     deleteRows_.Create(this, kDeleteRows);
     save_.Create(this, kSaveProgram);
     open_.Create(this, kOpenProgram);
-    for (int i = 0; i < 4; ++i) lineChecks_[i].Create(this, kSpeedLine0 + i);
+    for (int i = 0; i < 4; ++i)
+        lineChecks_[i].Create(this, kSpeedLine0 + i);
     model_.Create(this, kModelSelector);
 }
 
 void CCtrlPanel::ApplySharedFonts() {
-    for (CMyBt* button : AllButtons()) SetControlFont(*button);
-    for (CMyCheckBt& check : lineChecks_) SetControlFont(check);
+    for (CMyBt* button : AllButtons())
+        SetControlFont(*button);
+    for (CMyCheckBt& check : lineChecks_)
+        SetControlFont(check);
     SetControlFont(model_);
     SetControlFont(speed_);
     SetControlFont(port_);
     for (CMySt* readout : {&speedReadout_, &secondReadout_, &hoursReadout_, &minutesReadout_}) {
         SetControlFont(*readout, kReadoutFontHeight);
     }
-    for (CGeneCrv* view : {&speedCrv_, &secondCrv_}) SetCrvFonts(*view);
+    for (CGeneCrv* view : {&speedCrv_, &secondCrv_})
+        SetCrvFonts(*view);
     list_.SetFont(g_FontFace, ScaleXY(kPanelFontHeight), 400);
     list_.SetHeaderFont(g_FontFace, ScaleXY(kPanelFontHeight), 600);
     list_.SetHeaderHeight(ScaleY(36));
@@ -128,8 +133,10 @@ void CCtrlPanel::ApplySharedFonts() {
 void CCtrlPanel::StyleSharedControls() {
     SetUpPanelCrv(speedCrv_, CrvPanelView::Speed, CrvTimeSpan());
     SetUpPanelCrv(secondCrv_, SecondCrvKind(), CrvTimeSpan());
-    for (CMyBt* button : AllButtons()) StyleButton(*button);
-    for (int i = 0; i < 4; ++i) StyleLineCheck(lineChecks_[i], kLineColours[i]);
+    for (CMyBt* button : AllButtons())
+        StyleButton(*button);
+    for (int i = 0; i < 4; ++i)
+        StyleLineCheck(lineChecks_[i], kLineColours[i]);
     for (CMySt* readout : {&speedReadout_, &secondReadout_, &hoursReadout_, &minutesReadout_}) {
         StyleReadout(*readout);
     }
@@ -150,7 +157,8 @@ void CCtrlPanel::PlaceSharedControls() {
     PlaceChild(&RunButton(CPanelGroup::kProgram), 636, 482, 174, 44);
     PlaceChild(&list_, 28, 534, 784, 350);
     CMyBt* listButtons[4] = {&addRow_, &deleteRows_, &save_, &open_};
-    for (int i = 0; i < 4; ++i) PlaceChild(listButtons[i], 28 + 198 * i, 894, 190, 44);
+    for (int i = 0; i < 4; ++i)
+        PlaceChild(listButtons[i], 28 + 198 * i, 894, 190, 44);
     PlaceChild(&speedCrv_, 850, 68, 1040, 388);
     PlaceChild(&secondCrv_, 850, 508, 1040, 384);
     for (int i = 0; i < 4; ++i) {
@@ -159,7 +167,8 @@ void CCtrlPanel::PlaceSharedControls() {
 }
 
 void CCtrlPanel::DrawSharedGroupBoxes(QPainter& painter) {
-    for (const QRect& box : {kManualBox, kProgramBox, kCurvesBox}) DrawGroupBox(painter, box);
+    for (const QRect& box : {kManualBox, kProgramBox, kCurvesBox})
+        DrawGroupBox(painter, box);
 }
 
 void CCtrlPanel::SetSharedTexts() {
@@ -176,13 +185,16 @@ void CCtrlPanel::SetCaptionTexts() {
     }
     export_.SetText(LangText(kExportButtonText));
     CMyBt* listButtons[4] = {&addRow_, &deleteRows_, &save_, &open_};
-    for (int i = 0; i < 4; ++i) listButtons[i]->SetText(LangText(kListButtonTexts[i]));
-    for (int i = 0; i < 4; ++i) lineChecks_[i].SetText(LangText(kLineTexts[i]));
+    for (int i = 0; i < 4; ++i)
+        listButtons[i]->SetText(LangText(kListButtonTexts[i]));
+    for (int i = 0; i < 4; ++i)
+        lineChecks_[i].SetText(LangText(kLineTexts[i]));
 }
 
 QStringList CCtrlPanel::ModelItems() const {
     QStringList items;
-    for (const int id : ModelItemTexts()) items << LangText(id);
+    for (const int id : ModelItemTexts())
+        items << LangText(id);
     return items;
 }
 
@@ -211,7 +223,8 @@ void CCtrlPanel::ShowSharedControls() {
 
 std::vector<CMyBt*> CCtrlPanel::AllButtons() {
     std::vector<CMyBt*> buttons;
-    for (CMyRunStopBt& button : run_) buttons.push_back(&button);
+    for (CMyRunStopBt& button : run_)
+        buttons.push_back(&button);
     for (CMyBt* button : {&export_, &addRow_, &deleteRows_, &save_, &open_}) {
         buttons.push_back(button);
     }

@@ -66,7 +66,8 @@ void CMagCtrlDlg::LoadValues() {
 
 void CMagCtrlDlg::RestoreRemembered() {
     const CRememberedSettings& r = remembered_;
-    if (exp_.hasStir) speed_.SetText(r.IniSetSpeed < 0 ? QString() : QString::number(r.IniSetSpeed));
+    if (exp_.hasStir)
+        speed_.SetText(r.IniSetSpeed < 0 ? QString() : QString::number(r.IniSetSpeed));
     if (exp_.hasHeatMode) {
         const int mode = r.IniTemCtrlMode > 3 ? 0 : r.IniTemCtrlMode;
         heatMode_.SelectItem(mode - 1);

@@ -1,9 +1,10 @@
 // The magnetic panel's controls, their look and their places on the design grid.
 #include <QPainter>
 
+#include "engine/mag_exp.h"
+#include "grid/step_list_setup.h"
 #include "panels/mag_ctrl_dlg.h"
 #include "panels/panel_caption.h"
-#include "grid/step_list_setup.h"
 #include "panels/panel_layout.h"
 #include "widgets/lang_text.h"
 #include "widgets/text_format.h"
@@ -24,6 +25,8 @@ constexpr int kSetX = 200;
 constexpr int kActualX = 404;
 constexpr int kUnitX = 562;
 constexpr int kButtonX = 636;
+// Shares of the list's width: step, run time, speed, temperature, rest time, cycles.
+constexpr int kColumnWeights[] = {6, 14, 21, 25, 14, 12};
 
 // Text 22 is the axis dialog's range message in the text table, so it is not painted here.
 constexpr CPanelCaption kCaptions[] = {
@@ -63,7 +66,8 @@ void CMagCtrlDlg::CreateChildren() {
 
 void CMagCtrlDlg::SetDlgFont() {
     CMyBaseDlg::SetDlgFont();
-    for (CMyEd* field : {&speed_, &temp_, &hours_, &minutes_}) SetControlFont(*field);
+    for (CMyEd* field : {&speed_, &temp_, &hours_, &minutes_})
+        SetControlFont(*field);
     SetControlFont(heatMode_);
     ApplySharedFonts();
 }
@@ -72,7 +76,8 @@ void CMagCtrlDlg::StyleChildren() {
     StyleSharedControls();
     StyleSelector(heatMode_, 0);
     heatMode_.SetItems(HeatModeItems());
-    for (CMyEd* field : {&speed_, &temp_, &hours_, &minutes_}) StyleField(*field);
+    for (CMyEd* field : {&speed_, &temp_, &hours_, &minutes_})
+        StyleField(*field);
     SetUpMagStepList(list_, {exp_.speedMin, exp_.speedMax, exp_.tempMin, exp_.tempMax});
 }
 
@@ -90,6 +95,7 @@ void CMagCtrlDlg::RefreshFamilyTexts() {
 void CMagCtrlDlg::LayoutChildren() {
     CMyBaseDlg::LayoutChildren();
     PlaceSharedControls();
+    FitColumnWidths(list_, kColumnWeights, 6);
     PlaceChild(&speed_, kSetX, kSpeedRow, 190, kRowHeight);
     PlaceChild(&temp_, kSetX, kTempRow, 190, kRowHeight);
     PlaceChild(&heatMode_, kSetX, kModeRow, 190, kRowHeight);

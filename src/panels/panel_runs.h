@@ -28,14 +28,12 @@ constexpr CRunKind RunKindOf(CPanelGroup group) {
 // (1 ended on a failure; 0 a completed program or an overhead timer that ran out).
 template <class Exp>
 int JoinRun(Exp& exp, CPanelGroup group) {
-    CWorkerSlot* const slots[kPanelGroupCount] = {&exp.SpeedThread, &exp.TemThread,
-                                                  &exp.TimerThread, &exp.RecordThread,
-                                                  &exp.ProgThread};
-    const CRunOutcome* const outcomes[kPanelGroupCount] = {&exp.SpeedRunRes, &exp.TemRunRes,
-                                                           &exp.TimerRunRes, &exp.RecordRunRes,
-                                                           &exp.ProgRunRes};
+    CWorkerSlot* const workers[kPanelGroupCount] = {
+        &exp.SpeedThread, &exp.TemThread, &exp.TimerThread, &exp.RecordThread, &exp.ProgThread};
+    const CRunOutcome* const outcomes[kPanelGroupCount] = {
+        &exp.SpeedRunRes, &exp.TemRunRes, &exp.TimerRunRes, &exp.RecordRunRes, &exp.ProgRunRes};
     const int i = static_cast<int>(group);
-    JoinWorker(*slots[i]);
+    JoinWorker(*workers[i]);
     return outcomes[i]->load();
 }
 
