@@ -26,7 +26,7 @@ constexpr int kActualX = 404;
 constexpr int kUnitX = 562;
 constexpr int kButtonX = 636;
 // Shares of the list's width: step, run time, speed, temperature, rest time, cycles.
-constexpr int kColumnWeights[] = {6, 14, 21, 25, 14, 12};
+constexpr int kColumnWeights[] = {6, 12, 24, 28, 12, 12};
 
 // Text 22 is the axis dialog's range message in the text table, so it is not painted here.
 constexpr CPanelCaption kCaptions[] = {

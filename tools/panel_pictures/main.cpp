@@ -1,0 +1,67 @@
+// Photographs the magnetic control panel on a simulated stirrer, idle and during a program
+// run with an hour of curves, for three screens and in both languages, as PNG files:
+// panel_pictures <folder>.
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+#include "language/language_info.h"
+#include "panel_scene.h"
+#include "widgets/font_faces.h"
+#include "widgets/my_tip_dlg.h"
+#include "widgets/picture.h"
+#include "widgets/tip_presenter.h"
+#include "widgets/ui_scale.h"
+
+namespace {
+
+// The stop question is answered yes; no box is shown while photographing.
+class CYesPresenter : public quorvel::CTipPresenter {
+public:
+    int Present(int /*form*/, const QString& /*text*/) override { return quorvel::CMyTipDlg::kYes; }
+};
+
+struct CScreen {
+    const char* name;
+    QSize size;
+    double ratio;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: panel_pictures <folder>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+    quorvel::InstallFontFaces();
+    if (!QDir(quorvel::PictureDir()).exists())
+        quorvel::SetPictureDir(QStringLiteral(QUORVEL_PICTURE_SOURCE));
+    CYesPresenter yes;
+    const quorvel::CTipPresenterScope answers(yes);
+    const CScreen screens[] = {{"1920x1080", {1920, 1080}, 1.0},
+                               {"1366x768", {1366, 768}, 1.0},
+                               {"3840x2160", {1920, 1080}, 2.0}};
+    bool ok = true;
+    for (const int language : {0, 1}) {
+        quorvel::CLanguageInfo::GetInstance()->language = language;
+        quorvel::g_FontFace = language == 0 ? QStringLiteral("黑体") : QStringLiteral("Arial");
+        for (const CScreen& screen : screens) {
+            for (const bool running : {false, true}) {
+                const QImage picture = quorvel::ShootMagPanel({screen.size, screen.ratio, running});
+                const QString name = QStringLiteral("%1/mag-panel-%2-%3-%4.png")
+                                         .arg(folder, language == 0 ? "zh" : "en", screen.name,
+                                              running ? "running" : "idle");
+                ok &= picture.save(name);
+            }
+        }
+    }
+    return ok ? 0 : 1;
+}
