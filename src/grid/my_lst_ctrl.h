@@ -34,13 +34,13 @@ struct CHitInfo {
 
 // Switches of the grid's behaviour and look.
 struct CLstOptions {
-    bool HighlightSelection = true;     // selected rows are filled with the selection colour
-    bool DeselectOnClick = false;       // a click on the only selected row deselects it
-    bool FirstColumnMirrors = false;    // a first check column shows which rows are selected
-    bool NotifySelection = false;       // a selection change by a click posts 7047
-    bool GradientHeader = false;        // the header is a vertical gradient
-    bool EmptyGridLines = false;        // rows are ruled on below the last row
-    QString Title;                      // drawn in the header's top-left corner when set
+    bool HighlightSelection = true;   // selected rows are filled with the selection colour
+    bool DeselectOnClick = false;     // a click on the only selected row deselects it
+    bool FirstColumnMirrors = false;  // a first check column shows which rows are selected
+    bool NotifySelection = false;     // a selection change by a click posts 7047
+    bool GradientHeader = false;      // the header is a vertical gradient
+    bool EmptyGridLines = false;      // rows are ruled on below the last row
+    QString Title;                    // drawn in the header's top-left corner when set
 };
 
 // The owner-drawn grid of the step list: columns, rows and cells, painting, scrolling,
