@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "control_sheets.h"
+#include "grid_sheets.h"
 #include "language/language_info.h"
 #include "page_sheet.h"
 #include "tip_sheets.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         ok &= WriteFieldSheet(folder, suffix);
         ok &= WriteTipSheets(folder, suffix);
         ok &= WritePageSheet(folder, suffix);
+        ok &= WriteGridSheets(folder, suffix);
     }
     return ok ? 0 : 1;
 }
