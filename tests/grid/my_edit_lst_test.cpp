@@ -188,6 +188,18 @@ TEST_F(EditLstTest, AClickOnAListCellOpensTheListEditorAndAChosenItemIsCommitted
     EXPECT_EQ(owner.Received(kMsgDependentRule).size(), 1u);  // nothing new to commit
 }
 
+TEST_F(EditLstTest, AListCellThatAsksForItOpensItsListAtOnce) {
+    SetKind(kList, [](ColumnInfo& c) { c.Kind.OpenDropDown = true; });
+    grid.InsertRow(4);  // a new row's cell takes the column's setting
+    grid.SetCellText(QStringLiteral("Mid"), 4, kList);
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, CellCenter(grid, 4, kList));
+    EXPECT_TRUE(grid.ListEditor().DropDownShown());
+    EXPECT_EQ(grid.ListEditor().Popup().SelectedRow(), 1);
+    grid.CancelEdit();
+    EXPECT_FALSE(grid.ListEditor().DropDownShown());
+    EXPECT_EQ(grid.GetCellText(4, kList), QStringLiteral("Mid"));
+}
+
 TEST_F(EditLstTest, ReadOnlyCellsOpenNoEditor) {
     grid.SetColumnLocked(kWhole, true);
     grid.SetCellDisabled(0, kReal, true);

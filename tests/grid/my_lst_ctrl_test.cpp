@@ -321,8 +321,27 @@ TEST_F(LstCtrlTest, PaintsSelectionReadOnlyCellsHeaderAndEmptyGridLines) {
     const QImage locked = test::Grab(grid);
     EXPECT_TRUE(
         test::Near(locked.pixel(CellCenter(grid, 2, 0) + corner * 3), qRgb(0xF7, 0xF7, 0xF7), 1));
-    Click(CellCenter(grid, 2, 0));  // clicks do nothing
+    Click(CellCenter(grid, 2, 0));  // clicks and the context menu do nothing
     EXPECT_EQ(Selected(), std::vector<int>{1});
+    QTest::mouseClick(&grid, Qt::RightButton, {}, CellCenter(grid, 2, 0));
+    EXPECT_EQ(grid.ContextMenu(), nullptr);
+}
+
+TEST_F(LstCtrlTest, WithATitleTheColumnHeadersTakeTheLowestBandOfAGradientHeader) {
+    test::FillGrid(grid, 3, 2);
+    grid.SetHeaderHeight(80);
+    CLstOptions options;
+    options.GradientHeader = true;
+    options.Title = QStringLiteral("Program");
+    grid.SetOptions(options);
+    Show(grid, QRect(10, 10, 300, 250));
+    const QImage image = test::Grab(grid);
+    EXPECT_TRUE(test::Near(image.pixel(280, 2), qRgb(0xAA, 0xAB, 0xAC), 2));
+    EXPECT_TRUE(test::Near(image.pixel(280, 76), qRgb(0xBA, 0xBB, 0xBC), 2));
+    EXPECT_TRUE(test::Near(image.pixel(10, 60), qRgb(0xFA, 0xFA, 0xFA), 1));   // column band
+    EXPECT_FALSE(test::Near(image.pixel(10, 40), qRgb(0xFA, 0xFA, 0xFA), 1));  // above it
+    EXPECT_GT(test::CountNear(image, QRect(2, 2, 120, 48), qRgb(0x39, 0x45, 0x65), 40), 0);
+    EXPECT_EQ(grid.HitTest(40, 40).Kind, kHitHeader);
 }
 
 }  // namespace
