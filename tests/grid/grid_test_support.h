@@ -8,6 +8,11 @@
 #include "grid/my_lst_ctrl.h"
 #include "widgets/widget_test_support.h"
 
+// Readable lists of texts in test failures.
+inline void PrintTo(const QStringList& texts, std::ostream* out) {
+    *out << '"' << texts.join(QStringLiteral("\", \"")).toStdString() << '"';
+}
+
 namespace quorvel::test {
 
 // Columns of the given width, header 30 px high, and rows whose cells hold "r<row>c<col>".
