@@ -27,6 +27,9 @@ const QColor kThumb(0xC3, 0xC7, 0xCE);
 const QColor kThumbDragged(0x9A, 0xA0, 0xAB);
 // Empty-grid lines closer than this to the body's bottom are left out.
 constexpr int kEmptyLineMargin = 8;
+// A cell never shows more characters than this; a longer text is cut with an ellipsis
+// anyway, and measuring megabytes of pasted text on every paint would stall the window.
+constexpr qsizetype kMaxPaintedChars = 512;
 // Check box frames: unchecked, checked, unchecked read-only, checked read-only.
 constexpr int kFrameReadOnly = 2;
 

@@ -158,6 +158,17 @@ TEST(GridModel, APasteStopsAtItsRowCap) {
               QString::number(CGridModel::kMaxPasteRows - 1));
 }
 
+TEST(GridModel, ALineOfMillionsOfFieldsIsSkippedAndAHugeFieldIsKept) {
+    CGridModel grid = MakeGrid(3, {});
+    const QString huge(2000000, QLatin1Char('7'));
+    const QString text = QStringLiteral("x/1/2/\n") + QString(3000000, QLatin1Char('/')) +
+                         QStringLiteral("\nx/") + huge + QStringLiteral("/3/\n");
+    int added = 0;
+    EXPECT_EQ(grid.AppendPastedText(text, 100, 28, &added), 0);
+    ASSERT_EQ(added, 2);
+    EXPECT_EQ(grid.GetCellText(1, 1), huge);
+}
+
 TEST(GridModel, ACheckCellIsCheckedExactlyWhenItsTextIsTrue) {
     CGridModel grid = MakeGrid(1, {});
     ColumnInfo check = *grid.Column(0);
