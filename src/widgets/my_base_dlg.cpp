@@ -2,9 +2,8 @@
 
 #include <QKeyEvent>
 #include <QPaintEvent>
-#include <QRegion>
+#include <QPainter>
 
-#include "widgets/offscreen_image.h"
 #include "widgets/ui_scale.h"
 
 namespace quorvel {
@@ -18,7 +17,15 @@ Qt::WindowFlags FlagsOf(CMyBaseDlg::Kind kind) {
 }  // namespace
 
 CMyBaseDlg::CMyBaseDlg(Kind kind, QWidget* parent)
-    : CMessageWindow<QDialog>(parent, FlagsOf(kind)), kind_(kind) {}
+    : CMessageWindow<QDialog>(parent, FlagsOf(kind)), kind_(kind) {
+    // The background covers every pixel: nothing behind the dialog is painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CMyBaseDlg::InvalidateBackground() {
+    background_.Invalidate();
+    update();
+}
 
 void CMyBaseDlg::InitDialog() {
     if (initStarted_) return;
@@ -42,6 +49,8 @@ void CMyBaseDlg::SetDlgFont() {
 }
 
 void CMyBaseDlg::LayoutChildren() {
+    // Captions are drawn where the layout puts them.
+    background_.Invalidate();
     SetClientRect(rect());
     ClearExcluded();
     ComputeRegion();
@@ -63,9 +72,12 @@ void CMyBaseDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
 }
 
-void CMyBaseDlg::paintEvent(QPaintEvent* event) {
-    COffscreenImage buffer(this);
-    QPainter& painter = buffer.Painter();
+CMyBaseDlg::CLookKey CMyBaseDlg::LookKey() const {
+    return {backgroundColor, frameColor,  frameWidth, captionHeight, captionFlag,
+            Font(),          TextColor(), g_ScaleX,   g_ScaleY};
+}
+
+void CMyBaseDlg::DrawBase(QPainter& painter) {
     const int w = width(), h = height(), fw = frameWidth;
     painter.fillRect(rect(), backgroundColor);
     painter.fillRect(QRect(0, 0, w, fw), frameColor);
@@ -76,15 +88,17 @@ void CMyBaseDlg::paintEvent(QPaintEvent* event) {
     painter.setPen(TextColor());
     painter.setBackgroundMode(Qt::TransparentMode);
     DrawBackground(painter);
-    {
-        // Under the children only the plain colour, for children that are transparent.
-        QPainter screen(this);
-        screen.fillRect(event->rect(), backgroundColor);
+}
+
+void CMyBaseDlg::paintEvent(QPaintEvent* event) {
+    const CLookKey key = LookKey();
+    if (key != drawnWith_) {
+        drawnWith_ = key;
+        background_.Invalidate();
     }
-    QRegion region;
-    for (const QRect& part : PaintRegion())
-        region += part;
-    buffer.CopyTo(this, region & event->region());
+    // The whole area asked for, under the children too: a transparent child shows what
+    // the dialog drew there.
+    background_.Paint(this, event->region(), [this](QPainter& painter) { DrawBase(painter); });
 }
 
 void CMyBaseDlg::keyPressEvent(QKeyEvent* event) {
@@ -94,6 +108,12 @@ void CMyBaseDlg::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void CMyBaseDlg::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
+        background_.Invalidate();
+    QDialog::changeEvent(event);
 }
 
 }  // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "widgets/background_cache.h"
 #include "widgets/dlg_info.h"
 #include "widgets/font_set.h"
 #include "widgets/rect_manage.h"
@@ -14,7 +15,8 @@ namespace quorvel {
 
 // Common base of the program's pages and dialogs: one initialisation sequence of
 // overridable steps, layout on every size change, a background of one colour with a thin
-// frame painted off-screen and only between the children, and the dialog font.
+// frame and the captions, and the dialog font. The background is drawn off-screen once and
+// kept; children draw over it, and a child's repaint copies only the part under it.
 class CMyBaseDlg : public CMessageWindow<QDialog>,
                    public CFontSet,
                    public CRectManage,
@@ -35,6 +37,11 @@ public:
 
     void OnCommand(int /*id*/) override {}
 
+    // Draws the background again at the next paint and repaints the dialog. Size, colours,
+    // frame, font and text colour are noticed by themselves; a dialog whose captions
+    // change (what DrawBackground draws) calls this.
+    void InvalidateBackground();
+
 protected:
     // The steps, in the order of their slots; InitDialog calls them in its own order.
     virtual void PrepareData() {}
@@ -52,19 +59,39 @@ protected:
     virtual void SetTexts() {}
 
     // Draws on the background image after the fill and the frame, with the dialog font,
-    // its text colour selected: the place for captions.
+    // its text colour selected: the place for captions. The picture is kept, so what is
+    // drawn here must only change together with a call of InvalidateBackground.
     virtual void DrawBackground(QPainter& /*painter*/) {}
 
-    // Places a child at a design rectangle (scaled) and excludes it from the background.
+    // Places a child at a design rectangle (scaled) and records its place.
     void PlaceChild(QWidget* child, int x, int y, int width, int height);
 
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // What the kept background was drawn with, besides size and pixel ratio.
+    struct CLookKey {
+        QColor background;
+        QColor frame;
+        int frameWidth = 0;
+        int captionHeight = 0;
+        int captionFlag = 0;
+        QFont font;
+        QColor text;
+        double scaleX = 0;
+        double scaleY = 0;
+        bool operator==(const CLookKey&) const = default;
+    };
+    CLookKey LookKey() const;
+    void DrawBase(QPainter& painter);
+
     const Kind kind_;
+    CBackgroundCache background_;
+    CLookKey drawnWith_;
     bool initialized_ = false;
     bool initStarted_ = false;
 };

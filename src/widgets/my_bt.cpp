@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "widgets/control_accessible.h"
 #include "widgets/offscreen_image.h"
 #include "widgets/window_id.h"
 
@@ -20,7 +21,8 @@ bool IsDialogKey(const QKeyEvent* event) {
 CMyBt::CMyBt(QWidget* parent, int id) {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    UpdateOpaque();
+    InstallControlAccessibility();
     if (parent != nullptr) Create(parent, id);
 }
 
@@ -51,12 +53,18 @@ void CMyBt::changeEvent(QEvent* event) {
 
 void CMyBt::SetText(const QString& text) {
     text_ = text;
+    setAccessibleName(text);
     update();
 }
 
 void CMyBt::SetLook(const CBtLook& look) {
     look_ = look;
+    UpdateOpaque();
     update();
+}
+
+void CMyBt::UpdateOpaque() {
+    setAttribute(Qt::WA_OpaquePaintEvent, FillsItsRect());
 }
 
 void CMyBt::SetPicture(const QString& path, int frameCount) {
@@ -123,6 +131,8 @@ void CMyBt::mouseReleaseEvent(QMouseEvent* event) {
         SetState(kNormal);
         return;
     }
+    // The press ends with the release: the pointer is still over the button.
+    SetState(kHover);
     if (doubleClick_) return;
     const QPointer<CMyBt> alive(this);
     NotifyCommand(this);

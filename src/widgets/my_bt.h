@@ -24,7 +24,7 @@ struct CBtLook {
     bool antiAliased = true;                     // false: plain drawing without smoothing
     bool gradient = false;  // anti-aliased: gradient fill[state] -> fill2[state], no outline
     bool rounded = false;   // plain: rounded rectangle with an inner rectangle
-    bool captureBackground = false;  // no background fill: the parent shows through
+    bool captureBackground = false;  // no background fill: what lies under it shows through
     int textLeft = 0;                // left edge of the text; 0: picture offset plus margins
     int textMarginLeft = 0;
     int textMarginRight = 0;
@@ -66,6 +66,11 @@ protected:
     virtual QString Caption() const { return text_; }
     void DrawCaption(QPainter& painter);
     void FillBackground(QPainter& painter, QRgb color);
+    // Whether the face covers every pixel of the button; such a button is painted without
+    // its parent behind it.
+    virtual bool FillsItsRect() const { return !look_.captureBackground; }
+    // Applies FillsItsRect; called when the look changes.
+    void UpdateOpaque();
 
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

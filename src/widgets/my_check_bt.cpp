@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "widgets/control_accessible.h"
 #include "widgets/offscreen_image.h"
 #include "widgets/window_id.h"
 
@@ -11,6 +12,8 @@ namespace quorvel {
 
 CMyCheckBt::CMyCheckBt(QWidget* parent, int id) {
     setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, !look_.pictureMode);
+    InstallControlAccessibility();
     if (parent != nullptr) Create(parent, id);
 }
 
@@ -25,11 +28,14 @@ void CMyCheckBt::SetChecked(bool checked, bool redraw) {
 
 void CMyCheckBt::SetText(const QString& text) {
     text_ = text;
+    setAccessibleName(text);
     update();
 }
 
 void CMyCheckBt::SetLook(const CCheckLook& look) {
     look_ = look;
+    // Only the picture style leaves what lies under the button visible.
+    setAttribute(Qt::WA_OpaquePaintEvent, !look_.pictureMode);
     update();
 }
 

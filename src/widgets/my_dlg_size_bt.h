@@ -5,7 +5,8 @@
 namespace quorvel {
 
 // A caption button of the main window: a white glyph, on a rounded fill of the state's
-// colour while hovered, pressed or disabled.
+// colour while hovered, pressed or disabled, and straight on the caption band behind it in
+// the normal state.
 class CMyDlgSizeBt : public CMyBt {
 public:
     enum : int { kMinimize = 1, kSizeToggle = 2, kClose = 3 };
@@ -18,6 +19,7 @@ public:
 protected:
     void DrawFace(QPainter& painter) override;
     QString Caption() const override { return QString(); }
+    bool FillsItsRect() const override { return false; }
 
 private:
     int kind_;

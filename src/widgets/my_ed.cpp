@@ -9,6 +9,7 @@
 #include <QTimerEvent>
 #include <QWheelEvent>
 
+#include "widgets/control_accessible.h"
 #include "widgets/control_messages.h"
 #include "widgets/offscreen_image.h"
 #include "widgets/window_id.h"
@@ -25,6 +26,9 @@ CMyEd::CMyEd(QWidget* parent, int id) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setCursor(Qt::IBeamCursor);
+    // The field fills its rectangle: a caret blink repaints nothing behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    InstallControlAccessibility();
     ApplyMeasure();
     if (parent != nullptr) Create(parent, id);
 }
@@ -254,8 +258,7 @@ void CMyEd::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CMyEd::wheelEvent(QWheelEvent* event) {
-    const int notches = event->angleDelta().y() / 120;
-    ScrollBy(-notches * kWheelStep);
+    ScrollBy(-wheel_.Add(event->angleDelta().y()) * kWheelStep);
 }
 
 void CMyEd::focusInEvent(QFocusEvent* event) {
@@ -310,7 +313,12 @@ void CMyEd::timerEvent(QTimerEvent* event) {
         return;
     }
     caretOn_ = !caretOn_;
-    update();
+    update(CaretRect());
+}
+
+QRect CMyEd::CaretRect() const {
+    const int x = look_.insetLeft + text_.XOf(text_.Caret()) - scroll_;
+    return QRect(x, (height() - look_.caretHeight) / 2, look_.caretWidth, look_.caretHeight);
 }
 
 void CMyEd::DrawText(QPainter& painter, QRgb color) {
@@ -343,19 +351,15 @@ void CMyEd::paintEvent(QPaintEvent*) {
     COffscreenImage buffer(this);
     QPainter& painter = buffer.Painter();
     const int state = DisplayState();
+    painter.fillRect(rect(), QColor::fromRgb(look_.background[state]));
     painter.setPen(QPen(QColor::fromRgb(look_.border[state]), 1));
-    painter.setBrush(QColor::fromRgb(look_.background[state]));
+    painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     painter.save();
     painter.setClipRect(QRect(look_.insetLeft, 1, TextAreaWidth(), height() - 2));
     DrawText(painter, look_.text[state]);
     painter.restore();
-    if (caretOn_) {
-        const int x = look_.insetLeft + text_.XOf(text_.Caret()) - scroll_;
-        painter.fillRect(
-            QRect(x, (height() - look_.caretHeight) / 2, look_.caretWidth, look_.caretHeight),
-            QColor::fromRgb(look_.text[state]));
-    }
+    if (caretOn_) painter.fillRect(CaretRect(), QColor::fromRgb(look_.text[state]));
     buffer.CopyTo(this);
 }
 

@@ -8,6 +8,7 @@
 
 #include "widgets/field_text.h"
 #include "widgets/font_set.h"
+#include "widgets/wheel_notches.h"
 #include "widgets/window_message.h"
 
 namespace quorvel {
@@ -130,6 +131,7 @@ private:
     void Copy() const;
     void Paste();
     void RestartCaret();
+    QRect CaretRect() const;
     void DrawText(QPainter& painter, QRgb color);
 
     CFieldText text_;
@@ -141,6 +143,7 @@ private:
     bool selecting_ = false;
     bool caretOn_ = false;
     QBasicTimer caretTimer_;
+    CWheelNotches wheel_;
 };
 
 }  // namespace quorvel

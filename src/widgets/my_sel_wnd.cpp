@@ -26,6 +26,7 @@ const QColor kTextColor(0x39, 0x45, 0x65);
 CMySelWnd::CMySelWnd(CMyEd* owner) : owner_(owner), scrollBar_(Qt::Vertical, this) {
     setParent(owner, Qt::Popup | Qt::FramelessWindowHint);
     setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     scrollBar_.hide();
     QObject::connect(&scrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
         scroll_ = value;
@@ -155,7 +156,7 @@ void CMySelWnd::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CMySelWnd::wheelEvent(QWheelEvent* event) {
-    ScrollTo(scroll_ - event->angleDelta().y() / 120 * kWheelStep);
+    ScrollTo(scroll_ - wheel_.Add(event->angleDelta().y()) * kWheelStep);
 }
 
 void CMySelWnd::hideEvent(QHideEvent* event) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "widgets/font_set.h"
+#include "widgets/wheel_notches.h"
 #include "widgets/window_message.h"
 
 namespace quorvel {
@@ -71,6 +72,7 @@ private:
     bool notify_ = true;
     bool closedTowardField_ = true;
     QScrollBar scrollBar_;
+    CWheelNotches wheel_;
 };
 
 // The list editor's pop-up: it opens with the row of the field's current text selected.

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "widgets/control_accessible.h"
 #include "widgets/offscreen_image.h"
 #include "widgets/window_id.h"
 
@@ -9,6 +10,7 @@ namespace quorvel {
 
 CMySt::CMySt(QWidget* parent, int id) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    InstallControlAccessibility();
     if (parent != nullptr) Create(parent, id);
 }
 
@@ -18,11 +20,14 @@ void CMySt::Create(QWidget* parent, int id) {
 
 void CMySt::SetText(const QString& text) {
     text_ = text;
+    setAccessibleName(text);
     update();
 }
 
 void CMySt::SetLook(const CStLook& look) {
     look_ = look;
+    // A label with a background covers its rectangle; one without shows what lies under it.
+    setAttribute(Qt::WA_OpaquePaintEvent, look_.solidBackground || look_.roundedBackground);
     update();
 }
 
@@ -47,7 +52,11 @@ void CMySt::DrawPicture(QPainter& painter) {
         painter.fillRect(place, QColor::fromRgb(look_.missingFrameFill));
         return;
     }
-    picture_.DrawFrame(painter, state_, place);
+    if (look_.keepAspect) {
+        picture_.DrawFrameFitted(painter, state_, place);
+    } else {
+        picture_.DrawFrame(painter, state_, place);
+    }
 }
 
 void CMySt::paintEvent(QPaintEvent*) {

@@ -21,10 +21,11 @@ struct CStLook {
     QRgb roundedFill = 0xFF00255E;
     int cornerRadius = 4;
     QRgb missingFrameFill = qRgb(38, 38, 38);  // shown for a state without a frame
+    bool keepAspect = true;                    // the picture keeps its shape, centred in its place
 };
 
 // The owner-drawn label: background, an optional picture frame chosen by the state, and
-// text. Without a background it shows its parent through. Mouse input passes to the parent.
+// text. Without a background it shows what lies under it. Mouse input passes to the parent.
 class CMySt : public QWidget, public CFontSet {
 public:
     explicit CMySt(QWidget* parent = nullptr, int id = 0);

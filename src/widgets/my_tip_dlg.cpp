@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
@@ -11,7 +12,6 @@
 #include <cmath>
 
 #include "widgets/lang_text.h"
-#include "widgets/offscreen_image.h"
 #include "widgets/tip_presenter.h"
 #include "widgets/ui_scale.h"
 
@@ -40,7 +40,9 @@ CMyTipDlg::CMyTipDlg(QWidget* parent)
       boxWidth_(ScaleX(600)),
       boxHeight_(ScaleY(300)),
       titleHeight_(ScaleY(50)),
-      messageFontHeight_(ScaleXY(20)) {}
+      messageFontHeight_(ScaleXY(20)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 int CMyTipDlg::ShowNotice(const QString& text) {
     return TipPresenter().Present(kNotice, text);
@@ -182,11 +184,16 @@ void CMyTipDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void CMyTipDlg::paintEvent(QPaintEvent* event) {
-    COffscreenImage buffer(this);
-    QPainter& painter = buffer.Painter();
+void CMyTipDlg::resizeEvent(QResizeEvent* event) {
+    background_.Invalidate();
+    QDialog::resizeEvent(event);
+}
+
+void CMyTipDlg::DrawBox(QPainter& painter) {
     const qreal pen = std::max(2L, std::lround(g_ScaleXY));
     const qreal radius = g_ScaleXY * 22;
+    // The window's mask cuts the corners; what it leaves of them blends into white.
+    painter.fillRect(rect(), Qt::white);
     painter.setPen(QPen(QColor::fromRgba(0xFF5F6F7F), pen));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), radius,
@@ -197,10 +204,10 @@ void CMyTipDlg::paintEvent(QPaintEvent* event) {
     // label, which hides its lower half.
     DrawFormattedText(painter, ScaleRect(112, 46, 552, 43), LangText(kTitleTextId),
                       kTextVCenter | kTextSingleLine);
-    QRegion region;
-    for (const QRect& part : PaintRegion())
-        region += part;
-    buffer.CopyTo(this, region & event->region());
+}
+
+void CMyTipDlg::paintEvent(QPaintEvent* event) {
+    background_.Paint(this, event->region(), [this](QPainter& painter) { DrawBox(painter); });
 }
 
 void CMyTipDlg::mousePressEvent(QMouseEvent* event) {

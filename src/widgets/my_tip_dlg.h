@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPoint>
 
+#include "widgets/background_cache.h"
 #include "widgets/font_set.h"
 #include "widgets/my_bt.h"
 #include "widgets/my_st.h"
@@ -52,6 +53,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -64,12 +66,14 @@ private:
     void LayOut();
     void FitMessage();
     QString IconPath() const;
+    void DrawBox(QPainter& painter);
 
     CMyBt first_;
     CMyBt second_;
     CMyBt third_;
     CMySt message_;
     CMySt icon_;
+    CBackgroundCache background_;
     QString text_;
     int form_ = kNotice;
     int answer_ = kNo;

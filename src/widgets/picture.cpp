@@ -31,6 +31,13 @@ QString PicturePath(const QString& fileName) {
     return PictureDir() + fileName;
 }
 
+QRectF FitCentred(const QSizeF& size, const QRectF& target) {
+    if (size.isEmpty()) return target;
+    QRectF fitted(QPointF(), size.scaled(target.size(), Qt::KeepAspectRatio));
+    fitted.moveCenter(target.center());
+    return fitted;
+}
+
 void CPicture::Set(const QString& path, int frameCount) {
     frameCount_ = std::clamp(frameCount, 1, 4);
     if (path == path_) return;

@@ -14,6 +14,10 @@ void SetPictureDir(const QString& dir);
 // A picture file's path in that folder.
 QString PicturePath(const QString& fileName);
 
+// The largest rectangle of size's shape that fits into target, centred in it; target itself
+// when size is empty.
+QRectF FitCentred(const QSizeF& size, const QRectF& target);
+
 // A picture strip of 1 to 4 equal frames side by side, loaded once per path. A missing or
 // unreadable file is an empty picture that draws nothing.
 class CPicture {
@@ -30,6 +34,10 @@ public:
 
     // Draws frame index into target, smoothly scaled; nothing for an index out of range.
     void DrawFrame(QPainter& painter, int index, const QRectF& target) const;
+    // The same, keeping the frame's shape, centred in target.
+    void DrawFrameFitted(QPainter& painter, int index, const QRectF& target) const {
+        DrawFrame(painter, index, FitCentred(FrameSize(), target));
+    }
 
 private:
     QString path_;

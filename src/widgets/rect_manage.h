@@ -5,8 +5,8 @@
 
 namespace quorvel {
 
-// The places of a window's children and the rest of its client area: the background is
-// painted only in the paint region, never under a child.
+// The places of a window's children and the rest of its client area (the paint region),
+// as the layouts record them.
 class CRectManage {
 public:
     // AddExcluded result for an empty rectangle.

@@ -12,6 +12,7 @@
 #include "widgets/my_dlg_size_bt.h"
 #include "widgets/my_run_stop_bt.h"
 #include "widgets/my_st.h"
+#include "widgets/picture.h"
 
 namespace quorvel {
 namespace {
@@ -63,6 +64,7 @@ TEST_F(ButtonsTest, PushButtonFollowsThePointerAndReportsAClickOnRelease) {
     QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(60, 20));
     EXPECT_EQ(owner.commands, std::vector<int>{2253});
     EXPECT_TRUE(button.Clicked());
+    EXPECT_EQ(button.State(), CMyBt::kHover) << "the release ends the press";
 
     // Released outside: no click.
     QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(60, 20));
@@ -75,6 +77,7 @@ TEST_F(ButtonsTest, ADoubleClickGivesOneCommand) {
     Show(button, QRect(20, 20, 120, 40));
     DoubleClick(&button, QPoint(60, 20));
     EXPECT_EQ(owner.commands, std::vector<int>{2240});
+    EXPECT_EQ(button.State(), CMyBt::kHover);
 }
 
 TEST_F(ButtonsTest, DisabledButtonIgnoresTheMouseAndDrawsGreenWithWhiteText) {
@@ -186,12 +189,78 @@ TEST_F(ButtonsTest, SizeButtonDrawsItsFillOnlyBeyondTheNormalState) {
     look.fill[1] = 0xFFE81123;
     close.SetLook(look);
     Show(close, QRect(10, 10, 40, 30));
-    QImage image = Grab(close);
-    EXPECT_TRUE(Near(image.pixel(3, 15), qRgb(3, 91, 199)));
+    // In the normal state the glyph lies straight on what is under the button.
+    QImage image = owner.grab(close.geometry()).toImage();
+    EXPECT_EQ(image.pixel(3, 15), owner.grab(QRect(5, 5, 1, 1)).toImage().pixel(0, 0));
     EXPECT_TRUE(Near(image.pixel(20, 15), qRgb(255, 255, 255), 60)) << "the cross";
     QTest::mouseMove(&close, QPoint(20, 15));
     image = Grab(close);
     EXPECT_TRUE(Near(image.pixel(3, 15), 0xFFE81123));
+}
+
+// Draws a caption button's face straight into an image of a given pixel ratio.
+class CGlyphProbe : public CMyDlgSizeBt {
+public:
+    using CMyDlgSizeBt::CMyDlgSizeBt;
+
+    QImage Face(qreal ratio) {
+        QImage image(size() * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(kFill);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        DrawFace(painter);
+        return image;
+    }
+
+    static constexpr QRgb kFill = 0xFF244C84;
+};
+
+TEST(SizeButtonGlyph, LineAndFramesAreWhiteAndCrispAtRatioOneAndTwo) {
+    for (const int kind : {CMyDlgSizeBt::kMinimize, CMyDlgSizeBt::kSizeToggle}) {
+        for (const qreal ratio : {1.0, 2.0}) {
+            for (const QSize size : {QSize(46, 34), QSize(45, 33)}) {
+                CGlyphProbe button(nullptr, 0, kind);
+                button.resize(size);
+                const QImage face = button.Face(ratio);
+                // Only white glyph pixels on the fill, no grey edges of half-covered pixels:
+                // a line of 12 x 2 pixels, or two nested frames around 12 x 12.
+                const QRect all(QPoint(), face.size());
+                const int white = CountNear(face, all, qRgb(255, 255, 255), 0);
+                const int fill = CountNear(face, all, CGlyphProbe::kFill, 0);
+                EXPECT_EQ(white + fill, all.width() * all.height())
+                    << "kind " << kind << ", ratio " << ratio << ", " << size.width();
+                const int pixels = kind == CMyDlgSizeBt::kMinimize ? 12 * 2 : 12 * 12 - 8 * 8;
+                EXPECT_EQ(white, pixels * ratio * ratio) << "kind " << kind << ", ratio " << ratio;
+            }
+        }
+    }
+}
+
+TEST(PictureFit, AFrameKeepsItsShapeCentredInItsPlace) {
+    struct Case {
+        QSizeF size;
+        QRectF target, fitted;
+    };
+    for (const Case& c : {Case{{10, 10}, {0, 0, 80, 40}, {20, 0, 40, 40}},
+                          Case{{40, 10}, {10, 10, 40, 40}, {10, 25, 40, 10}},
+                          Case{{43, 43}, {46, 31, 28, 41}, {46, 37.5, 28, 28}},
+                          Case{{}, {1, 2, 3, 4}, {1, 2, 3, 4}}}) {
+        EXPECT_EQ(FitCentred(c.size, c.target), c.fitted) << c.target.width();
+    }
+}
+
+TEST_F(ButtonsTest, ALabelPictureKeepsItsShapeUnlessStretchingIsAsked) {
+    CMySt label(&owner, 2247);
+    label.SetPicture(WriteStrip(dir, {kRed}), QRect(), 1);
+    Show(label, QRect(10, 10, 80, 40));
+    const QImage fitted = owner.grab(label.geometry()).toImage();
+    EXPECT_TRUE(Near(fitted.pixel(40, 20), kRed));
+    EXPECT_FALSE(Near(fitted.pixel(5, 20), kRed)) << "a square picture stays square";
+    CStLook look = label.Look();
+    look.keepAspect = false;
+    label.SetLook(look);
+    EXPECT_TRUE(Near(owner.grab(label.geometry()).toImage().pixel(5, 20), kRed));
 }
 
 TEST_F(ButtonsTest, CheckButtonFlipsOnClickUnlessReadOnlyOrToggleIsOff) {

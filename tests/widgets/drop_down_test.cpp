@@ -73,9 +73,13 @@ TEST_F(DropDownTest, AListNearTheScreenBottomIsCutAboveItNotMovedUp) {
     EXPECT_EQ(selector.Popup().geometry(), QRect(below, QSize(200, room - 5)));
     EXPECT_TRUE(selector.Popup().HasScrollBar());
 
-    QWheelEvent wheel(QPointF(50, 20), selector.Popup().mapToGlobal(QPointF(50, 20)), QPoint(),
-                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&selector.Popup(), &wheel);
+    // Four touchpad steps of a quarter notch scroll the rows by one notch.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(selector.Popup().ScrollOffset(), 0);
+        QWheelEvent wheel(QPointF(50, 20), selector.Popup().mapToGlobal(QPointF(50, 20)), QPoint(),
+                          QPoint(0, -30), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&selector.Popup(), &wheel);
+    }
     EXPECT_EQ(selector.Popup().ScrollOffset(), 56);
 }
 

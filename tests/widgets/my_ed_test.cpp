@@ -210,10 +210,19 @@ TEST_F(EdTest, TheMousePlacesTheCaretSelectsAndScrolls) {
     field.SetText(QString(60, QLatin1Char('8')));
     const int end = 60 * 9 - (field.width() - inset - field.Look().insetRight);
     EXPECT_EQ(field.ScrollOffset(), end);
-    QWheelEvent wheel(QPointF(50, 18), field.mapToGlobal(QPointF(50, 18)), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&field, &wheel);
+    const auto turn = [&field](int angle) {
+        QWheelEvent wheel(QPointF(50, 18), field.mapToGlobal(QPointF(50, 18)), QPoint(),
+                          QPoint(0, angle), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&field, &wheel);
+    };
+    turn(120);
     EXPECT_EQ(field.ScrollOffset(), end - 20);
+    // A touchpad's small steps scroll once they make a whole notch.
+    for (int i = 0; i < 7; ++i)
+        turn(15);
+    EXPECT_EQ(field.ScrollOffset(), end - 20);
+    turn(15);
+    EXPECT_EQ(field.ScrollOffset(), end - 40);
 }
 
 TEST_F(EdTest, ATimeFieldTakesSixCharactersAndReadsBackAsATime) {
