@@ -7,8 +7,8 @@
 #include "grid/font_set_lst.h"
 #include "grid/grid_model.h"
 #include "grid/grid_scroll_bar.h"
-#include "grid/wheel_notches.h"
 #include "widgets/picture.h"
+#include "widgets/wheel_notches.h"
 #include "widgets/window_message.h"
 
 class QMenu;
