@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -17,6 +18,12 @@ struct CCommandRule {
     int replyLen = 6;
     int furtherAttempts = 2;
     bool checkEcho = true;
+};
+
+// The code and result of a transaction.
+struct CExchangeRecord {
+    uint8_t code = 0;
+    int8_t result = 0;
 };
 
 // Reply time limit of a command code; the same in both instrument families.
@@ -55,6 +62,12 @@ public:
     // The handshake command; the same in both instrument families.
     int Handshake();
 
+    // The last transaction that ran, and the last one that failed (a lock time-out counts;
+    // one cut short by a stop request does not). Once every worker is stopped or ended,
+    // they tell how the workers' commands went.
+    CExchangeRecord LastExchange() const { return lastExchange_.load(); }
+    CExchangeRecord LastFailure() const { return lastFailure_.load(); }
+
     struct CSkippedPort {
         std::string name;
         int error;  // errno: EBUSY held by another program, EACCES no permission, ...
@@ -68,8 +81,14 @@ public:
     std::vector<CSkippedPort> skippedPorts;
 
 private:
+    int TransactUnderLock(const CCommandRule& rule, int32_t value, int count,
+                          std::vector<uint8_t>* reply);
+    int Noted(uint8_t code, int result);  // records the transaction and returns result
     int ExchangeWithRetries(const CCommandRule& rule, const uint8_t* frame,
                             std::vector<uint8_t>* reply);
+
+    std::atomic<CExchangeRecord> lastExchange_{};
+    std::atomic<CExchangeRecord> lastFailure_{};
 };
 
 }  // namespace quorvel
