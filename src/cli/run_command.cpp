@@ -32,7 +32,11 @@ With --csv the recorded samples are written as the station's export writes them.
 
 Overhead stirrers cannot identify themselves: --family overhead needs --model 0..5.
 Ctrl-C or SIGTERM stops the program as the station does (motor and heater off) and still
-writes the CSV of what was recorded.
+writes the CSV. Against an instrument that does not answer that stop waits out its time
+limits (up to a minute); a second Ctrl-C or SIGTERM ends the tool at once, writes the CSV
+and says that the instrument's state is unknown.
+When an instrument command fails, the tool says which, switches motor and heater off (or
+says which of them may still be on) and exits with status 5.
 
 Exit status: 0 completed, 1 no instrument, 2 bad arguments, 3 no log folder, 4 the program
 was refused, 5 an instrument command failed, 6 stopped by a signal, 7 the CSV was not written.
@@ -47,7 +51,9 @@ const char kRecordHelp[] =
 Records for N seconds, as the station's recording button does: one sample a second of set
 and shown speed and temperature (overhead: speed and auxiliary reading), printed one line
 each, then "outcome=...". With --csv the samples are written as the station's export does.
-Ctrl-C or SIGTERM ends the recording early and still writes the CSV.
+Ctrl-C or SIGTERM ends the recording early and still writes the CSV. A recording whose
+instrument failed ends with status 5, also when the failure came to light only after the N
+seconds were up.
 
 Exit status as for 'quorvel-cli run'.
 )";
