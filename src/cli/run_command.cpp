@@ -1,5 +1,7 @@
 #include "cli/run_command.h"
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -67,10 +69,12 @@ constexpr int kExitCsv = 7;
 constexpr int kPollMs = 100;
 constexpr int kSignalPollMs = 50;
 
-volatile std::sig_atomic_t g_signals = 0;
+// Counted in the handler, which may run on any of the tool's threads.
+std::atomic<int> g_signals{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free count");
 
 void OnStopSignal(int) {
-    if (g_signals < 100) g_signals = g_signals + 1;
+    g_signals.fetch_add(1);
 }
 
 void CatchStopSignals() {
@@ -216,9 +220,10 @@ private:
     }
 
     // The stop sequence runs on a thread of its own: against a silent instrument it waits
-    // out every time limit, and a further signal must end the tool without waiting.
+    // out every time limit, and a further signal must end the tool without waiting. The
+    // first signal is the one that asked for the stop, if any did.
     void StopSequence() {
-        const int signalsBefore = g_signals;
+        const int signalsBefore = std::min(g_signals.load(), 1);
         CSwitchOff off;
         int rc = 0;
         const auto sequence = [&] {

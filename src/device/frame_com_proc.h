@@ -20,11 +20,12 @@ struct CCommandRule {
     bool checkEcho = true;
 };
 
-// The code and result of a transaction.
-struct CExchangeRecord {
+// The code and result of a transaction; aligned so that an atomic of it needs no lock.
+struct alignas(4) CExchangeRecord {
     uint8_t code = 0;
     int8_t result = 0;
 };
+static_assert(std::atomic<CExchangeRecord>::is_always_lock_free);
 
 // Reply time limit of a command code; the same in both instrument families.
 int ReplyTimeLimitMs(uint8_t code);
