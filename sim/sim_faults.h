@@ -23,6 +23,7 @@ struct CFault {
     FaultKind kind = FaultKind::kNoReply;
     int param = 0;
     int times = 1;  // how many matching requests it hits; -1 for all
+    int skip = 0;   // how many matching requests pass unharmed before it hits
 };
 
 // Faults to inject, per command code (0 matches every code).
@@ -33,7 +34,8 @@ public:
     // The faults that hit this request; counts down their `times`.
     std::vector<CFault> Take(uint8_t code);
 
-    // "NoReply:0xC6:3" style text, as the command line gives it. False when unreadable.
+    // "NoReply:0xC6:3" style text (KIND[:CODE[:TIMES[:PARAM[:SKIP]]]]), as the command line
+    // gives it. False when unreadable.
     bool AddFromText(const std::string& text);
 
 private:

@@ -24,10 +24,11 @@ Options:
   --time-scale S     instrument time runs S times faster (timer minutes, heating), default 1
   --link PATH        make the port appear at PATH (default: a new folder under /tmp)
   --transcript FILE  append every frame received (>) and sent (<) to FILE
-  --fault FAULT      inject a fault: KIND[:CODE[:TIMES[:PARAM]]], repeatable.
+  --fault FAULT      inject a fault: KIND[:CODE[:TIMES[:PARAM[:SKIP]]]], repeatable.
                      KIND: noreply, badchecksum, wrongecho, nak, cutshort, delay, garbage,
                      overlong, split. CODE: command code (0xC6) or any. TIMES: how many
-                     requests it hits, -1 for all. PARAM: bytes or milliseconds.
+                     requests it hits, -1 for all. PARAM: bytes or milliseconds. SKIP: how
+                     many matching requests pass unharmed first.
   -h, --help         show this help
 
 The simulated magnetic stirrer ramps its motor at 250 rpm/s, heats the plate toward the

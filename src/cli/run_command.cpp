@@ -1,17 +1,22 @@
 #include "cli/run_command.h"
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "cli/connect_instrument.h"
 #include "cli/message_queue.h"
 #include "cli/run_families.h"
+#include "cli/run_report.h"
 #include "engine/worker_messages.h"
 #include "language/language_info.h"
 #include "platform/clock.h"
 #include "platform/local_time.h"
 #include "platform/program_dir.h"
 #include "platform/ui_language.h"
+#include "platform/worker_thread.h"
 
 namespace quorvel::cli {
 
@@ -29,7 +34,11 @@ With --csv the recorded samples are written as the station's export writes them.
 
 Overhead stirrers cannot identify themselves: --family overhead needs --model 0..5.
 Ctrl-C or SIGTERM stops the program as the station does (motor and heater off) and still
-writes the CSV of what was recorded.
+writes the CSV. Against an instrument that does not answer that stop waits out its time
+limits (up to a minute); a second Ctrl-C or SIGTERM ends the tool at once, writes the CSV
+and says that the instrument's state is unknown.
+When an instrument command fails, the tool says which, switches motor and heater off (or
+says which of them may still be on) and exits with status 5.
 
 Exit status: 0 completed, 1 no instrument, 2 bad arguments, 3 no log folder, 4 the program
 was refused, 5 an instrument command failed, 6 stopped by a signal, 7 the CSV was not written.
@@ -44,7 +53,9 @@ const char kRecordHelp[] =
 Records for N seconds, as the station's recording button does: one sample a second of set
 and shown speed and temperature (overhead: speed and auxiliary reading), printed one line
 each, then "outcome=...". With --csv the samples are written as the station's export does.
-Ctrl-C or SIGTERM ends the recording early and still writes the CSV.
+Ctrl-C or SIGTERM ends the recording early and still writes the CSV. A recording whose
+instrument failed ends with status 5, also when the failure came to light only after the N
+seconds were up.
 
 Exit status as for 'quorvel-cli run'.
 )";
@@ -56,19 +67,28 @@ constexpr int kExitFailed = 5;
 constexpr int kExitStopped = 6;
 constexpr int kExitCsv = 7;
 constexpr int kPollMs = 100;
+constexpr int kSignalPollMs = 50;
 
-volatile std::sig_atomic_t g_stopSignal = 0;
+// Counted in the handler, which may run on any of the tool's threads.
+std::atomic<int> g_signals{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free count");
 
 void OnStopSignal(int) {
-    g_stopSignal = 1;
+    g_signals.fetch_add(1);
 }
 
 void CatchStopSignals() {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+
+void Complain(const std::string& text) {
+    std::fprintf(stderr, "quorvel-cli: %s\n", text.c_str());
 }
 
 // The plan of one run, read from the command line.
@@ -82,55 +102,6 @@ struct CPlan {
 };
 
 enum class CEnd { kCompleted, kFailed, kStopped };
-
-// Plays the panel: takes the workers' messages, records and prints the samples, and stops
-// the run when its time is up or a signal asks for it.
-template <class Family>
-class CSession {
-public:
-    CSession(typename Family::Exp& exp, const CPlan& plan) : exp_(exp), plan_(plan) {}
-
-    CEnd Run() {
-        if (Family::Start(exp_, plan_.kind, &queue_) != 0) return CEnd::kFailed;
-        std::printf("%s\n", Family::kColumns);
-        const int64_t deadline = MonotonicMs() + plan_.seconds * 1000;
-        for (;;) {
-            if (g_stopSignal != 0) return StopNow(CEnd::kStopped);
-            if (plan_.kind == CRunKind::kRecord && MonotonicMs() >= deadline)
-                return StopNow(CEnd::kCompleted);
-            const auto message = queue_.Take(kPollMs);
-            if (message && Handle(*message)) return ended_;
-        }
-    }
-
-private:
-    // True when the message ended the run.
-    bool Handle(const CMessage& m) {
-        if (m.msg == WM_RECORD_DATA) {
-            exp_.AppendSample(m.wParam, m.lParam, NowSeconds());
-            Family::PrintSample(exp_, stdout);
-            std::fflush(stdout);
-            return false;
-        }
-        if (m.msg != WM_PROGRAM_END && m.msg != WM_RECORD_END) return false;
-        plan_.kind == CRunKind::kProgram ? exp_.JoinProgWorker() : exp_.JoinRecordWorker();
-        ended_ = m.wParam == 0 ? CEnd::kCompleted : CEnd::kFailed;
-        return true;
-    }
-
-    CEnd StopNow(CEnd end) {
-        const int rc = Family::Stop(exp_, plan_.kind);
-        if (rc != 0) std::fprintf(stderr, "quorvel-cli: stopping the run gave %d\n", rc);
-        while (const auto message = queue_.Take(0))
-            Handle(*message);
-        return end;
-    }
-
-    typename Family::Exp& exp_;
-    const CPlan& plan_;
-    CMessageQueue queue_;
-    CEnd ended_ = CEnd::kFailed;
-};
 
 int ExitOf(CEnd end) {
     switch (end) {
@@ -160,15 +131,133 @@ template <class Family>
 int WriteCsv(const typename Family::Exp& exp, const std::string& path) {
     const CLanguageInfo* texts = CLanguageInfo::GetInstance();
     if (exp.SetSpeedLog.empty()) {
-        std::fprintf(stderr, "quorvel-cli: %s\n", texts->GetText(155).c_str());
+        Complain(texts->GetText(155));
         return kExitCsv;
     }
     if (Family::Export(exp, path) != 0) {
-        std::fprintf(stderr, "quorvel-cli: %s (%s)\n", texts->GetText(160).c_str(), path.c_str());
+        Complain(texts->GetText(160) + " (" + path + ")");
         return kExitCsv;
     }
     return kExitOk;
 }
+
+// Prints the outcome, writes the CSV when asked and gives the exit status.
+template <class Family>
+int Conclude(const typename Family::Exp& exp, const CPlan& plan, CEnd end) {
+    std::printf("outcome=%s\n", NameOf(end));
+    std::fflush(stdout);
+    const int csv = plan.csv.empty() ? kExitOk : WriteCsv<Family>(exp, plan.csv);
+    return end == CEnd::kCompleted && csv != kExitOk ? csv : ExitOf(end);
+}
+
+// Plays the panel: takes the workers' messages, records and prints the samples, and stops
+// the run when its time is up or a signal asks for it. Nobody watches the instrument, so
+// a program that fails is switched off as a stopped one is.
+template <class Family>
+class CSession {
+public:
+    CSession(typename Family::Exp& exp, const CPlan& plan) : exp_(exp), plan_(plan) {}
+
+    CEnd Run() {
+        if (const int rc = Family::Start(exp_, plan_.kind, &queue_); rc != 0) {
+            Complain(rc == -2 ? "the system refused a thread for the run"
+                              : "the run did not start");
+            return CEnd::kFailed;
+        }
+        std::printf("%s\n", Family::kColumns);
+        const int64_t deadline = MonotonicMs() + plan_.seconds * 1000;
+        for (;;) {
+            if (g_signals != 0) return StopNow(CEnd::kStopped);
+            if (plan_.kind == CRunKind::kRecord && MonotonicMs() >= deadline)
+                return StopNow(CEnd::kCompleted);
+            const auto message = queue_.Take(kPollMs);
+            if (message && Handle(*message)) return ended_ == CEnd::kFailed ? Failed() : ended_;
+        }
+    }
+
+private:
+    // True when the message ended the run.
+    bool Handle(const CMessage& m) {
+        if (m.msg == WM_RECORD_DATA) {
+            exp_.AppendSample(m.wParam, m.lParam, NowSeconds());
+            Family::PrintSample(exp_, stdout);
+            std::fflush(stdout);
+            return false;
+        }
+        if (m.msg != WM_PROGRAM_END && m.msg != WM_RECORD_END) return false;
+        plan_.kind == CRunKind::kProgram ? exp_.JoinProgWorker() : exp_.JoinRecordWorker();
+        ended_ = m.wParam == 0 ? CEnd::kCompleted : CEnd::kFailed;
+        return true;
+    }
+
+    // True when the run ended on its own while it was being stopped.
+    bool Drain() {
+        bool ended = false;
+        while (const auto message = queue_.Take(0))
+            ended = Handle(*message) || ended;
+        return ended;
+    }
+
+    CEnd ReportFailure() {
+        Complain("the run failed: " + ExchangeFailureText(exp_.LastFailure()));
+        return CEnd::kFailed;
+    }
+
+    // The worker ended on a failed command: say which, and switch a program off.
+    CEnd Failed() {
+        ReportFailure();
+        if (plan_.kind == CRunKind::kProgram) StopSequence();
+        return CEnd::kFailed;
+    }
+
+    CEnd StopNow(CEnd end) {
+        StopSequence();
+        if (Drain() && ended_ == CEnd::kFailed) return ReportFailure();
+        // A deadline that came while a failing command waited out its time limits: the
+        // stop kept the worker from reporting, but the failure came before it.
+        if (end == CEnd::kCompleted && exp_.LastExchange().result != 0) return ReportFailure();
+        return end;
+    }
+
+    // The stop sequence runs on a thread of its own: against a silent instrument it waits
+    // out every time limit, and a further signal must end the tool without waiting. The
+    // first signal is the one that asked for the stop, if any did.
+    void StopSequence() {
+        const int signalsBefore = std::min(g_signals.load(), 1);
+        CSwitchOff off;
+        int rc = 0;
+        const auto sequence = [&] {
+            rc = Family::Stop(exp_, plan_.kind, &off);
+            return 0;
+        };
+        if (const auto thread = CWorkerThread::Start(sequence)) {
+            while (!thread->Finished()) {
+                if (g_signals > signalsBefore) EndAtOnce();
+                SleepMs(kSignalPollMs);
+            }
+        } else {
+            sequence();
+        }
+        if (rc == -1) Complain("the channel stayed busy: the run was not stopped");
+        if (const std::string text = SwitchOffText(off); !text.empty()) Complain(text);
+    }
+
+    // Leaves the stop sequence running and ends the process: its thread may be inside a
+    // time limit that nothing can cut short.
+    [[noreturn]] void EndAtOnce() {
+        Complain(
+            "stopped at once: the instrument's state is unknown (motor and heater may "
+            "still be on)");
+        const int status = Conclude<Family>(exp_, plan_, CEnd::kStopped);
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+
+    typename Family::Exp& exp_;
+    const CPlan& plan_;
+    CMessageQueue queue_;
+    CEnd ended_ = CEnd::kFailed;
+};
 
 template <class Family>
 int RunFamily(const CPlan& plan) {
@@ -184,10 +273,7 @@ int RunFamily(const CPlan& plan) {
     }
     CatchStopSignals();
     const CEnd end = CSession<Family>(exp, plan).Run();
-    std::printf("outcome=%s\n", NameOf(end));
-    std::fflush(stdout);
-    const int csv = plan.csv.empty() ? kExitOk : WriteCsv<Family>(exp, plan.csv);
-    return end == CEnd::kCompleted && csv != kExitOk ? csv : ExitOf(end);
+    return Conclude<Family>(exp, plan, end);
 }
 
 void ChooseLanguage(const CCliArgs& args) {

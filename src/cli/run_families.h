@@ -22,7 +22,7 @@ struct CMagFamily {
     static int Start(Exp& exp, CRunKind kind, CMessageTarget* target) {
         return StartMagRun(exp, kind, target);
     }
-    static int Stop(Exp& exp, CRunKind kind) { return StopMagRun(exp, kind); }
+    static int Stop(Exp& exp, CRunKind kind, CSwitchOff* off) { return StopMagRun(exp, kind, off); }
     static void PrintSample(const Exp& exp, std::FILE* out);
     static int Export(const Exp& exp, const std::string& path) { return exp.ExportCsv(path); }
 };
@@ -36,7 +36,7 @@ struct COhsFamily {
     static int Start(Exp& exp, CRunKind kind, CMessageTarget* target) {
         return StartOhsRun(exp, kind, target);
     }
-    static int Stop(Exp& exp, CRunKind kind) { return StopOhsRun(exp, kind); }
+    static int Stop(Exp& exp, CRunKind kind, CSwitchOff* off) { return StopOhsRun(exp, kind, off); }
     static void PrintSample(const Exp& exp, std::FILE* out);
     static int Export(const Exp& exp, const std::string& path) { return exp.ExportCsvOhS(path); }
 };

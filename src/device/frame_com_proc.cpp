@@ -106,16 +106,33 @@ int CFrameComProc::ExchangeWithRetries(const CCommandRule& rule, const uint8_t* 
 
 int CFrameComProc::Transact(const CCommandRule& rule, int32_t value, int count,
                             std::vector<uint8_t>* reply) {
+    // A worker's exchange is an action under its stop gate: a stop request waits for it to
+    // end, and once the request is made no exchange starts.
+    int rc = -1;
+    RunUnlessStopped([&] { rc = TransactUnderLock(rule, value, count, reply); });
+    return rc;
+}
+
+int CFrameComProc::TransactUnderLock(const CCommandRule& rule, int32_t value, int count,
+                                     std::vector<uint8_t>* reply) {
     if (!portLock.Wait(lockWaitMs)) {
         // A worker whose stop was requested gave up waiting; that is no time-out.
-        if (!StopRequested()) LogMessage(LockTimeoutLine(lockWaitMs, ETIMEDOUT));
-        return -1;
+        if (StopRequested()) return -1;
+        LogMessage(LockTimeoutLine(lockWaitMs, ETIMEDOUT));
+        return Noted(rule.code, -1);
     }
     CLockRelease release(portLock);
     uint8_t frame[kMaxFrameLen];
-    if (BuildFrame(rule.code, frame, value, count) != 0) return -2;
-    if (ExchangeWithRetries(rule, frame, reply) != 0) return -3;
-    return CheckReplyFrame(*reply, rxStart, rule.code, rule.checkEcho) ? 0 : -4;
+    if (BuildFrame(rule.code, frame, value, count) != 0) return Noted(rule.code, -2);
+    if (ExchangeWithRetries(rule, frame, reply) != 0) return Noted(rule.code, -3);
+    return Noted(rule.code, CheckReplyFrame(*reply, rxStart, rule.code, rule.checkEcho) ? 0 : -4);
+}
+
+int CFrameComProc::Noted(uint8_t code, int result) {
+    const CExchangeRecord record{code, static_cast<int8_t>(result)};
+    lastExchange_.store(record);
+    if (result != 0) lastFailure_.store(record);
+    return result;
 }
 
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -18,6 +19,13 @@ struct CCommandRule {
     int furtherAttempts = 2;
     bool checkEcho = true;
 };
+
+// The code and result of a transaction; aligned so that an atomic of it needs no lock.
+struct alignas(4) CExchangeRecord {
+    uint8_t code = 0;
+    int8_t result = 0;
+};
+static_assert(std::atomic<CExchangeRecord>::is_always_lock_free);
 
 // Reply time limit of a command code; the same in both instrument families.
 int ReplyTimeLimitMs(uint8_t code);
@@ -55,6 +63,12 @@ public:
     // The handshake command; the same in both instrument families.
     int Handshake();
 
+    // The last transaction that ran, and the last one that failed (a lock time-out counts;
+    // one cut short by a stop request does not). Once every worker is stopped or ended,
+    // they tell how the workers' commands went.
+    CExchangeRecord LastExchange() const { return lastExchange_.load(); }
+    CExchangeRecord LastFailure() const { return lastFailure_.load(); }
+
     struct CSkippedPort {
         std::string name;
         int error;  // errno: EBUSY held by another program, EACCES no permission, ...
@@ -68,8 +82,14 @@ public:
     std::vector<CSkippedPort> skippedPorts;
 
 private:
+    int TransactUnderLock(const CCommandRule& rule, int32_t value, int count,
+                          std::vector<uint8_t>* reply);
+    int Noted(uint8_t code, int result);  // records the transaction and returns result
     int ExchangeWithRetries(const CCommandRule& rule, const uint8_t* frame,
                             std::vector<uint8_t>* reply);
+
+    std::atomic<CExchangeRecord> lastExchange_{};
+    std::atomic<CExchangeRecord> lastFailure_{};
 };
 
 }  // namespace quorvel

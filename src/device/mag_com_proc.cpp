@@ -1,6 +1,7 @@
 #include "device/mag_com_proc.h"
 
 #include "device/mag_commands.h"
+#include "device/wire_values.h"
 #include "platform/stop_context.h"
 
 namespace quorvel {
@@ -75,13 +76,15 @@ int CMagComProc::StopStirShortB() {
 int CMagComProc::StartHeatShortB(float temp) {
     CMagStateRecord state;
     if (ReadStateB(&state) != 0) return -1;
-    return TransactB(MAG_B_SET_TEMP, static_cast<int32_t>(temp * 10.0f), 2) == 0 ? 0 : -2;
+    return TransactB(MAG_B_SET_TEMP, TenthsOnWire(temp), 2) == 0 ? 0 : -2;
 }
 
 int CMagComProc::StopHeatShortB() {
     return SwitchB(&CMagStateRecord::heatOff, 1, MAG_B_SET_TEMP, kShortHeatOffTenths, 2);
 }
 
+// The step count follows the reported mode whatever it is: a count that comes out at 0 or
+// below sends nothing.
 int CMagComProc::SelectHeatModeB(int mode) {
     if (mode < 1 || mode > 3) return -1;
     CMagStateRecord state;
@@ -89,10 +92,9 @@ int CMagComProc::SelectHeatModeB(int mode) {
     const int current = state.heatMode == 4 ? 3 : state.heatMode;
     if (current == mode) return 0;
     const int steps = current < mode ? mode - current : mode - current + 3;
-    if (steps > 3 || steps < 0) return -2;  // the instrument reported no mode we know
     for (int i = 0; i < steps; ++i) {
         if (TransactB(MAG_B_STEP_HEAT_MODE, 0, 0) != 0) return -3;
-        SleepUnlessStopped(kHeatModeStepPauseMs);
+        if (!SleepUnlessStopped(kHeatModeStepPauseMs)) return -3;
     }
     return 0;
 }

@@ -27,7 +27,8 @@ public:
     int StopStirShortB();
     int StartHeatShortB(float temp);
     int StopHeatShortB();
-    // -1 mode 0; -2 state read failed; -3 a step failed.
+    // -1 mode outside 1..3; -2 state read failed; -3 a step failed or a stop request cut
+    // the steps short.
     int SelectHeatModeB(int mode);
 
     int shortReplies = 0;

@@ -35,7 +35,7 @@ int COhSComProc::StartStirOhSB(int32_t speed) {
     if (reply.state.stirRunning == 1) {
         // The motor takes a new speed only from standstill.
         if (TransactOhsB(OHS_B_SET_SPEED, 0, 2) != 0) return -2;
-        SleepUnlessStopped(kRestartPauseMs);
+        if (!SleepUnlessStopped(kRestartPauseMs)) return -3;
     }
     return TransactOhsB(OHS_B_SET_SPEED, speed, 2) == 0 ? 0 : -3;
 }

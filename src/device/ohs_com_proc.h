@@ -17,7 +17,8 @@ public:
     // -1 level out of range (nothing sent); -2 the command failed; 0 done.
     int SelectLevel3(int level);
     int SelectLevel2(int level);
-    // -1 state read failed; -2 stopping the running motor failed; -3 the new speed failed.
+    // -1 state read failed; -2 stopping the running motor failed; -3 the new speed failed
+    // or a stop request came during the pause before it.
     int StartStirOhSB(int32_t speed);
     // -1 state read failed; -2 the stop failed.
     int StopStirOhSB();

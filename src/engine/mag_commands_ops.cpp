@@ -1,27 +1,10 @@
 #include "engine/mag_commands_ops.h"
 
-#include <cmath>
-#include <limits>
-
 #include "device/mag_commands.h"
 #include "device/mag_instru.h"
+#include "device/wire_values.h"
 
 namespace quorvel {
-
-int32_t TruncToWire(double value) {
-    if (std::isnan(value)) return 0;
-    constexpr double kMax = std::numeric_limits<int32_t>::max();
-    constexpr double kMin = std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(std::trunc(std::fmax(kMin, std::fmin(kMax, value))));
-}
-
-namespace {
-
-int32_t Tenths(float temp) {
-    return TruncToWire(static_cast<double>(temp) * 10.0);
-}
-
-}  // namespace
 
 int StartStirring(CMagInstru& m, bool setB, int32_t speed) {
     if (!setB) {
@@ -44,11 +27,11 @@ int SelectHeatMode(CMagInstru& m, bool setB, int32_t mode) {
 
 int StartHeating(CMagInstru& m, bool setB, float temp) {
     if (!setB) {
-        if (const int rc = m.TransactC(MAG_C_SET_TEMP, Tenths(temp), 2); rc != 0) return rc;
+        if (const int rc = m.TransactC(MAG_C_SET_TEMP, TenthsOnWire(temp), 2); rc != 0) return rc;
         return m.TransactC(MAG_C_HEAT_SWITCH, 1, 1);
     }
     if (m.shortReplies) return m.StartHeatShortB(temp);
-    if (const int rc = m.TransactB(MAG_B_SET_TEMP, Tenths(temp), 2); rc != 0) return rc;
+    if (const int rc = m.TransactB(MAG_B_SET_TEMP, TenthsOnWire(temp), 2); rc != 0) return rc;
     return m.StartHeatB();
 }
 

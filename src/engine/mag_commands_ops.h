@@ -23,7 +23,4 @@ int ReadTempPair(CMagInstru& instrument, bool setB, int32_t* set, int32_t* actua
 int ReadTimerPair(CMagInstru& instrument, bool setB, int32_t* first, int32_t* second);
 int ReadRunFlags(CMagInstru& instrument, bool setB, bool* stirring, bool* heating);
 
-// A float set value as the wire takes it: truncated toward zero, clamped to 32 bits, NaN 0.
-int32_t TruncToWire(double value);
-
 }  // namespace quorvel

@@ -102,11 +102,11 @@ private:
         return e_.hasHeat ? StartHeating(e_, setB_, step.SetTem) : 0;
     }
 
+    // The heater goes off even when the motor would not: the first failure is reported.
     int SwitchOff() {
-        if (e_.hasStir) {
-            if (const int rc = StopStirring(e_, setB_); rc != 0) return rc;
-        }
-        return e_.hasHeat ? StopHeating(e_, setB_) : 0;
+        const int motor = e_.hasStir ? StopStirring(e_, setB_) : 0;
+        const int heater = e_.hasHeat ? StopHeating(e_, setB_) : 0;
+        return motor != 0 ? motor : heater;
     }
 
     CTickResult Phase(int32_t ticks) {

@@ -1,6 +1,6 @@
 // The speed, auxiliary-reading and timer workers of the overhead stirrer.
 #include "device/ohs_commands.h"
-#include "engine/mag_commands_ops.h"
+#include "device/wire_values.h"
 #include "engine/ohs_exp.h"
 #include "engine/ohs_workers.h"
 #include "engine/worker_messages.h"

@@ -109,8 +109,8 @@ template <class Record>
 int Parse(std::span<const uint8_t> bytes, const CFileInfo& info,
           CNodeList<typename Record::Step>* steps) {
     CFieldReader in(bytes);
-    if (!in.Has(1)) return -4;
-    if (in.Int() != info.FileMagic) return -3;
+    // Fewer than four bytes cannot hold the magic: not a program file, not a cut one.
+    if (!in.Has(1) || in.Int() != info.FileMagic) return -3;
     if (!in.Has(1)) return -4;
     const int32_t version = in.Int();
     if (version > info.FileVersion) return 1;

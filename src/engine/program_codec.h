@@ -17,9 +17,9 @@ std::vector<uint8_t> EncodeProgram(const CFileInfo& info, const CNodeList<MagSte
 std::vector<uint8_t> EncodeProgram(const CFileInfo& info, const CNodeList<OhSStepPrm>& steps);
 
 // Appends the steps found in the bytes. Returns 0; 1 when the version is newer than
-// info.FileVersion; -3 when the magic is not info.FileMagic; -4 when the bytes end before the
-// header or a record does (the steps before stay appended). Fields a version lacks keep their
-// defaults: rest time -1.0 and cycles 1.
+// info.FileVersion; -3 when the first four bytes are not info.FileMagic (or there are fewer);
+// -4 when the bytes end within the rest of the header or a record (the steps before stay
+// appended). Fields a version lacks keep their defaults: rest time -1.0 and cycles 1.
 int ParseProgram(std::span<const uint8_t> bytes, const CFileInfo& info,
                  CNodeList<MagStepPrm>* steps);
 int ParseProgram(std::span<const uint8_t> bytes, const CFileInfo& info,

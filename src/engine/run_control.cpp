@@ -37,8 +37,8 @@ bool IsRunning(const CWorkerSlot& slot) {
 
 int StartWorker(CWorkerSlot& slot, std::function<int()> body) {
     JoinWorker(slot);
-    slot = std::make_unique<CWorkerThread>(std::move(body));
-    return 0;
+    slot = CWorkerThread::Start(std::move(body));
+    return slot ? 0 : -2;
 }
 
 // Holding the lock, the worker can only be sleeping or waiting for the lock, and both
@@ -97,6 +97,30 @@ int OhsStopStirring(COhSExp& exp) {
     return exp.cmdSetB ? exp.StopStirOhSB() : exp.TransactOhsC(OHS_C_STIR_SWITCH, 0, 1);
 }
 
+CPartState StateAfter(int switchOffResult) {
+    return switchOffResult == 0 ? CPartState::kOff : CPartState::kMayBeOn;
+}
+
+// Motor off, then heater off whatever the motor gave: a failed motor command must not
+// leave the hot plate on.
+CSwitchOff SwitchMagOff(CMagExp& exp) {
+    const bool setB = exp.cmdSetB != 0;
+    CSwitchOff off;
+    if (exp.hasStir) off.motor = StateAfter(StopStirring(exp, setB));
+    if (exp.hasHeat) off.heater = StateAfter(StopHeating(exp, setB));
+    return off;
+}
+
+CSwitchOff SwitchOhsOff(COhSExp& exp) {
+    CSwitchOff off;
+    if (exp.hasStir) off.motor = StateAfter(OhsStopStirring(exp));
+    return off;
+}
+
+void Tell(CSwitchOff* out, const CSwitchOff& off) {
+    if (out != nullptr) *out = off;
+}
+
 }  // namespace
 
 int StartMagRun(CMagExp& exp, CRunKind kind, CMessageTarget* target) {
@@ -120,7 +144,8 @@ int StartOhsRun(COhSExp& exp, CRunKind kind, CMessageTarget* target) {
     return StartWorker(slot, [&exp, worker] { return worker(&exp); });
 }
 
-int StopMagRun(CMagExp& exp, CRunKind kind) {
+int StopMagRun(CMagExp& exp, CRunKind kind, CSwitchOff* switchOff) {
+    Tell(switchOff, {});
     const bool setB = exp.cmdSetB != 0;
     int command = 0;
     if (kind == CRunKind::kSpeed) command = StopStirring(exp, setB);
@@ -129,17 +154,21 @@ int StopMagRun(CMagExp& exp, CRunKind kind) {
     if (EndWorkerUnderLock(exp, SlotOf(exp, kind)) != 0) return -1;
     if (command != 0) return -2;
     if (kind != CRunKind::kProgram) return 0;
-    if (exp.hasStir && StopStirring(exp, setB) != 0) return -3;
-    if (exp.hasHeat && StopHeating(exp, setB) != 0) return -4;
-    return 0;
+    const CSwitchOff off = SwitchMagOff(exp);
+    Tell(switchOff, off);
+    if (off.motor == CPartState::kMayBeOn) return -3;
+    return off.heater == CPartState::kMayBeOn ? -4 : 0;
 }
 
-int StopOhsRun(COhSExp& exp, CRunKind kind) {
+int StopOhsRun(COhSExp& exp, CRunKind kind, CSwitchOff* switchOff) {
+    Tell(switchOff, {});
     const int command = kind == CRunKind::kSpeed ? OhsStopStirring(exp) : 0;
     if (EndWorkerUnderLock(exp, SlotOf(exp, kind)) != 0) return -1;
     if (command != 0) return -2;
-    if (kind == CRunKind::kProgram && exp.hasStir && OhsStopStirring(exp) != 0) return -2;
-    return 0;
+    if (kind != CRunKind::kProgram) return 0;
+    const CSwitchOff off = SwitchOhsOff(exp);
+    Tell(switchOff, off);
+    return off.motor == CPartState::kMayBeOn ? -2 : 0;
 }
 
 }  // namespace quorvel

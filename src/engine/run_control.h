@@ -8,19 +8,29 @@ class CMessageTarget;
 
 enum class CRunKind { kSpeed, kTemp, kTimer, kRecord, kProgram };
 
+// What switching the instrument off after a program left behind, part by part.
+enum class CPartState { kAbsent, kOff, kMayBeOn };
+struct CSwitchOff {
+    CPartState motor = CPartState::kAbsent;
+    CPartState heater = CPartState::kAbsent;
+};
+
 // Starting a run as a panel does: the worker of the instrument's command set reports to
 // target. A recording or program run first clears the run data (and restarts the
-// temperature filter). 0 started; -1 a worker of that kind is still running.
+// temperature filter). 0 started; -1 a worker of that kind is still running; -2 the
+// system refused a thread (nothing runs).
 int StartMagRun(CMagExp& exp, CRunKind kind, CMessageTarget* target);
 int StartOhsRun(COhSExp& exp, CRunKind kind, CMessageTarget* target);
 
 // Stopping a run as a panel does: the stop command (speed, heating, timer), then, holding
 // the channel's lock for up to 100000 ms, the worker is stopped and joined; a stopped
-// program switches motor and heater off afterwards.
-// 0 stopped; -1 the lock was not obtained (the worker still runs); -2 the stop command
-// failed; -3 the motor and -4 the heater could not be switched off after a program.
-int StopMagRun(CMagExp& exp, CRunKind kind);
-int StopOhsRun(COhSExp& exp, CRunKind kind);
+// program switches the motor off and then the heater, whatever the motor gave, and says
+// in switchOff how each went.
+// 0 stopped; -1 the lock was not obtained (the worker still runs, nothing is switched
+// off); -2 the stop command failed. After a program, magnetic: -3 the motor could not be
+// switched off, else -4 the heater could not; overhead: -2 the motor could not.
+int StopMagRun(CMagExp& exp, CRunKind kind, CSwitchOff* switchOff = nullptr);
+int StopOhsRun(COhSExp& exp, CRunKind kind, CSwitchOff* switchOff = nullptr);
 
 inline constexpr int kStopLockWaitMs = 100000;
 

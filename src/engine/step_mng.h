@@ -24,8 +24,8 @@ public:
 
     // Replaces the steps with those of the file; the list is emptied first, whatever comes.
     // 0; 1 the file is of a newer version; -1 empty path; -2 no readable regular file of
-    // program size; -3 a file of another kind; -4 the file ends early (the steps read before
-    // stay in the list).
+    // program size; -3 a file of another kind (or shorter than the magic); -4 the file ends early
+    // (the steps read before stay in the list).
     int LoadProgram(const std::string& path);
 
 protected:

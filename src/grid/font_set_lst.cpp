@@ -15,7 +15,8 @@ QFont MakeFace(const QString& face, int height, int weight) {
 }  // namespace
 
 CFontSetLst::CFontSetLst()
-    : headerFont_(MakeFace(LogFont().face, 16, 400)), titleFont_(MakeFace(LogFont().face, 16, 400)) {}
+    : headerFont_(MakeFace(LogFont().face, 16, 400)),
+      titleFont_(MakeFace(LogFont().face, 16, 400)) {}
 
 void CFontSetLst::SetHeaderFont(const QString& face, int height, int weight) {
     headerFont_ = MakeFace(face, height, weight);

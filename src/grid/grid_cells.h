@@ -18,13 +18,13 @@ inline const QString kCheckFalse = QStringLiteral("FALSE");
 
 // What a cell holds and how it is edited; a new cell copies these from its column.
 struct CCellKind {
-    bool CheckKind = false;   // a check box
-    bool SwatchKind = false;  // a rounded colour swatch
-    bool ListKind = false;    // a choice among Items, with a triangle at the right
-    bool NumberKind = false;  // a number, edited with the numeric editor
-    bool TimeKind = false;    // a time, edited with the time editor
-    CNumberRecord Number;     // handed to the numeric editor; lower limit applied on commit
-    QStringList Items;        // offered by a list cell
+    bool CheckKind = false;     // a check box
+    bool SwatchKind = false;    // a rounded colour swatch
+    bool ListKind = false;      // a choice among Items, with a triangle at the right
+    bool NumberKind = false;    // a number, edited with the numeric editor
+    bool TimeKind = false;      // a time, edited with the time editor
+    CNumberRecord Number;       // handed to the numeric editor; lower limit applied on commit
+    QStringList Items;          // offered by a list cell
     bool OpenDropDown = false;  // a list cell opens its list at once when clicked
 };
 

@@ -254,7 +254,7 @@ int CGridModel::AppendPastedText(QStringView text, int maxRows, int height, int*
             ApplyFirstRule(RowCount() - 1, static_cast<int>(i), rows_.back().Cells[i].Text);
         return ++*added < maxRows;
     };
-    const int result = ForEachPasteLine(text, addLine);
+    const int result = ForEachPasteLine(text, columns, addLine);
     if (*added > 0) TouchRows();
     return result;
 }

@@ -27,6 +27,9 @@ const QColor kThumb(0xC3, 0xC7, 0xCE);
 const QColor kThumbDragged(0x9A, 0xA0, 0xAB);
 // Empty-grid lines closer than this to the body's bottom are left out.
 constexpr int kEmptyLineMargin = 8;
+// A cell never shows more characters than this; a longer text is cut with an ellipsis
+// anyway, and measuring megabytes of pasted text on every paint would stall the window.
+constexpr qsizetype kMaxPaintedChars = 512;
 // Check box frames: unchecked, checked, unchecked read-only, checked read-only.
 constexpr int kFrameReadOnly = 2;
 
@@ -71,8 +74,8 @@ void CMyLstCtrl::PaintHeader(QPainter& painter) {
     QRect band = headerRect_;
     if (!options_.Title.isEmpty()) {
         painter.setFont(TitleFont());
-        DrawFormattedText(painter, headerRect_.adjusted(8, 4, -8, -kTitleBand),
-                          options_.Title, kTextLeft | kTextVCenter | kTextSingleLine);
+        DrawFormattedText(painter, headerRect_.adjusted(8, 4, -8, -kTitleBand), options_.Title,
+                          kTextLeft | kTextVCenter | kTextSingleLine);
         band.setTop(std::max(headerRect_.top(), headerRect_.bottom() + 1 - kTitleBand));
     }
     painter.setFont(HeaderFont());
@@ -84,11 +87,12 @@ void CMyLstCtrl::PaintHeader(QPainter& painter) {
         if (left > viewRight) break;
         if (left + info.Width < band.left()) continue;
         const QRect cell(left, band.top(), info.Width, band.height());
-        painter.fillRect(cell, QColor::fromRgb(info.HeaderColorOn ? info.HeaderColor
-                                                                   : info.HeaderColorOff));
+        painter.fillRect(
+            cell, QColor::fromRgb(info.HeaderColorOn ? info.HeaderColor : info.HeaderColorOff));
         painter.setPen(kHeaderText);
         DrawFormattedText(painter, cell.adjusted(4, 0, -4, 0), info.Header, info.HeaderFormat);
-        if (column < columns - 1) VerticalLine(painter, cell.right(), band.top(), band.bottom(), kGridLine);
+        if (column < columns - 1)
+            VerticalLine(painter, cell.right(), band.top(), band.bottom(), kGridLine);
     }
     painter.fillRect(QRect(headerRect_.left(), headerRect_.bottom() - 1, headerRect_.width(), 2),
                      kHeaderBottomLine);
@@ -148,14 +152,16 @@ void CMyLstCtrl::PaintRow(QPainter& painter, int row) {
             painter.setBrush(kTriangle);
             painter.drawPolygon(triangle, 3);
         }
-        if (column < columns - 1) VerticalLine(painter, rect.right(), rect.top(), rect.bottom(), kGridLine);
+        if (column < columns - 1)
+            VerticalLine(painter, rect.right(), rect.top(), rect.bottom(), kGridLine);
     }
     painter.fillRect(QRect(band.left(), band.bottom(), band.width(), 1), kRowLine);
 }
 
 void CMyLstCtrl::PaintCell(QPainter& painter, const CellInfo& cell, const QRect& rect,
                            bool readOnly) {
-    if (readOnly) painter.fillRect(rect.adjusted(1, 1, -1, -1), QColor::fromRgb(cell.ReadOnlyColor));
+    if (readOnly)
+        painter.fillRect(rect.adjusted(1, 1, -1, -1), QColor::fromRgb(cell.ReadOnlyColor));
     if (cell.Kind.CheckKind) {
         QSizeF frame = checkBox_.FrameSize();
         const qreal fit = std::min(1.0, (rect.height() - 4.0) / std::max(1.0, frame.height()));
@@ -177,8 +183,8 @@ void CMyLstCtrl::PaintCell(QPainter& painter, const CellInfo& cell, const QRect&
         return;
     }
     painter.setPen(TextColor());
-    DrawFormattedText(painter, rect.adjusted(cell.InsetLeft + 2, 0, -cell.InsetRight, 0),
-                      cell.Text, cell.Format);
+    DrawFormattedText(painter, rect.adjusted(cell.InsetLeft + 2, 0, -cell.InsetRight, 0), cell.Text,
+                      cell.Format);
 }
 
 void CMyLstCtrl::PaintScrollBar(QPainter& painter, const CGridScrollBar& bar, int offset) {

@@ -75,6 +75,7 @@ void CMyEditLst::Begin(CMyEd& editor, const CHitInfo& hit) {
     EnsureRowVisible(hit.Row);
     const CGridModel::Row* row = Model().RowAt(hit.Row);
     edit_ = {&editor, row->Id, hit.Row, hit.Column, Model().GetCellText(hit.Row, hit.Column)};
+    editor.setAccessibleName(Model().Column(hit.Column)->Header);
     editor.setGeometry(CellRect(hit.Row, hit.Column).intersected(BodyRect()));
     editor.show();
     editor.raise();

@@ -169,8 +169,8 @@ void CMyLstCtrl::PostToOwner(unsigned msg, uintptr_t wParam, intptr_t lParam) {
 void CMyLstCtrl::EnsureLayout() {
     if (!layoutDirty_) return;
     const QRect inner = rect().adjusted(kBorder, kBorder, -kBorder, -kBorder);
-    headerRect_ = QRect(inner.left(), inner.top(), inner.width(),
-                        std::max(0, headerHeight_ - inner.top()));
+    headerRect_ =
+        QRect(inner.left(), inner.top(), inner.width(), std::max(0, headerHeight_ - inner.top()));
     const QRect body(inner.left(), headerHeight_, inner.width(),
                      std::max(0, inner.bottom() + 1 - headerHeight_));
     const int contentWidth = model_.TotalWidth();
@@ -180,12 +180,12 @@ void CMyLstCtrl::EnsureLayout() {
     const bool needH = contentWidth > body.width() - (needV ? bar : 0);
     needV = contentHeight > body.height() - (needH ? bar : 0);
     bodyRect_ = body.adjusted(0, 0, needV ? -bar : 0, needH ? -bar : 0);
-    vScroll_.Set(needV ? QRect(bodyRect_.right() + 1, bodyRect_.top(), bar, bodyRect_.height())
-                       : QRect(),
-                 contentHeight, bodyRect_.height());
-    hScroll_.Set(needH ? QRect(bodyRect_.left(), bodyRect_.bottom() + 1, bodyRect_.width(), bar)
-                       : QRect(),
-                 contentWidth, bodyRect_.width());
+    vScroll_.Set(
+        needV ? QRect(bodyRect_.right() + 1, bodyRect_.top(), bar, bodyRect_.height()) : QRect(),
+        contentHeight, bodyRect_.height());
+    hScroll_.Set(
+        needH ? QRect(bodyRect_.left(), bodyRect_.bottom() + 1, bodyRect_.width(), bar) : QRect(),
+        contentWidth, bodyRect_.width());
     xOffset_ = std::clamp(xOffset_, 0, hScroll_.Present() ? hScroll_.MaxOffset() : 0);
     yOffset_ = std::clamp(yOffset_, 0, vScroll_.Present() ? vScroll_.MaxOffset() : 0);
     layoutDirty_ = false;
@@ -430,8 +430,7 @@ int CMyLstCtrl::PasteRows() {
     const QString text = mime->text();
     if (!text.isEmpty()) OnRowsChanging();
     int added = 0;
-    const int result =
-        model_.AppendPastedText(text, CGridModel::kMaxPasteRows, rowHeight_, &added);
+    const int result = model_.AppendPastedText(text, CGridModel::kMaxPasteRows, rowHeight_, &added);
     if (added > 0) Relayout();
     return result;
 }
@@ -448,7 +447,8 @@ void CMyLstCtrl::OpenContextMenu(const QPoint& global) {
     for (const auto& [command, text] : entries) {
         QAction* action = menu_->addAction(text);
         action->setData(command);
-        QObject::connect(action, &QAction::triggered, this, [this, id = command] { RunCommand(id); });
+        QObject::connect(action, &QAction::triggered, this,
+                         [this, id = command] { RunCommand(id); });
     }
     menu_->popup(global);
 }

@@ -4,10 +4,11 @@ namespace quorvel {
 
 namespace {
 
-void SplitFields(QStringView line, std::vector<QStringView>* fields) {
+void SplitFields(QStringView line, size_t maxFields, std::vector<QStringView>* fields) {
     fields->clear();
     qsizetype start = 0;
-    for (qsizetype slash = line.indexOf(u'/'); slash >= 0; slash = line.indexOf(u'/', start)) {
+    for (qsizetype slash = line.indexOf(u'/'); slash >= 0 && fields->size() <= maxFields;
+         slash = line.indexOf(u'/', start)) {
         fields->push_back(line.sliced(start, slash - start));
         start = slash + 1;
     }
@@ -15,14 +16,14 @@ void SplitFields(QStringView line, std::vector<QStringView>* fields) {
 
 }  // namespace
 
-int ForEachPasteLine(QStringView text,
+int ForEachPasteLine(QStringView text, size_t maxFields,
                      const std::function<bool(const std::vector<QStringView>& fields)>& onLine) {
     if (text.isEmpty()) return kPasteTextEmpty;
     if (!text.contains(u'\n')) return kPasteNoCompleteLine;
     std::vector<QStringView> fields;
     qsizetype start = 0;
     for (qsizetype end = text.indexOf(u'\n'); end >= 0; end = text.indexOf(u'\n', start)) {
-        SplitFields(text.sliced(start, end - start), &fields);
+        SplitFields(text.sliced(start, end - start), maxFields, &fields);
         start = end + 1;
         if (!onLine(fields)) break;
     }

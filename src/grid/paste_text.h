@@ -16,8 +16,9 @@ enum PasteTextResult : int {
 // Cuts a pasted text into lines at each line feed (text after the last one is ignored) and
 // each line into fields at each "/" (text after the last "/" is ignored, so a carriage
 // return of a Windows line is dropped). Hands every complete line's fields to onLine
-// until it returns false.
-int ForEachPasteLine(QStringView text,
+// until it returns false. A line is cut into at most maxFields + 1 fields, so a line of
+// millions of "/" costs no more than a usable one.
+int ForEachPasteLine(QStringView text, size_t maxFields,
                      const std::function<bool(const std::vector<QStringView>& fields)>& onLine);
 
 }  // namespace quorvel

@@ -55,6 +55,14 @@ void AddTypedColumn(CMyEditLst& list, int index, const QString& header, Kind kin
     list.SetColumn(index, column, false);
 }
 
+// Assistive technology names the list by its columns.
+void NameByHeaders(CMyEditLst& list) {
+    QStringList headers;
+    for (int c = 0; c < list.ColumnCount(); ++c)
+        headers << list.Model().Column(c)->Header;
+    list.setAccessibleName(headers.join(QStringLiteral(", ")));
+}
+
 }  // namespace
 
 QString MagSpeedHeader(int speedMin, int speedMax) {
@@ -91,6 +99,7 @@ void SetUpMagStepList(CMyEditLst& list, const CMagListRanges& ranges) {
     AddTypedColumn(list, kMagColRestTime, LangText(kTextRestTime), Kind::Time);
     AddTypedColumn(list, kMagColCycles, LangText(kTextCycles), Kind::Number);
     FitColumnWidths(list, kMagWeights, static_cast<int>(std::size(kMagWeights)));
+    NameByHeaders(list);
 }
 
 void SetUpOhsStepList(CMyEditLst& list) {
@@ -100,6 +109,7 @@ void SetUpOhsStepList(CMyEditLst& list) {
     AddTypedColumn(list, kOhsColSpeed, QString(), Kind::Number);
     AddTypedColumn(list, kOhsColLevel, LangText(kTextLevel), Kind::List);
     FitColumnWidths(list, kOhsWeights, static_cast<int>(std::size(kOhsWeights)));
+    NameByHeaders(list);
 }
 
 }  // namespace quorvel

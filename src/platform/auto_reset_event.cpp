@@ -17,8 +17,10 @@ bool CAutoResetEvent::Wait(int timeoutMs) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         taken = cv_.wait_until(lock, token, until, ready);
     }
-    if (taken) signalled_ = false;
-    return taken;
+    // A stopped worker leaves even a free lock alone: it must not start another exchange.
+    if (!taken || token.stop_requested()) return false;
+    signalled_ = false;
+    return true;
 }
 
 void CAutoResetEvent::Set() {

@@ -14,7 +14,7 @@ public:
     CAutoResetEvent& operator=(const CAutoResetEvent&) = delete;
 
     // Takes the signal, waiting up to timeoutMs (-1: no limit). Returns false on time-out,
-    // and at once when the calling worker's stop is requested.
+    // and without taking it once the calling worker's stop is requested, even when free.
     bool Wait(int timeoutMs);
     void Set();
 

@@ -2,13 +2,13 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 
 namespace quorvel {
 
 namespace {
 thread_local std::stop_token t_token;
 thread_local std::mutex* t_gate = nullptr;
+thread_local int t_gateDepth = 0;
 }  // namespace
 
 std::stop_token CurrentStopToken() {
@@ -30,12 +30,14 @@ CStopScope::~CStopScope() {
     t_gate = previousGate_;
 }
 
-bool RunUnlessStopped(const std::function<void()>& action) {
-    std::unique_lock<std::mutex> lock;
-    if (t_gate != nullptr) lock = std::unique_lock(*t_gate);
-    if (t_token.stop_requested()) return false;
-    action();
-    return true;
+CGateHold::CGateHold() {
+    if (t_gate != nullptr && t_gateDepth == 0) lock_ = std::unique_lock(*t_gate);
+    ++t_gateDepth;
+    stopped_ = t_token.stop_requested();
+}
+
+CGateHold::~CGateHold() {
+    --t_gateDepth;
 }
 
 bool SleepUnlessStopped(int ms) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -12,18 +13,23 @@ namespace quorvel {
 // it end when RequestStop() is called.
 class CWorkerThread {
 public:
-    explicit CWorkerThread(std::function<int()> body);
+    // Null when the system refuses a thread (nothing runs then).
+    static std::unique_ptr<CWorkerThread> Start(std::function<int()> body);
     ~CWorkerThread();  // requests the stop and joins
     CWorkerThread(const CWorkerThread&) = delete;
     CWorkerThread& operator=(const CWorkerThread&) = delete;
 
+    // Raises the stop and waits for the body's action in progress under its gate
+    // (RunUnlessStopped) to finish; after it returns the body starts no such action.
     void RequestStop();
     void Join();
     bool Finished() const { return finished_.load(); }
     int ExitCode() const { return exitCode_.load(); }
 
 private:
-    std::mutex gate_;  // held while the stop is requested
+    explicit CWorkerThread(std::function<int()> body);
+
+    std::mutex gate_;
     std::atomic<int> exitCode_{-1};
     std::atomic<bool> finished_{false};
     std::jthread thread_;

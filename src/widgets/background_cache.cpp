@@ -8,6 +8,7 @@ namespace quorvel {
 void CBackgroundCache::Paint(QWidget* widget, const QRegion& region, const Painter& draw) {
     const qreal ratio = widget->devicePixelRatioF();
     const QSize pixels = widget->size() * ratio;
+    if (pixels.isEmpty()) return;
     if (image_.size() != pixels || image_.devicePixelRatio() != ratio) {
         image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         image_.setDevicePixelRatio(ratio);

@@ -92,7 +92,7 @@ void CMyBaseDlg::DrawBase(QPainter& painter) {
 
 void CMyBaseDlg::paintEvent(QPaintEvent* event) {
     const CLookKey key = LookKey();
-    if (!(key == drawnWith_)) {
+    if (key != drawnWith_) {
         drawnWith_ = key;
         background_.Invalidate();
     }

@@ -63,7 +63,7 @@ protected:
     // drawn here must only change together with a call of InvalidateBackground.
     virtual void DrawBackground(QPainter& /*painter*/) {}
 
-    // Places a child at a design rectangle (scaled) and excludes it from the background.
+    // Places a child at a design rectangle (scaled) and records its place.
     void PlaceChild(QWidget* child, int x, int y, int width, int height);
 
     void showEvent(QShowEvent* event) override;

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "widgets/control_accessible.h"
 #include "widgets/offscreen_image.h"
 #include "widgets/window_id.h"
 
@@ -21,6 +22,7 @@ CMyBt::CMyBt(QWidget* parent, int id) {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     UpdateOpaque();
+    InstallControlAccessibility();
     if (parent != nullptr) Create(parent, id);
 }
 
@@ -51,6 +53,7 @@ void CMyBt::changeEvent(QEvent* event) {
 
 void CMyBt::SetText(const QString& text) {
     text_ = text;
+    setAccessibleName(text);
     update();
 }
 

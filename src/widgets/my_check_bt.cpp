@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "widgets/control_accessible.h"
 #include "widgets/offscreen_image.h"
 #include "widgets/window_id.h"
 
@@ -12,6 +13,7 @@ namespace quorvel {
 CMyCheckBt::CMyCheckBt(QWidget* parent, int id) {
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, !look_.pictureMode);
+    InstallControlAccessibility();
     if (parent != nullptr) Create(parent, id);
 }
 
@@ -26,6 +28,7 @@ void CMyCheckBt::SetChecked(bool checked, bool redraw) {
 
 void CMyCheckBt::SetText(const QString& text) {
     text_ = text;
+    setAccessibleName(text);
     update();
 }
 

@@ -31,10 +31,26 @@ void DrawCrispFrame(QPainter& painter, const QRectF& frame, qreal ratio) {
 
 CMyDlgSizeBt::CMyDlgSizeBt(QWidget* parent, int id, int kind) : CMyBt(parent, id), kind_(kind) {
     UpdateOpaque();
+    SetKind(kind);
 }
 
 void CMyDlgSizeBt::SetKind(int kind) {
     kind_ = kind;
+    // The glyph has no words: the name says what it does.
+    switch (kind_) {
+        case kMinimize:
+            setAccessibleName(QStringLiteral("minimise"));
+            break;
+        case kSizeToggle:
+            setAccessibleName(QStringLiteral("maximise or restore"));
+            break;
+        case kClose:
+            setAccessibleName(QStringLiteral("close"));
+            break;
+        default:
+            setAccessibleName(QString());
+            break;
+    }
     update();
 }
 

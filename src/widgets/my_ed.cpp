@@ -9,6 +9,7 @@
 #include <QTimerEvent>
 #include <QWheelEvent>
 
+#include "widgets/control_accessible.h"
 #include "widgets/control_messages.h"
 #include "widgets/offscreen_image.h"
 #include "widgets/window_id.h"
@@ -27,6 +28,7 @@ CMyEd::CMyEd(QWidget* parent, int id) {
     setCursor(Qt::IBeamCursor);
     // The field fills its rectangle: a caret blink repaints nothing behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    InstallControlAccessibility();
     ApplyMeasure();
     if (parent != nullptr) Create(parent, id);
 }

@@ -5,11 +5,13 @@ namespace quorvel {
 void CMyRunStopBt::SetCaptions(const QString& start, const QString& stop) {
     start_ = start;
     stop_ = stop;
+    setAccessibleName(Caption());
     update();
 }
 
 void CMyRunStopBt::SetMode(int mode) {
     mode_ = mode;
+    setAccessibleName(Caption());
     update();
 }
 

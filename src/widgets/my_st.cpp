@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "widgets/control_accessible.h"
 #include "widgets/offscreen_image.h"
 #include "widgets/window_id.h"
 
@@ -9,6 +10,7 @@ namespace quorvel {
 
 CMySt::CMySt(QWidget* parent, int id) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    InstallControlAccessibility();
     if (parent != nullptr) Create(parent, id);
 }
 
@@ -18,6 +20,7 @@ void CMySt::Create(QWidget* parent, int id) {
 
 void CMySt::SetText(const QString& text) {
     text_ = text;
+    setAccessibleName(text);
     update();
 }
 

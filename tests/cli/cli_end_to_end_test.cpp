@@ -1,9 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/step_mng.h"
+#include "platform/clock.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -117,6 +123,164 @@ TEST(CliEndToEnd, AnOverheadRecordingRunsForItsSeconds) {
     EXPECT_EQ(Cli({"record", "--seconds", "2", "--family", "overhead", "--port", sim.port}, &out),
               2)
         << "overhead stirrers need --model";
+}
+
+// What becomes of the instrument after the first sample of an unattended run.
+enum class CTrouble {
+    kNone,          // a fault the simulator injects by itself
+    kUnplugged,     // the simulator goes away
+    kSilent,        // the simulator stops answering
+    kSilentSignals  // it stops answering, then Ctrl-C, and Ctrl-C again while the tool waits
+};
+
+struct CUnattendedCase {
+    const char* what;
+    std::vector<std::string> sim;  // model and faults
+    std::vector<std::string> cli;  // the command before its common options
+    CTrouble trouble;
+    int exit;
+    std::vector<std::string> lastRequests;  // the instrument's last frames received
+    std::vector<std::string> messages;      // said on stderr
+};
+
+struct COutcome {
+    int exit = -1;
+    int64_t secondSignalToExitMs = 0;
+    std::string out, err, wire, csv;
+};
+
+std::vector<std::string> RequestLines(const std::string& transcript) {
+    std::vector<std::string> lines;
+    std::stringstream in(transcript);
+    for (std::string line; std::getline(in, line);) {
+        if (const size_t at = line.find("> "); at != std::string::npos)
+            lines.push_back(line.substr(at + 2));
+    }
+    return lines;
+}
+
+COutcome RunUnattended(const CUnattendedCase& c, const test::CTempDir& dir, int index) {
+    const std::string tag = std::to_string(index);
+    std::vector<std::string> simArgs = c.sim;
+    simArgs.insert(simArgs.end(), {"--transcript", dir.File("wire" + tag)});
+    CSimProcess sim(simArgs);
+    std::vector<std::string> cli = {kBin + "quorvel-cli"};
+    cli.insert(cli.end(), c.cli.begin(), c.cli.end());
+    cli.insert(cli.end(), {"--port", sim.port, "--csv", dir.File("run" + tag), "--lang", "en"});
+    CChildProcess tool(cli);
+    COutcome o;
+    EXPECT_EQ(tool.ReadLine().rfind("time", 0), 0u);
+    EXPECT_NE(tool.ReadLine(), "") << "a sample";
+    if (c.trouble == CTrouble::kUnplugged) sim.process.Kill();
+    if (c.trouble == CTrouble::kSilent || c.trouble == CTrouble::kSilentSignals)
+        sim.process.Signal(SIGSTOP);
+    int64_t secondSignalAt = 0;
+    if (c.trouble == CTrouble::kSilentSignals) {
+        SleepMs(300);
+        tool.Signal(SIGINT);
+        SleepMs(500);
+        tool.Signal(SIGINT);
+        secondSignalAt = MonotonicMs();
+    }
+    o.exit = tool.Wait(60000, &o.out, &o.err);
+    if (secondSignalAt != 0) o.secondSignalToExitMs = MonotonicMs() - secondSignalAt;
+    o.wire = dir.Read("wire" + tag);
+    o.csv = dir.Read("run" + tag);
+    return o;
+}
+
+// Nobody is at the panel: a failing instrument ends the tool with status 5, says what
+// failed, and a program is switched off (motor and heater, whatever the motor gave)
+// before the tool exits, or named as possibly still on. The cases run side by side.
+TEST(CliEndToEnd, UnattendedRunsAgainstAFailingInstrument) {
+    test::CTempDir dir;
+    CMagStepMng program;
+    program.AppendStep(MagStepPrm{600.0f, 300, 40.0f, 0.0f, 1});
+    ASSERT_EQ(program.SaveProgram(dir.File("long.proc")), 0);
+    const std::vector<std::string> run = {"run", dir.File("long.proc")};
+    const std::string bothOff = "motor switched off; heater switched off";
+    const std::string bothMayBeOn =
+        "the motor could not be switched off and may still be on; the heater could not be "
+        "switched off and may still be on";
+    const CUnattendedCase cases[] = {
+        {"bad checksum, C set",
+         {"--model", "9", "--fault", "badchecksum:0xC6:1:0:2"},
+         run,
+         CTrouble::kNone,
+         5,
+         {"FE C3 00 00 00 C3", "FE C4 00 00 00 C4"},
+         {"reply to command 0xC6 was invalid", bothOff}},
+        {"bad checksum, B set",
+         {"--model", "1", "--fault", "badchecksum:0xA2:1:0:4"},
+         run,
+         CTrouble::kNone,
+         5,
+         {"FE A1 00 00 00 A1", "FE B9 00 00 00 B9", "FE A1 00 00 00 A1", "FE B8 00 00 00 B8"},
+         {"reply to command 0xA2 was invalid", bothOff}},
+        {"unplugged, C set",
+         {"--model", "9"},
+         run,
+         CTrouble::kUnplugged,
+         5,
+         {"FE D2 00 00 00 D2"},
+         {"did not answer command 0xC6", bothMayBeOn}},
+        {"unplugged, B set",
+         {"--model", "1"},
+         run,
+         CTrouble::kUnplugged,
+         5,
+         {"FE A1 00 00 00 A1"},
+         {"did not answer command 0xA2", bothMayBeOn}},
+        {"silent, C set, Ctrl-C twice",
+         {"--model", "9"},
+         run,
+         CTrouble::kSilentSignals,
+         6,
+         {"FE D2 00 00 00 D2"},
+         {"stopped at once: the instrument's state is unknown"}},
+        {"silent, B set, Ctrl-C twice",
+         {"--model", "1"},
+         run,
+         CTrouble::kSilentSignals,
+         6,
+         {"FE A1 00 00 00 A1"},
+         {"stopped at once: the instrument's state is unknown"}},
+        {"silent during a recording's last seconds, C set",
+         {"--model", "9"},
+         {"record", "--seconds", "3"},
+         CTrouble::kSilent,
+         5,
+         {"FE D2 00 00 00 D2"},
+         {"did not answer command 0xC6"}},
+    };
+    std::vector<COutcome> outcomes(std::size(cases));
+    std::vector<std::thread> runs;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        runs.emplace_back(
+            [&, i] { outcomes[i] = RunUnattended(cases[i], dir, static_cast<int>(i)); });
+    }
+    for (auto& r : runs)
+        r.join();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const CUnattendedCase& c = cases[i];
+        const COutcome& o = outcomes[i];
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(o.exit, c.exit) << o.err;
+        const auto requests = RequestLines(o.wire);
+        ASSERT_GE(requests.size(), c.lastRequests.size());
+        EXPECT_EQ(std::vector<std::string>(requests.end() - c.lastRequests.size(), requests.end()),
+                  c.lastRequests);
+        for (const std::string& message : c.messages)
+            EXPECT_THAT(o.err, HasSubstr(message));
+        EXPECT_GE(std::count(o.csv.begin(), o.csv.end(), '\n'), 3)
+            << "the samples are written whatever happened: " << o.csv;
+        if (c.trouble == CTrouble::kSilentSignals) {
+            EXPECT_LT(o.secondSignalToExitMs, 3000) << "the second Ctrl-C ends the tool at once";
+            EXPECT_THAT(o.out, HasSubstr("outcome=stopped"));
+        } else {
+            EXPECT_THAT(o.out, HasSubstr("outcome=failed"));
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "device/mag_commands.h"
 #include "support/sim_rig.h"
 
@@ -89,20 +91,29 @@ struct CModeCase {
     int steps;
 };
 
+// Steps follow whatever mode the instrument reports: 4 counts as 3, a count of steps that
+// comes out at 0 or below sends nothing.
 TEST(MagComposite, HeatModeIsReachedByStepsThatWrapFromThreeToOne) {
-    const CModeCase cases[] = {{3, 1, 1}, {2, 1, 2}, {1, 3, 2}, {1, 2, 1},
-                               {2, 2, 0}, {4, 1, 1}, {4, 3, 0}};
+    std::vector<CModeCase> cases = {{3, 1, 1}, {2, 1, 2}, {1, 3, 2}, {1, 2, 1}, {2, 2, 0},
+                                    {4, 1, 1}, {4, 3, 0}, {0, 1, 1}, {0, 2, 2}, {0, 3, 3},
+                                    {5, 1, 0}, {5, 2, 0}, {5, 3, 1}};
+    for (int reported = 6; reported <= 255; ++reported)
+        cases.push_back({reported, 3, 0});
     CMagSimRig rig(0);
     for (const auto& c : cases) {
         CMagSimState s;
         s.heatMode = c.current;
         rig.Model().SetState(s);
         rig.device.Transcript().Clear();
-        EXPECT_EQ(rig.proc.SelectHeatModeB(c.wanted), 0);
+        EXPECT_EQ(rig.proc.SelectHeatModeB(c.wanted), 0) << c.current << " -> " << c.wanted;
         EXPECT_EQ(rig.device.Transcript().CountRequests(MAG_B_STEP_HEAT_MODE), c.steps)
             << c.current << " -> " << c.wanted;
     }
-    EXPECT_EQ(rig.proc.SelectHeatModeB(0), -1);
+    rig.device.Transcript().Clear();
+    for (const int refused : {0, 4, -1})
+        EXPECT_EQ(rig.proc.SelectHeatModeB(refused), -1);
+    EXPECT_TRUE(rig.Codes().empty()) << "a refused mode sends nothing";
+    rig.Model().SetState(CMagSimState{});
     rig.device.Transcript().Clear();
     rig.device.Faults().Add(MAG_B_STEP_HEAT_MODE, sim::CFault{sim::FaultKind::kNak, 0, 1});
     EXPECT_EQ(rig.proc.SelectHeatModeB(2), -3);

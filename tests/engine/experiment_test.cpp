@@ -53,7 +53,7 @@ TEST(Experiments, TimeTextsGiveMinutesAndJoiningTwiceIsHarmless) {
     mag.SetTimeText("abc", "1.5");
     EXPECT_EQ(mag.SetTimeHour, 0.0f);
     EXPECT_EQ(mag.SetTime, 1.5f);
-    mag.SpeedThread = std::make_unique<CWorkerThread>([] { return 1; });
+    mag.SpeedThread = CWorkerThread::Start([] { return 1; });
     EXPECT_EQ(mag.JoinSpeedWorker(), 0);
     EXPECT_FALSE(mag.SpeedThread);
     EXPECT_EQ(mag.JoinSpeedWorker(), 0);

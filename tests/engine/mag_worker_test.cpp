@@ -1,13 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 #include "device/mag_commands.h"
+#include "engine/mag_commands_ops.h"
 #include "engine/mag_workers.h"
 #include "engine/run_control.h"
 #include "engine/worker_messages.h"
 #include "support/exp_rig.h"
+#include "support/request_frame.h"
 
 namespace quorvel {
 namespace {
@@ -107,6 +112,39 @@ TEST(MagWorkers, ManualRunsStartTickAndStopWithTheirCommands) {
         for (const auto& m : rig.panel.Messages())
             EXPECT_EQ(m.msg, c.dataMsg);
     }
+}
+
+std::vector<uint8_t> FirstRequest(CMagExpRig& rig, uint8_t code) {
+    for (const auto& e : rig.device.Transcript().Entries()) {
+        if (e.request && e.bytes.size() > 1 && e.bytes[1] == code) return e.bytes;
+    }
+    return {};
+}
+
+// Values a float cannot hold exactly must still go out in the tenths typed.
+TEST(MagWorkers, SetTemperaturesGoOutInTheTenthsTyped) {
+    const std::pair<float, int> values[] = {{37.6f, 376},   {45.3f, 453},   {40.1f, 401},
+                                            {0.1f, 1},      {99.9f, 999},   {25.0f, 250},
+                                            {340.0f, 3400}, {339.9f, 3399}, {550.0f, 5500},
+                                            {549.9f, 5499}, {45.35f, 453},  {45.29f, 452}};
+    const std::tuple<const char*, int, uint8_t> sets[] = {{"C set", 9, MAG_C_SET_TEMP},
+                                                          {"B set", 0, MAG_B_SET_TEMP},
+                                                          {"short replies", 2, MAG_B_SET_TEMP}};
+    for (const auto& [name, model, code] : sets) {
+        CMagExpRig rig(model);
+        for (const auto& [degrees, tenths] : values) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(degrees));
+            rig.device.Transcript().Clear();
+            ASSERT_EQ(StartHeating(rig.exp, rig.exp.cmdSetB != 0, degrees), 0);
+            EXPECT_EQ(FirstRequest(rig, code), test::RequestFrame(code, tenths, 2));
+        }
+    }
+    CMagExpRig rig(6);  // a manual heating start takes the same way
+    rig.exp.SetTem = 37.6f;
+    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kTemp, &rig.panel), 0);
+    ASSERT_TRUE(rig.panel.WaitFor(WM_TEMP_DATA, 1, 5000));
+    ASSERT_EQ(StopMagRun(rig.exp, CRunKind::kTemp), 0);
+    EXPECT_EQ(FirstRequest(rig, MAG_C_SET_TEMP), test::RequestFrame(MAG_C_SET_TEMP, 376, 2));
 }
 
 TEST(MagWorkers, DataMessagesCarryTheSetAndTheShownValue) {

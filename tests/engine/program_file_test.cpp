@@ -209,8 +209,9 @@ TEST_F(ProgramFileTest, MagneticLoadOutcomes) {
     };
     CFileBytes f[12];
     const CLoadCase cases[] = {
-        {"empty file", {}, -4, 0},
-        {"magic cut short", f[0].Int(kMag).Cut(1).bytes, -4, 0},
+        {"empty file", {}, -3, 0},
+        {"one byte", Bytes{0x79}, -3, 0},
+        {"magic cut short", f[0].Int(kMag).Cut(1).bytes, -3, 0},
         {"no version", f[1].Int(kMag).bytes, -4, 0},
         {"no count", f[2].Int(kMag).Int(2).bytes, -4, 0},
         {"overhead file", step(f[3].Header(kOhS, 1, 1)).bytes, -3, 0},
@@ -237,6 +238,7 @@ TEST_F(ProgramFileTest, OverheadLoadOutcomes) {
     CFileBytes f[4];
     const CLoadCase cases[] = {
         {"magnetic file", step(f[0].Header(kMag, 1, 1)).bytes, -3, 0},
+        {"three bytes", Bytes{0x81, 0x76, 0x71}, -3, 0},
         {"newer version", step(f[1].Header(kOhS, 2, 1)).bytes, 1, 0},
         {"second record cut", step(step(f[2].Header(kOhS, 1, 2))).Cut(4).bytes, -4, 1},
         {"count of two billion", step(f[3].Header(kOhS, 1, 2000000000)).bytes, -4, 1},

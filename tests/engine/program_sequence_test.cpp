@@ -18,7 +18,7 @@ using test::RequestFrame;
 TEST(ProgramSequence, CyclesRunAndRestPhasesSendTheDocumentedCommands) {
     CMagExpRig rig(9);
     rig.exp.AppendStep(MagStepPrm{2.5f, 300, 40.0f, 1.0f, 2});
-    rig.exp.AppendStep(MagStepPrm{0.9f, 500, 50.5f, 0.0f, 1});
+    rig.exp.AppendStep(MagStepPrm{0.9f, 500, 45.3f, 0.0f, 1});
     rig.exp.AppendStep(MagStepPrm{5.0f, 600, 60.0f, 5.0f, 0});
     ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kProgram, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_PROGRAM_END, 1, 30000));
@@ -45,7 +45,7 @@ TEST(ProgramSequence, CyclesRunAndRestPhasesSendTheDocumentedCommands) {
         add(off);
         add(tick, 1);
     }
-    add(on(500, 505));
+    add(on(500, 453));  // 45.3 degrees, as typed, though a float holds 45.2999992
     add(off);
 
     std::vector<std::vector<uint8_t>> sent;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/stop_context.h"
 #include "platform/worker_thread.h"
 
 namespace quorvel {
@@ -39,15 +40,35 @@ TEST(AutoResetEvent, SetWakesAWaiterInAnotherThread) {
 TEST(AutoResetEvent, StopRequestEndsAWorkersUnlimitedWait) {
     CAutoResetEvent event(false);
     std::atomic<bool> taken{true};
-    CWorkerThread worker([&] {
+    const auto worker = CWorkerThread::Start([&] {
         taken = event.Wait(-1);
         return 0;
     });
+    ASSERT_TRUE(worker);
     SleepMs(50);
-    worker.RequestStop();
-    worker.Join();
+    worker->RequestStop();
+    worker->Join();
     EXPECT_FALSE(taken);
     EXPECT_FALSE(event.Wait(0)) << "a stopped waiter must not have consumed or set the signal";
+}
+
+TEST(AutoResetEvent, AStoppedWorkerLeavesEvenAFreeLockAlone) {
+    CAutoResetEvent event(true);
+    std::atomic<bool> taken{true};
+    std::atomic<bool> stopSeen{false};
+    const auto worker = CWorkerThread::Start([&] {
+        while (!StopRequested())
+            SleepMs(1);
+        stopSeen = true;
+        taken = event.Wait(-1);
+        return 0;
+    });
+    ASSERT_TRUE(worker);
+    worker->RequestStop();
+    worker->Join();
+    EXPECT_TRUE(stopSeen);
+    EXPECT_FALSE(taken);
+    EXPECT_TRUE(event.Wait(0)) << "the signal is still there for others";
 }
 
 }  // namespace

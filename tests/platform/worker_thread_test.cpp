@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "platform/clock.h"
 #include "platform/stop_context.h"
 
@@ -9,17 +11,18 @@ namespace quorvel {
 namespace {
 
 TEST(WorkerThread, ReportsTheExitCodeOfItsBody) {
-    CWorkerThread worker([] { return 7; });
-    worker.Join();
-    EXPECT_TRUE(worker.Finished());
-    EXPECT_EQ(worker.ExitCode(), 7);
+    const auto worker = CWorkerThread::Start([] { return 7; });
+    ASSERT_TRUE(worker);
+    worker->Join();
+    EXPECT_TRUE(worker->Finished());
+    EXPECT_EQ(worker->ExitCode(), 7);
 }
 
 TEST(WorkerThread, StopRequestCutsALongSleepShort) {
     bool slept = true;
     const int64_t start = MonotonicMs();
     {
-        CWorkerThread worker([&] {
+        const auto worker = CWorkerThread::Start([&] {
             slept = SleepUnlessStopped(60000);
             return 0;
         });
@@ -34,6 +37,32 @@ TEST(WorkerThread, OtherThreadsSleepTheirFullTime) {
     const int64_t start = MonotonicMs();
     EXPECT_TRUE(SleepUnlessStopped(30));
     EXPECT_GE(MonotonicMs() - start, 30);
+}
+
+// The action is held until the stop is raised and a little longer: a stop request that
+// did not wait for it would return before the action's effect.
+TEST(WorkerThread, AStopRequestWaitsForTheGatedActionAndNoneRunsAfterIt) {
+    std::atomic<bool> entered{false};
+    std::atomic<bool> done{false};
+    std::atomic<int> after{0};
+    const auto worker = CWorkerThread::Start([&] {
+        RunUnlessStopped([&] {
+            entered = true;
+            while (!StopRequested())
+                SleepMs(1);
+            SleepMs(100);
+            done = true;
+        });
+        RunUnlessStopped([&] { ++after; });
+        return 0;
+    });
+    ASSERT_TRUE(worker);
+    while (!entered)
+        SleepMs(1);
+    worker->RequestStop();
+    EXPECT_TRUE(done) << "the stop request returned while the action was in progress";
+    worker->Join();
+    EXPECT_EQ(after, 0);
 }
 
 }  // namespace

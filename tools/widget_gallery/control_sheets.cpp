@@ -1,7 +1,6 @@
 #include "control_sheets.h"
 
-#include <QApplication>
-#include <QMouseEvent>
+#include <QCoreApplication>
 #include <QPainter>
 #include <memory>
 
@@ -34,21 +33,20 @@ QString StateName(int state) {
     return Pick(kStateNames[state][0], kStateNames[state][1]);
 }
 
-// Puts a button into a state the way the pointer would.
-void DriveState(CMyBt& button, int state) {
-    const QPointF inside(button.width() / 2.0, button.height() / 2.0);
-    if (state == CMyBt::kHover || state == CMyBt::kPressed) {
-        QMouseEvent move(QEvent::MouseMove, inside, button.mapToGlobal(inside), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&button, &move);
+// A piece of a window's caption band with a caption button on it, which shows the band
+// through in its normal state.
+class CCaptionBand : public QWidget {
+public:
+    explicit CCaptionBand(int kind) : button(this, 0, kind) { button.show(); }
+
+    CMyDlgSizeBt button;
+
+protected:
+    void resizeEvent(QResizeEvent*) override { button.setGeometry(rect()); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), QColor(0x24, 0x4C, 0x84));
     }
-    if (state == CMyBt::kPressed) {
-        QMouseEvent press(QEvent::MouseButtonPress, inside, button.mapToGlobal(inside),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&button, &press);
-    }
-    if (state == CMyBt::kDisabled) button.Enable(false);
-}
+};
 
 template <class T>
 std::unique_ptr<T> Styled(const CBtLook& look, const QString& text, int fontHeight = 16) {
@@ -78,7 +76,7 @@ void AddButtonRow(CGallerySheet& sheet, const QString& title, const CBtLook& loo
 }  // namespace
 
 bool WriteButtonSheet(const QString& folder, const QString& suffix) {
-    CGallerySheet sheet(Pick("按钮", "Buttons"), 940, 640);
+    CGallerySheet sheet(Pick("按钮", "Buttons"), 1000, 640);
     CBtLook white;
     white.background = qRgb(246, 247, 249);
     AddButtonRow(sheet, Pick("按钮（默认）", "Push button (defaults)"), CBtLook());
@@ -101,16 +99,15 @@ bool WriteButtonSheet(const QString& folder, const QString& suffix) {
     }
     sheet.BeginRow(Pick("标题栏按钮", "Caption buttons"), 34);
     CBtLook caption;
-    caption.background = qRgb(36, 76, 132);
     caption.fill = {0xFF244C84, 0xFF42A6BE, 0xFF283D5D, 0xFF8FC5A3};
     for (const int kind :
          {CMyDlgSizeBt::kMinimize, CMyDlgSizeBt::kSizeToggle, CMyDlgSizeBt::kClose}) {
-        for (int state = 0; state < 3; ++state) {
-            auto button = std::make_unique<CMyDlgSizeBt>(nullptr, 0, kind);
+        for (int state = 0; state < 4; ++state) {
+            auto band = std::make_unique<CCaptionBand>(kind);
             CBtLook look = caption;
             if (kind == CMyDlgSizeBt::kClose) look.fill[1] = look.fill[2] = 0xFFE04343;
-            button->SetLook(look);
-            DriveState(sheet.Add(std::move(button), 46, StateName(state)), state);
+            band->button.SetLook(look);
+            DriveState(sheet.Add(std::move(band), 46, StateName(state)).button, state);
         }
     }
     return SaveImage(sheet.Render(), folder, QStringLiteral("buttons_%1.png").arg(suffix));
@@ -169,7 +166,7 @@ bool WriteCheckAndLabelSheet(const QString& folder, const QString& suffix) {
                                 QStringLiteral("Lumo-8.png"), QStringLiteral("Torva-4.jpg")}) {
         auto label = std::make_unique<CMySt>();
         label->SetPicture(PicturePath(name), QRect(), 1);
-        sheet.Add(std::move(label), 160, name, 170);
+        sheet.Add(std::move(label), 160, name);
     }
     return SaveImage(sheet.Render(), folder, QStringLiteral("checks_labels_%1.png").arg(suffix));
 }
@@ -216,14 +213,15 @@ bool WriteFieldSheet(const QString& folder, const QString& suffix) {
     shown->SetText(QStringLiteral("→ ") + time.ReadText());
     sheet.Add(std::move(shown), 150, Pick("读出", "read back"));
 
-    sheet.BeginRow(Pick("下拉选择框", "Selector with its list"), 36);
+    // The open list covers the place of a caption, so the row's title says it.
+    sheet.BeginRow(Pick("下拉选择框（展开）", "Selector, its list open"), 36);
     auto selector = std::make_unique<CMyCb>();
     selector->SetFont(g_FontFace, 18, 400);
     selector->SetItems({Pick("温控模式一", "Heating mode 1"), Pick("温控模式二", "Heating mode 2"),
                         Pick("温控模式三", "Heating mode 3")});
     selector->SetDropDownOnly(true);
     selector->SelectItem(1);
-    CMyCb& cb = sheet.Add(std::move(selector), 220, Pick("展开", "open"));
+    CMyCb& cb = sheet.Add(std::move(selector), 220);
     cb.ToggleDropDown();
     QImage image = sheet.Render();
     {

@@ -1,9 +1,12 @@
 #include "gallery_sheet.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPainter>
 #include <cstdio>
 
+#include "widgets/my_bt.h"
 #include "widgets/ui_scale.h"
 
 namespace {
@@ -60,6 +63,21 @@ void CGallerySheet::paintEvent(QPaintEvent*) {
 
 QImage CGallerySheet::Render() {
     return grab().toImage();
+}
+
+void DriveState(quorvel::CMyBt& button, int state) {
+    const QPointF inside(button.width() / 2.0, button.height() / 2.0);
+    if (state == quorvel::CMyBt::kHover || state == quorvel::CMyBt::kPressed) {
+        QMouseEvent move(QEvent::MouseMove, inside, button.mapToGlobal(inside), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&button, &move);
+    }
+    if (state == quorvel::CMyBt::kPressed) {
+        QMouseEvent press(QEvent::MouseButtonPress, inside, button.mapToGlobal(inside),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&button, &press);
+    }
+    if (state == quorvel::CMyBt::kDisabled) button.Enable(false);
 }
 
 bool SaveImage(const QImage& image, const QString& folder, const QString& name) {

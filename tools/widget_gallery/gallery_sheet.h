@@ -49,5 +49,12 @@ private:
     int nextX_ = 0;
 };
 
+namespace quorvel {
+class CMyBt;
+}
+
+// Puts a button into a state (normal, hover, pressed, disabled) the way the pointer would.
+void DriveState(quorvel::CMyBt& button, int state);
+
 // Writes an image as PNG into the folder; false (with a message) when it cannot.
 bool SaveImage(const QImage& image, const QString& folder, const QString& name);

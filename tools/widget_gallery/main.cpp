@@ -1,20 +1,46 @@
-// Renders every control of the widget toolkit in each of its states, and the message box
-// in its three forms, in both languages, as PNG files: widget_gallery <folder>.
+// Renders every control of the widget toolkit in each of its states, the message box in
+// its three forms and a main window at 1366 x 768 (at pixel ratio 1 and 2), in both
+// languages, as PNG files: widget_gallery <folder>.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdio>
 
 #include "control_sheets.h"
+#include "grid_sheets.h"
 #include "language/language_info.h"
 #include "page_sheet.h"
 #include "tip_sheets.h"
 #include "widgets/font_faces.h"
 #include "widgets/picture.h"
 #include "widgets/ui_scale.h"
+#include "window_sheets.h"
+
+namespace {
+
+// Two off-screen screens: the usual one, and one of pixel ratio 2 beside it.
+constexpr char kScreens[] = R"({"screens": [
+  {"name": "main", "x": 0, "y": 0, "width": 1920, "height": 1080, "dpr": 1},
+  {"name": "sharp", "x": 1920, "y": 0, "width": 2732, "height": 1536, "dpr": 2}]})";
+
+// Draws off-screen, so no display is needed, unless a platform was chosen.
+void ChooseOffscreen(const QTemporaryDir& dir) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+    QFile config(dir.filePath(QStringLiteral("screens.json")));
+    if (dir.isValid() && config.open(QIODevice::WriteOnly) && config.write(kScreens) > 0) {
+        config.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    // The gallery draws off-screen; no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir platformDir;
+    ChooseOffscreen(platformDir);
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: widget_gallery <folder>\n");
@@ -45,6 +71,8 @@ int main(int argc, char** argv) {
         ok &= WriteFieldSheet(folder, suffix);
         ok &= WriteTipSheets(folder, suffix);
         ok &= WritePageSheet(folder, suffix);
+        ok &= WriteGridSheets(folder, suffix);
+        ok &= WriteWindowSheets(folder, suffix);
     }
     return ok ? 0 : 1;
 }

@@ -9,9 +9,6 @@
 
 using namespace quorvel;
 
-namespace {
-
-// The box as the operator sees it: its rounded window over a grey backdrop.
 QImage RenderBox(int form, const QString& text) {
     CMyTipDlg box;
     box.SetForm(form);
@@ -26,8 +23,6 @@ QImage RenderBox(int form, const QString& text) {
     painter.drawImage(24, 24, face);
     return image;
 }
-
-}  // namespace
 
 bool WriteTipSheets(const QString& folder, const QString& suffix) {
     bool ok = SaveImage(

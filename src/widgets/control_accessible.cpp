@@ -1,0 +1,67 @@
+#include "widgets/control_accessible.h"
+
+#include <QAccessibleWidget>
+
+#include "widgets/my_bt.h"
+#include "widgets/my_check_bt.h"
+#include "widgets/my_drop_ed.h"
+#include "widgets/my_ed.h"
+#include "widgets/my_st.h"
+
+namespace quorvel {
+
+namespace {
+
+class CControlAccessible : public QAccessibleWidget {
+public:
+    CControlAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (const auto* check = dynamic_cast<const CMyCheckBt*>(widget())) {
+            state.checkable = true;
+            state.checked = check->Checked();
+            state.readOnly = check->ReadOnly();
+        } else if (const auto* field = dynamic_cast<const CMyEd*>(widget())) {
+            state.readOnly = field->Switches().readOnly;
+            state.passwordEdit = field->Switches().masked;
+        }
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        // A field's value is its text, never a masked one.
+        const auto* field = dynamic_cast<const CMyEd*>(widget());
+        if (kind == QAccessible::Value && field != nullptr && !field->Switches().masked)
+            return field->FieldText();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessible::Role RoleOf(const QWidget* widget) {
+    if (dynamic_cast<const CMyBt*>(widget) != nullptr) return QAccessible::Button;
+    if (dynamic_cast<const CMyCheckBt*>(widget) != nullptr) return QAccessible::CheckBox;
+    if (dynamic_cast<const CMySt*>(widget) != nullptr) return QAccessible::StaticText;
+    if (dynamic_cast<const CMyDropEd*>(widget) != nullptr) return QAccessible::ComboBox;
+    if (dynamic_cast<const CMyEd*>(widget) != nullptr) return QAccessible::EditableText;
+    return QAccessible::NoRole;
+}
+
+QAccessibleInterface* MakeControlAccessible(const QString& /*className*/, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr) return nullptr;
+    const QAccessible::Role role = RoleOf(widget);
+    return role == QAccessible::NoRole ? nullptr : new CControlAccessible(widget, role);
+}
+
+}  // namespace
+
+void InstallControlAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&MakeControlAccessible);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace quorvel
