@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kIdleReadoutText = 14;
 constexpr int kExportButtonText = 11;
+constexpr int kModelCaption = 12;
+constexpr int kPortCaption = 13;
 constexpr int kLineTexts[4] = {156, 157, 158, 159};
 constexpr int kListButtonTexts[4] = {34, 35, 36, 37};
 constexpr QRgb kGroupFill = qRgb(0xF8, 0xFA, 0xFC);
@@ -206,6 +208,7 @@ void CCtrlPanel::RefreshTexts() {
     model_.SelectItem(chosen);
     RefreshFamilyTexts();
     SetCaptionTexts();
+    InvalidateBackground();
     update();
 }
 

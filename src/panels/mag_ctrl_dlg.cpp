@@ -99,6 +99,7 @@ std::vector<int> CMagCtrlDlg::ModelItemTexts() const {
 
 void CMagCtrlDlg::LoadPicture() {
     picture_.SetPicture(PicturePath(QString::fromStdString(ModelPictureName(exp_))), QRect(), 1);
+    picture_.setAccessibleName(QString::fromStdString(MagModelName(exp_.modelIndex)));
 }
 
 // ---- Model and capabilities

@@ -69,6 +69,7 @@ protected:
 private:
     void ApplyMagCapabilities(bool redraw);
     void SetListHeaders();
+    void SetFieldNames();
     void LoadPicture();
     void RestoreRemembered();
     void RecordRemembered();

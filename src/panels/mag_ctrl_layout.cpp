@@ -90,6 +90,7 @@ void CMagCtrlDlg::RefreshFamilyTexts() {
         if (headers[column] != 0) list_.SetColumnHeader(LangText(headers[column]), column, false);
     }
     SetListHeaders();
+    SetFieldNames();
 }
 
 void CMagCtrlDlg::LayoutChildren() {
@@ -113,6 +114,17 @@ void CMagCtrlDlg::LayoutChildren() {
 
 void CMagCtrlDlg::SetTexts() {
     SetSharedTexts();
+    SetFieldNames();
+}
+
+void CMagCtrlDlg::SetFieldNames() {
+    temp_.setAccessibleName(LangText(158));
+    secondReadout_.setAccessibleDescription(LangText(159));
+    heatMode_.setAccessibleName(LangText(107));
+    hours_.setAccessibleName(LangText(17) + QLatin1Char(' ') + LangText(24));
+    minutes_.setAccessibleName(LangText(17) + QLatin1Char(' ') + LangText(25));
+    hoursReadout_.setAccessibleDescription(LangText(19) + QLatin1Char(' ') + LangText(26));
+    minutesReadout_.setAccessibleDescription(LangText(19) + QLatin1Char(' ') + LangText(27));
 }
 
 void CMagCtrlDlg::ShowChildren() {
