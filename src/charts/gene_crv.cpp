@@ -159,7 +159,8 @@ void CGeneCrv::DrawOverlay(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(QColor(kBandColor), 0));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(BandRect(drag_.end));
+    // Through both corners: a stroked rectangle is one pixel wider than its size.
+    painter.drawRect(BandRect(drag_.end).adjusted(0, 0, -1, -1));
 }
 
 void CGeneCrv::RepaintBand(const QRect& band) {
