@@ -74,8 +74,21 @@ void DrawAxes(QPainter& painter, const CCrvScale& scale, const CCrvLook& look,
               const CCrvFtSet& fonts, QSize size) {
     const CPlotBox box = PlotBoxOf(look, size.width(), size.height());
     const QRect plot = ToRect(box);
-    painter.fillRect(QRect(QPoint(0, 0), size), QColor(look.BackColor));
-    if (plot.isEmpty()) return;
+    const QRect client(QPoint(0, 0), size);
+    if (plot.isEmpty() || !client.contains(plot)) {
+        painter.fillRect(client, QColor(look.BackColor));
+        if (plot.isEmpty()) return;
+    } else {
+        // Each pixel is filled once: the four margins, then the plot.
+        const QColor back(look.BackColor);
+        painter.fillRect(QRect(0, 0, size.width(), plot.top()), back);
+        painter.fillRect(
+            QRect(0, plot.bottom() + 1, size.width(), size.height() - plot.bottom() - 1), back);
+        painter.fillRect(QRect(0, plot.top(), plot.left(), plot.height()), back);
+        painter.fillRect(
+            QRect(plot.right() + 1, plot.top(), size.width() - plot.right() - 1, plot.height()),
+            back);
+    }
     painter.fillRect(plot, QColor(look.PlotColor));
     const CPlotMap map(scale, box);
     DrawGrid(painter, scale, look, map, box);

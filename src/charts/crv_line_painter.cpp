@@ -36,7 +36,8 @@ private:
 void DrawColumns(QPainter& painter, const CCrvPoints& points, const CPlotMap& map, int first,
                  int last, double width) {
     const CColumnIndex index(map, points.Count());
-    const QColor color = painter.pen().color();
+    std::vector<QRectF> spans;
+    spans.reserve(static_cast<size_t>(std::max(0, last - first + 1)));
     size_t a = index.FirstAtOrAfter(first);
     bool joined = a > 0;
     double lastY = joined ? points.Y(a - 1) : 0;
@@ -46,12 +47,16 @@ void DrawColumns(QPainter& painter, const CCrvPoints& points, const CPlotMap& ma
         CCrvPoints::CRange r = points.YRange(a, b);
         if (joined) r = {std::min(r.min, lastY), std::max(r.max, lastY)};
         const int top = map.YToPixel(r.max), bottom = map.YToPixel(r.min);
-        painter.fillRect(QRectF(c - width / 2, top - width / 2, width, bottom - top + width),
-                         color);
+        spans.emplace_back(c - width / 2, top - width / 2, width, bottom - top + width);
         lastY = points.Y(b - 1);
         joined = true;
         a = b;
     }
+    // One call for all the spans: filled rectangles without a pen, so no smoothing.
+    const QColor color = painter.pen().color();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRects(spans.data(), static_cast<int>(spans.size()));
 }
 
 void DrawSmooth(QPainter& painter, const CCrvPoints& points, const CPlotMap& map, int first,

@@ -155,7 +155,7 @@ QRect CGeneCrv::BandRect(const CPixel& end) const {
 }
 
 void CGeneCrv::DrawOverlay(QPainter& painter) {
-    if (!drag_.dragActive || drag_.firstMove) return;
+    painter.setClipping(false);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(QColor(kBandColor), 0));
     painter.setBrush(Qt::NoBrush);

@@ -67,6 +67,11 @@ void CMyCrvDlg::CurvesChanged(bool redraw) {
     if (redraw) update();
 }
 
+void CMyCrvDlg::RedrawAll() {
+    axesDirty_ = true;
+    update();
+}
+
 const QImage& CMyCrvDlg::Picture() {
     UpdatePicture();
     return picture_;
@@ -76,7 +81,8 @@ void CMyCrvDlg::RenderAxes() {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;
     if (axes_.size() != pixels || axes_.devicePixelRatio() != ratio) {
-        axes_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        // Opaque, so copying it to the screen is a plain copy rather than a blend.
+        axes_ = QImage(pixels, QImage::Format_RGB32);
         axes_.setDevicePixelRatio(ratio);
     }
     QPainter painter(&axes_);
@@ -86,37 +92,55 @@ void CMyCrvDlg::RenderAxes() {
     axesDirty_ = false;
 }
 
-void CMyCrvDlg::UpdatePicture() {
+bool CMyCrvDlg::UpdateAxes() {
     const bool resized = axes_.size() != size() * devicePixelRatioF() ||
                          axes_.devicePixelRatio() != devicePixelRatioF();
-    if (axesDirty_ || resized || !(axesScale_ == scale_)) {
-        RenderAxes();
-        curvesDirty_ = true;
-    }
+    if (!axesDirty_ && !resized && axesScale_ == scale_) return false;
+    RenderAxes();
+    return true;
+}
+
+void CMyCrvDlg::UpdatePicture() {
+    if (UpdateAxes()) curvesDirty_ = true;
     if (!curvesDirty_ || axes_.isNull()) return;
-    if (picture_.size() != axes_.size()) {
-        picture_ = QImage(axes_.size(), axes_.format());
-    }
+    if (picture_.size() != axes_.size()) picture_ = QImage(axes_.size(), axes_.format());
     picture_.setDevicePixelRatio(axes_.devicePixelRatio());
     std::memcpy(picture_.bits(), axes_.constBits(), static_cast<size_t>(axes_.sizeInBytes()));
-    const QRect plot = ToRect(PlotRect());
-    if (!plot.isEmpty()) {
-        QPainter painter(&picture_);
-        painter.setClipRect(plot);
-        DrawCurves(painter, Map());
-    }
+    QPainter painter(&picture_);
+    DrawCurvesClipped(painter, QRegion(rect()));
     curvesDirty_ = false;
 }
 
-void CMyCrvDlg::paintEvent(QPaintEvent* event) {
-    UpdatePicture();
-    QPainter screen(this);
-    for (const QRect& part : event->region()) {
-        const qreal r = picture_.devicePixelRatio();
-        screen.drawImage(part, picture_,
+void CMyCrvDlg::DrawCurvesClipped(QPainter& painter, const QRegion& region) {
+    const QRegion plot = region.intersected(ToRect(PlotRect()));
+    if (plot.isEmpty()) return;
+    painter.setClipRegion(plot);
+    DrawCurves(painter, Map());
+}
+
+// Copies parts of an image of the widget's size to the same places on the screen.
+void CMyCrvDlg::CopyParts(QPainter& screen, const QImage& image, const QRegion& region) {
+    const qreal r = image.devicePixelRatio();
+    for (const QRect& part : region) {
+        screen.drawImage(part, image,
                          QRectF(part.x() * r, part.y() * r, part.width() * r, part.height() * r));
     }
-    DrawOverlay(screen);
+}
+
+void CMyCrvDlg::paintEvent(QPaintEvent* event) {
+    QPainter screen(this);
+    if (OverlayShown()) {
+        // While something is drawn over the view, moves repaint small parts from the
+        // finished picture and never draw the curves again.
+        UpdatePicture();
+        CopyParts(screen, picture_, event->region());
+        DrawOverlay(screen);
+        return;
+    }
+    // Otherwise the curves go straight onto the axes on the screen: one copy less.
+    if (UpdateAxes()) curvesDirty_ = true;
+    CopyParts(screen, axes_, event->region());
+    DrawCurvesClipped(screen, event->region());
 }
 
 }  // namespace quorvel

@@ -12,9 +12,10 @@ class QPainter;
 
 namespace quorvel {
 
-// The frame of a curve view: scale, grid, labels and margins, painted off-screen. The
-// picture is kept: the axes are drawn again only when the scale, look, fonts or size
-// changed, and the curves only when a derived view says its data changed.
+// The frame of a curve view: scale, grid, labels and margins, painted off-screen and
+// kept: they are drawn again only when the scale, look, fonts or size changed. The curves
+// are drawn over them at each paint; while an overlay is shown, the view keeps the
+// finished picture too and repaints from it.
 class CMyCrvDlg : public QWidget {
 public:
     explicit CMyCrvDlg(QWidget* parent = nullptr);
@@ -41,13 +42,17 @@ public:
     CPlotBox PlotRect() const;
     CPlotMap Map() const { return CPlotMap(scale_, PlotRect()); }
 
+    // Draws axes and curves again at the next paint, as after a resize.
+    void RedrawAll();
+
     // The picture as it is painted now (brought up to date first).
     const QImage& Picture();
 
 protected:
     // Draws the curves onto the picture, clipped to the plot rectangle.
     virtual void DrawCurves(QPainter& /*painter*/, const CPlotMap& /*map*/) {}
-    // Draws over the picture on the screen only (the zoom rectangle).
+    // Something drawn over the picture on the screen only (the zoom rectangle).
+    virtual bool OverlayShown() const { return false; }
     virtual void DrawOverlay(QPainter& /*painter*/) {}
     // The curves must be drawn again at the next paint.
     void CurvesChanged(bool redraw);
@@ -55,8 +60,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Brings the axes, or the axes with the curves, up to date; true when redrawn.
+    bool UpdateAxes();
     void UpdatePicture();
     void RenderAxes();
+    void DrawCurvesClipped(QPainter& painter, const QRegion& region);
+    static void CopyParts(QPainter& screen, const QImage& image, const QRegion& region);
 
     CCrvScale scale_;
     CCrvLook look_;
