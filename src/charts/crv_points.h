@@ -46,6 +46,8 @@ private:
         bool Empty() const { return size_ == 0; }
         size_t Size() const { return size_; }
         double operator[](size_t i) const { return (*chunks_[i / kChunk])[i % kChunk]; }
+        // The values from i to the end of its chunk.
+        const double* From(size_t i) const { return chunks_[i / kChunk]->data() + i % kChunk; }
         size_t MemoryBytes() const;
 
     private:

@@ -77,6 +77,16 @@ const QImage& CMyCrvDlg::Picture() {
     return picture_;
 }
 
+QImage CMyCrvDlg::RenderAt(qreal ratio) {
+    QImage image(size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    DrawAxes(painter, scale_, look_, fonts_, size());
+    DrawCurvesClipped(painter, QRegion(rect()));
+    return image;
+}
+
 void CMyCrvDlg::RenderAxes() {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;

@@ -47,6 +47,8 @@ public:
 
     // The picture as it is painted now (brought up to date first).
     const QImage& Picture();
+    // The same picture drawn afresh at another device-pixel ratio.
+    QImage RenderAt(qreal ratio);
 
 protected:
     // Draws the curves onto the picture, clipped to the plot rectangle.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <cstdio>
 
+#include "chart_sheets.h"
 #include "control_sheets.h"
 #include "language/language_info.h"
 #include "page_sheet.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         ok &= WriteFieldSheet(folder, suffix);
         ok &= WriteTipSheets(folder, suffix);
         ok &= WritePageSheet(folder, suffix);
+        ok &= WriteChartSheets(folder, suffix);
     }
     return ok ? 0 : 1;
 }
