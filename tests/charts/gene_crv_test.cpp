@@ -82,6 +82,30 @@ TEST(GeneCrv, PointsFitTheXRangeToTheVisibleLines) {
     EXPECT_EQ(view.Scale().XMin, 30);
 }
 
+TEST(GeneCrv, PanelViewsAreSetUpAsThePanelsShowThem) {
+    test::CScaleScope scale(0.5, 0.5);
+    CGeneCrv temperature, auxiliary;
+    SetUpPanelCrv(temperature, CrvPanelView::Temperature, 300);
+    SetUpPanelCrv(auxiliary, CrvPanelView::Auxiliary, 101);
+    const CCrvScale& s = temperature.Scale();
+    EXPECT_EQ(s.YMax, 350);
+    EXPECT_EQ(s.YStep, 50);
+    EXPECT_EQ(s.YDecimals, 1);
+    EXPECT_EQ(s.YRoundStep, 10);
+    EXPECT_EQ(s.XMax, 300);
+    EXPECT_EQ(s.XLabelMode, 2);
+    EXPECT_EQ(temperature.LineCount(), 2);
+    EXPECT_EQ(temperature.Line(0)->Color, 0xFF148CD2u);
+    EXPECT_EQ(temperature.Line(1)->Color, 0xFFFFC15Fu);
+    EXPECT_EQ(temperature.Look().LeftMargin, 44);
+    EXPECT_EQ(temperature.Look().BottomMargin, 16);
+    EXPECT_EQ(temperature.Fonts().label.FontHeight(), 10);
+    EXPECT_EQ(auxiliary.LineCount(), 1);
+    EXPECT_EQ(auxiliary.Line(0)->Color, 0xFFFFC15Fu);
+    EXPECT_EQ(auxiliary.Scale().XMax, 110) << "set before the five divisions";
+    EXPECT_FALSE(temperature.accessibleName().isEmpty());
+}
+
 TEST_F(CViewTest, ChangedViewsPaintOncePerTurnOfTheEventLoop) {
     struct CPaintCounter : QObject {
         int paints = 0;
@@ -193,6 +217,39 @@ TEST_F(CViewTest, RubberBandIsDrawnOverThePictureWhileDragging) {
     Release({200, 40});  // back at the start: no zoom
     EXPECT_EQ(view.Scale().XMax, 300);
     EXPECT_NE(test::Grab(view).pixel(300, 40), qRgb(0x31, 0x24, 0x1B));
+}
+
+// A view that counts how often it draws its curves.
+class CCountingCrv : public CGeneCrv {
+public:
+    int curveDraws = 0;
+
+protected:
+    void DrawCurves(QPainter& painter, const CPlotMap& map) override {
+        ++curveDraws;
+        CGeneCrv::DrawCurves(painter, map);
+    }
+};
+
+TEST(GeneCrv, MovingTheRubberBandRepaintsFromThePictureOnly) {
+    CCountingCrv view;
+    SetUpPanelCrv(view, CrvPanelView::Speed, 300);
+    view.resize(1000, 360);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    for (int i = 0; i < 5000; ++i)
+        view.AddSample(1, 600 + i % 50, false);
+    QWindow* window = view.windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(200, 40));
+    QTest::mouseMove(window, QPoint(300, 100));
+    QCoreApplication::processEvents();
+    const int afterFirstMove = view.curveDraws;
+    for (int x = 310; x < 600; x += 10) {
+        QTest::mouseMove(window, QPoint(x, 100 + x / 4));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(view.curveDraws, afterFirstMove);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(590, 247));
 }
 
 TEST_F(CViewTest, WheelStepsTheMaximumByWholeNotches) {
