@@ -34,9 +34,11 @@ private:
 };
 
 void DrawColumns(QPainter& painter, const CCrvPoints& points, const CPlotMap& map, int first,
-                 int last, double width) {
+                 int last, int width) {
     const CColumnIndex index(map, points.Count());
-    std::vector<QRectF> spans;
+    // A pen of this width centred on the points covers these pixels around them.
+    const int before = width / 2;
+    std::vector<QRect> spans;
     spans.reserve(static_cast<size_t>(std::max(0, last - first + 1)));
     size_t a = index.FirstAtOrAfter(first);
     bool joined = a > 0;
@@ -47,7 +49,7 @@ void DrawColumns(QPainter& painter, const CCrvPoints& points, const CPlotMap& ma
         CCrvPoints::CRange r = points.YRange(a, b);
         if (joined) r = {std::min(r.min, lastY), std::max(r.max, lastY)};
         const int top = map.YToPixel(r.max), bottom = map.YToPixel(r.min);
-        spans.emplace_back(c - width / 2, top - width / 2, width, bottom - top + width);
+        spans.emplace_back(c - before, top - before, width, bottom - top + width);
         lastY = points.Y(b - 1);
         joined = true;
         a = b;
