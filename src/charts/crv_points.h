@@ -13,7 +13,7 @@ namespace quorvel {
 // and a minimum and maximum per block of points lets a long curve be drawn from a summary.
 class CCrvPoints {
 public:
-    static constexpr size_t kBlock = 64;       // points summarised together
+    static constexpr size_t kBlock = 16;       // points summarised together
     static constexpr size_t kChunk = 1 << 12;  // values per allocation
 
     struct CRange {
