@@ -165,6 +165,27 @@ TEST_F(CViewTest, DenseCurveShowsEverySample) {
     EXPECT_FALSE(test::Near(picture.pixel(x + 20, map.YToPixel(900)), kOrange, 40));
 }
 
+// A level line is exactly its pen wide at either ratio, with no blended fringe.
+TEST_F(CViewTest, LevelLinesAreCrispAtRatioOneAndTwo) {
+    for (const int samples : {200, 20000}) {  // a smooth curve, then column spans
+        view.ClearAllLines(false);
+        for (int i = 0; i < samples; ++i)
+            view.AddSample(1, 750, false);
+        for (const int ratio : {1, 2}) {
+            const QImage picture = view.RenderAt(ratio);
+            const int x = 400 * ratio;
+            int full = 0, blended = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                const QRgb p = picture.pixel(x, y);
+                full += p == kOrange;
+                blended += p != kOrange && test::Near(p, kOrange, 120) && qRed(p) > 200;
+            }
+            EXPECT_EQ(full, 2 * ratio) << samples << " samples at ratio " << ratio;
+            EXPECT_EQ(blended, 0) << samples << " samples at ratio " << ratio;
+        }
+    }
+}
+
 TEST_F(CViewTest, HiddenLinesAreNotDrawn) {
     for (int i = 0; i < 10; ++i)
         view.AddSample(0, 700, false);
