@@ -4,16 +4,15 @@
 //
 //   build/bench/curve_bench --benchmark_format=json
 //
-// Runs on Qt's offscreen platform with two screens, the second at device-pixel ratio 2.
+// Runs on Qt's offscreen platform. A repaint is the view's paint event drawing into an
+// image of its size at the device-pixel ratio (what the window system's back buffer is),
+// since the offscreen platform's own back buffer ignores the ratio.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <algorithm>
 #include <memory>
 #include <random>
@@ -56,13 +55,11 @@ const CSpeedRun& Run() {
     return run;
 }
 
-// The panel's speed view, shown on a screen of the given ratio and holding n samples.
-std::unique_ptr<CGeneCrv> MakeView(int samples, int screen) {
+// The panel's speed view holding n samples.
+std::unique_ptr<CGeneCrv> MakeView(int samples) {
     auto view = std::make_unique<CGeneCrv>();
     SetUpPanelCrv(*view, CrvPanelView::Speed, 300);
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    const QScreen* target = screens.value(screen, screens.first());
-    view->setGeometry(QRect(target->geometry().topLeft() + QPoint(10, 10), kViewSize));
+    view->resize(kViewSize);
     for (int i = 0; i < samples; ++i) {
         view->AddSample(0, Run().set[i], false);
         view->AddSample(1, Run().actual[i], false);
@@ -70,6 +67,16 @@ std::unique_ptr<CGeneCrv> MakeView(int samples, int screen) {
     view->show();
     QCoreApplication::processEvents();
     return view;
+}
+
+// Repaints the whole widget into an image at the ratio, as often as the benchmark asks.
+void Repaint(benchmark::State& state, QWidget& widget, CGeneCrv* view, qreal ratio) {
+    QImage image(widget.size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    for (auto _ : state) {
+        if (view != nullptr) view->RedrawAll();
+        widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
 }
 
 // The plain way: a new image per paint, every point converted, a spline through all.
@@ -109,57 +116,42 @@ private:
     const CGeneCrv& source_;
 };
 
-void RepaintOurs(benchmark::State& state, int screen) {
-    const auto view = MakeView(static_cast<int>(state.range(0)), screen);
-    for (auto _ : state) {
-        view->RedrawAll();
-        view->repaint();
-    }
-    state.counters["ratio"] = view->devicePixelRatioF();
-}
-
 void BM_RepaintOurs(benchmark::State& state) {
-    RepaintOurs(state, 0);
+    const auto view = MakeView(static_cast<int>(state.range(0)));
+    Repaint(state, *view, view.get(), 1);
 }
 
 void BM_RepaintOursRatio2(benchmark::State& state) {
-    RepaintOurs(state, 1);
+    const auto view = MakeView(static_cast<int>(state.range(0)));
+    Repaint(state, *view, view.get(), 2);
 }
 
 void BM_RepaintReference(benchmark::State& state) {
-    const auto view = MakeView(static_cast<int>(state.range(0)), 0);
+    const auto view = MakeView(static_cast<int>(state.range(0)));
     view->hide();
     CReferenceView reference(*view);
-    reference.show();
-    QCoreApplication::processEvents();
-    for (auto _ : state)
-        reference.repaint();
+    Repaint(state, reference, nullptr, 1);
 }
 
 // Memory the view holds for its points: measured by the allocator around the feeding.
 void BM_RepaintOursWithMemory(benchmark::State& state) {
     const int samples = static_cast<int>(state.range(0));
     const size_t before = mallinfo2().uordblks;
-    const auto view = MakeView(samples, 0);
+    const auto view = MakeView(samples);
     const size_t withPoints = mallinfo2().uordblks;
-    const auto empty = MakeView(0, 0);
+    const auto empty = MakeView(0);
     const size_t withEmpty = mallinfo2().uordblks;
     // The second, empty view tells what a view costs without points.
     const double viewBytes = static_cast<double>(withEmpty - withPoints);
-    for (auto _ : state) {
-        view->RedrawAll();
-        view->repaint();
-    }
+    Repaint(state, *view, view.get(), 1);
     state.counters["bytes_per_point"] =
         (static_cast<double>(withPoints - before) - viewBytes) / (2.0 * samples);
-    state.counters["bytes_per_point_held"] =
-        static_cast<double>(view->PointBytes()) / (2.0 * samples);
 }
 
 // One combined sample as the panel handles it for this view: two samples, one repaint.
 void BM_LiveSample(benchmark::State& state) {
     int next = static_cast<int>(state.range(0));
-    const auto view = MakeView(next, 0);
+    const auto view = MakeView(next);
     struct CPaintCounter : QObject {
         int paints = 0;
         bool eventFilter(QObject*, QEvent* e) override {
@@ -200,28 +192,10 @@ BENCHMARK(BM_RepaintOursRatio2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveSample)->Name("CurveLiveSample/ours")->Arg(kDay)->Unit(benchmark::kMillisecond);
 
-// Two offscreen screens side by side, the second at ratio 2.
-void UseTwoScreens() {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
-    const QString path = QDir::temp().filePath(QStringLiteral("quorvel-curve-bench-screens.json"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write(R"({"screens": [
-  {"name": "one", "x": 0, "y": 0, "width": 1920, "height": 1080,
-   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-  {"name": "two", "x": 1920, "y": 0, "width": 1920, "height": 1080,
-   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}]})");
-        file.close();
-        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());
-    } else {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseTwoScreens();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InstallFontFaces();
     benchmark::Initialize(&argc, argv);

@@ -36,10 +36,10 @@ private:
 void DrawColumns(QPainter& painter, const CCrvPoints& points, const CPlotMap& map, int first,
                  int last, int width) {
     const CColumnIndex index(map, points.Count());
-    // A pen of this width centred on the points covers these pixels around them.
+    const QColor color = painter.pen().color();
+    // A pen of this width centred on the points covers these pixels around them; spans of
+    // whole pixels in one colour are filled directly by the raster engine.
     const int before = width / 2;
-    std::vector<QRect> spans;
-    spans.reserve(static_cast<size_t>(std::max(0, last - first + 1)));
     size_t a = index.FirstAtOrAfter(first);
     bool joined = a > 0;
     double lastY = joined ? points.Y(a - 1) : 0;
@@ -49,16 +49,11 @@ void DrawColumns(QPainter& painter, const CCrvPoints& points, const CPlotMap& ma
         CCrvPoints::CRange r = points.YRange(a, b);
         if (joined) r = {std::min(r.min, lastY), std::max(r.max, lastY)};
         const int top = map.YToPixel(r.max), bottom = map.YToPixel(r.min);
-        spans.emplace_back(c - before, top - before, width, bottom - top + width);
+        painter.fillRect(QRect(c - before, top - before, width, bottom - top + width), color);
         lastY = points.Y(b - 1);
         joined = true;
         a = b;
     }
-    // One call for all the spans: filled rectangles without a pen, so no smoothing.
-    const QColor color = painter.pen().color();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawRects(spans.data(), static_cast<int>(spans.size()));
 }
 
 void DrawSmooth(QPainter& painter, const CCrvPoints& points, const CPlotMap& map, int first,

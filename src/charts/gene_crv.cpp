@@ -150,7 +150,6 @@ QRect CGeneCrv::BandRect(const CPixel& end) const {
 }
 
 void CGeneCrv::DrawOverlay(QPainter& painter) {
-    painter.setClipping(false);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(QColor(kBandColor), 0));
     painter.setBrush(Qt::NoBrush);

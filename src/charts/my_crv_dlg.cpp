@@ -2,7 +2,6 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <cstring>
 
 #include "charts/crv_axes_painter.h"
 
@@ -16,19 +15,19 @@ CMyCrvDlg::CMyCrvDlg(QWidget* parent) : QWidget(parent) {
 
 void CMyCrvDlg::SetLook(const CCrvLook& look) {
     look_ = look;
-    axesDirty_ = true;
+    pictureDirty_ = true;
     update();
 }
 
 void CMyCrvDlg::SetLabelFont(const QString& face, int height, int weight, int unit) {
     fonts_.label.SetFont(face, height, weight, unit);
-    axesDirty_ = true;
+    pictureDirty_ = true;
     update();
 }
 
 void CMyCrvDlg::SetTitleFont(const QString& face, int height, int weight, int unit) {
     fonts_.title.SetFont(face, height, weight, unit);
-    axesDirty_ = true;
+    pictureDirty_ = true;
     update();
 }
 
@@ -63,12 +62,12 @@ CPlotBox CMyCrvDlg::PlotRect() const {
 }
 
 void CMyCrvDlg::CurvesChanged(bool redraw) {
-    curvesDirty_ = true;
+    pictureDirty_ = true;
     if (redraw) update();
 }
 
 void CMyCrvDlg::RedrawAll() {
-    axesDirty_ = true;
+    pictureDirty_ = true;
     update();
 }
 
@@ -81,76 +80,54 @@ QImage CMyCrvDlg::RenderAt(qreal ratio) {
     QImage image(size() * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    DrawAxes(painter, scale_, look_, fonts_, size());
-    DrawCurvesClipped(painter, QRegion(rect()));
+    DrawAll(painter, QRegion(rect()));
     return image;
 }
 
-void CMyCrvDlg::RenderAxes() {
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = size() * ratio;
-    if (axes_.size() != pixels || axes_.devicePixelRatio() != ratio) {
-        // Opaque, so copying it to the screen is a plain copy rather than a blend.
-        axes_ = QImage(pixels, QImage::Format_RGB32);
-        axes_.setDevicePixelRatio(ratio);
-    }
-    QPainter painter(&axes_);
+void CMyCrvDlg::DrawAll(QPainter& painter, const QRegion& region) {
+    painter.setClipRegion(region);
     painter.setRenderHint(QPainter::TextAntialiasing);
     DrawAxes(painter, scale_, look_, fonts_, size());
-    axesScale_ = scale_;
-    axesDirty_ = false;
-}
-
-bool CMyCrvDlg::UpdateAxes() {
-    const bool resized = axes_.size() != size() * devicePixelRatioF() ||
-                         axes_.devicePixelRatio() != devicePixelRatioF();
-    if (!axesDirty_ && !resized && axesScale_ == scale_) return false;
-    RenderAxes();
-    return true;
-}
-
-void CMyCrvDlg::UpdatePicture() {
-    if (UpdateAxes()) curvesDirty_ = true;
-    if (!curvesDirty_ || axes_.isNull()) return;
-    if (picture_.size() != axes_.size()) picture_ = QImage(axes_.size(), axes_.format());
-    picture_.setDevicePixelRatio(axes_.devicePixelRatio());
-    std::memcpy(picture_.bits(), axes_.constBits(), static_cast<size_t>(axes_.sizeInBytes()));
-    QPainter painter(&picture_);
-    DrawCurvesClipped(painter, QRegion(rect()));
-    curvesDirty_ = false;
-}
-
-void CMyCrvDlg::DrawCurvesClipped(QPainter& painter, const QRegion& region) {
     const QRegion plot = region.intersected(ToRect(PlotRect()));
     if (plot.isEmpty()) return;
     painter.setClipRegion(plot);
     DrawCurves(painter, Map());
 }
 
-// Copies parts of an image of the widget's size to the same places on the screen.
-void CMyCrvDlg::CopyParts(QPainter& screen, const QImage& image, const QRegion& region) {
-    const qreal r = image.devicePixelRatio();
-    for (const QRect& part : region) {
-        screen.drawImage(part, image,
-                         QRectF(part.x() * r, part.y() * r, part.width() * r, part.height() * r));
+void CMyCrvDlg::UpdatePicture() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    const bool resized = picture_.size() != pixels || picture_.devicePixelRatio() != ratio;
+    if (!pictureDirty_ && !resized && pictureScale_ == scale_) return;
+    if (resized) {
+        // Opaque, so copying it to the screen is a plain copy rather than a blend.
+        picture_ = QImage(pixels, QImage::Format_RGB32);
+        picture_.setDevicePixelRatio(ratio);
     }
+    QPainter painter(&picture_);
+    DrawAll(painter, QRegion(rect()));
+    pictureScale_ = scale_;
+    pictureDirty_ = false;
 }
 
 void CMyCrvDlg::paintEvent(QPaintEvent* event) {
     QPainter screen(this);
-    if (OverlayShown()) {
-        // While something is drawn over the view, moves repaint small parts from the
-        // finished picture and never draw the curves again.
-        UpdatePicture();
-        CopyParts(screen, picture_, event->region());
-        DrawOverlay(screen);
+    if (!OverlayShown()) {
+        // Qt's backing store is already an off-screen image: drawing into it directly
+        // saves copying a picture of our own, which at ratio 2 is the dearest step.
+        DrawAll(screen, event->region());
         return;
     }
-    // Otherwise the curves go straight onto the axes on the screen: one copy less.
-    if (UpdateAxes()) curvesDirty_ = true;
-    CopyParts(screen, axes_, event->region());
-    DrawCurvesClipped(screen, event->region());
+    // While something is drawn over the view, its moves repaint small parts from the
+    // finished picture and never draw the curves again.
+    UpdatePicture();
+    const qreal r = picture_.devicePixelRatio();
+    for (const QRect& part : event->region()) {
+        screen.drawImage(part, picture_,
+                         QRectF(part.x() * r, part.y() * r, part.width() * r, part.height() * r));
+    }
+    screen.setClipping(false);
+    DrawOverlay(screen);
 }
 
 }  // namespace quorvel

@@ -12,10 +12,9 @@ class QPainter;
 
 namespace quorvel {
 
-// The frame of a curve view: scale, grid, labels and margins, painted off-screen and
-// kept: they are drawn again only when the scale, look, fonts or size changed. The curves
-// are drawn over them at each paint; while an overlay is shown, the view keeps the
-// finished picture too and repaints from it.
+// The frame of a curve view: scale, grid, labels and margins, with the curves a derived
+// view draws over them. While an overlay is shown the view keeps the finished picture and
+// repaints from it.
 class CMyCrvDlg : public QWidget {
 public:
     explicit CMyCrvDlg(QWidget* parent = nullptr);
@@ -42,7 +41,7 @@ public:
     CPlotBox PlotRect() const;
     CPlotMap Map() const { return CPlotMap(scale_, PlotRect()); }
 
-    // Draws axes and curves again at the next paint, as after a resize.
+    // Draws everything again at the next paint.
     void RedrawAll();
 
     // The picture as it is painted now (brought up to date first).
@@ -56,27 +55,22 @@ protected:
     // Something drawn over the picture on the screen only (the zoom rectangle).
     virtual bool OverlayShown() const { return false; }
     virtual void DrawOverlay(QPainter& /*painter*/) {}
-    // The curves must be drawn again at the next paint.
+    // The curves changed; redraw paints them at once.
     void CurvesChanged(bool redraw);
 
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Brings the axes, or the axes with the curves, up to date; true when redrawn.
-    bool UpdateAxes();
+    // Everything inside region: axes, labels, and the curves clipped to the plot.
+    void DrawAll(QPainter& painter, const QRegion& region);
     void UpdatePicture();
-    void RenderAxes();
-    void DrawCurvesClipped(QPainter& painter, const QRegion& region);
-    static void CopyParts(QPainter& screen, const QImage& image, const QRegion& region);
 
     CCrvScale scale_;
     CCrvLook look_;
     CCrvFtSet fonts_;
-    QImage axes_;          // margins, grid and labels
-    QImage picture_;       // the axes with the curves over them
-    CCrvScale axesScale_;  // the scale the axes were drawn for
-    bool axesDirty_ = true;
-    bool curvesDirty_ = true;
+    QImage picture_;          // kept for overlays and for whoever asks for the picture
+    CCrvScale pictureScale_;  // the scale picture_ was drawn for
+    bool pictureDirty_ = true;
 };
 
 }  // namespace quorvel
