@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -170,6 +171,31 @@ TEST(AxisDialog, LayoutFollowsTheScaleFactors) {
         EXPECT_EQ(FindById<CMyBt>(&d, CAxisEditDlg::kIdCancel)->geometry(),
                   QRect(230, 195, 50, 30));
         EXPECT_EQ(FindById<CMyEd>(&d, CAxisEditDlg::kIdYMin)->FieldText(), QStringLiteral("0.00"));
+    });
+}
+
+TEST(AxisDialog, CaptionBandIsAGradientWithTheTitleAndDragsTheDialog) {
+    CAxisEditDlg dialog;
+    RunDialog(dialog, [](CAxisEditDlg& d) {
+        const QImage face = test::Grab(d);
+        EXPECT_TRUE(test::Near(face.pixel(3, 20), 0xFF244C84, 6));
+        EXPECT_TRUE(test::Near(face.pixel(d.width() - 4, 20), 0xFF283D5D, 6));
+        EXPECT_GT(test::CountNear(face, QRect(150, 2, 280, 36), qRgb(255, 255, 255), 30), 20)
+            << "the white title";
+        EXPECT_TRUE(test::Near(face.pixel(300, 150), qRgb(255, 255, 255), 0));
+        // The pointer moves on the screen; the band follows it.
+        const QPoint before = d.pos();
+        const QPointF grip(60, 20), start = d.mapToGlobal(grip), end = start + QPointF(50, 30);
+        QMouseEvent press(QEvent::MouseButtonPress, grip, start, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&d, &press);
+        QMouseEvent move(QEvent::MouseMove, grip + QPointF(50, 30), end, Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&d, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, grip, end, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&d, &release);
+        EXPECT_EQ(d.pos() - before, QPoint(50, 30));
     });
 }
 
