@@ -69,8 +69,15 @@ void DrawSmooth(QPainter& painter, const CCrvPoints& points, const CPlotMap& map
     if (b < a + 2) return;
     std::vector<QPointF> pixels;
     pixels.reserve(b - a);
-    for (size_t i = a; i < b; ++i)
-        pixels.emplace_back(map.XToPixelF(points.X(i)), map.YToPixelF(points.Y(i)));
+    // Points far outside the plot are pulled in to where the raster engine still works;
+    // that only bends segments which leave the plot steeply.
+    const auto bounded = [](double v) {
+        return std::isnan(v) ? 0.0 : std::clamp(v, -16384.0, 16384.0);
+    };
+    for (size_t i = a; i < b; ++i) {
+        pixels.emplace_back(bounded(map.XToPixelF(points.X(i))),
+                            bounded(map.YToPixelF(points.Y(i))));
+    }
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.drawPath(CardinalSpline(pixels));
 }

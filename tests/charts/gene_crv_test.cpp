@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <cmath>
 
 #include "chart_test_support.h"
 #include "widgets/widget_test_support.h"
@@ -184,6 +185,25 @@ TEST_F(CViewTest, LevelLinesAreCrispAtRatioOneAndTwo) {
             EXPECT_EQ(blended, 0) << samples << " samples at ratio " << ratio;
         }
     }
+}
+
+// Values no instrument sends still paint, finitely and quickly.
+TEST_F(CViewTest, ExtremeValuesPaintWithoutHarm) {
+    view.AddSample(0, 1e300, false);
+    view.AddSample(0, -INFINITY, false);
+    view.AddSample(0, NAN, false);
+    view.AddSample(0, 5, false);
+    view.AddPoint(1, 1e12, -1e12, true, false);
+    view.AddPoint(1, -1e12, 1e12, true, false);
+    view.AddPoint(1, 3, 4, true, true);
+    const CCrvScale& s = view.Scale();
+    EXPECT_TRUE(std::isfinite(s.XMin) && std::isfinite(s.XMax));
+    EXPECT_TRUE(std::isfinite(s.YMin) && std::isfinite(s.YMax));
+    EXPECT_LE(s.YMax, CCrvScale::kLimit);
+    EXPECT_FALSE(view.Picture().isNull());
+    Drag({100, 40}, {400, 300});
+    Wheel(120);
+    EXPECT_FALSE(test::Grab(view).isNull());
 }
 
 TEST_F(CViewTest, HiddenLinesAreNotDrawn) {
