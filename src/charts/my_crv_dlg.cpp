@@ -8,7 +8,7 @@
 namespace quorvel {
 
 CMyCrvDlg::CMyCrvDlg(QWidget* parent) : QWidget(parent) {
-    // Every pixel comes from the picture; nothing is erased first.
+    // The view paints every pixel itself; nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
 }
