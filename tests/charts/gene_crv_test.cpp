@@ -67,6 +67,24 @@ TEST(GeneCrv, SamplesGrowTheRanges) {
     EXPECT_EQ(view.Scale().XMax, 305) << "301 samples widen the axis to a multiple of five";
 }
 
+// What a panel does when a recording starts after a long one.
+TEST(GeneCrv, RunStartEmptiesTheLinesAndResetsTheTimeAxis) {
+    CGeneCrv view;
+    SetUpPanelCrv(view, CrvPanelView::Speed, 300);
+    for (int i = 0; i < 1000; ++i) {
+        view.AddSample(0, 500, false);
+        view.AddSample(1, 498, true);
+    }
+    ASSERT_EQ(view.Scale().XMax, 1000);
+    EXPECT_EQ(view.ClearAllLines(false), CGeneCrv::kDone);
+    view.SetXMax(300, true);
+    EXPECT_EQ(view.Scale().XMax, 300);
+    EXPECT_EQ(view.Scale().XStep, 60);
+    view.AddSample(1, 498, true);
+    EXPECT_EQ(view.Line(1)->Points.X(0), 1) << "the new run's first sample";
+    EXPECT_EQ(view.Line(1)->Color, 0xFFFFC15Fu);
+}
+
 TEST(GeneCrv, PointsFitTheXRangeToTheVisibleLines) {
     CGeneCrv view;
     view.SetLineCount(2, false);
