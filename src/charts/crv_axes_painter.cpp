@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 namespace quorvel {
 
@@ -30,17 +31,21 @@ void DrawGrid(QPainter& painter, const CCrvScale& scale, const CCrvLook& look, c
 void DrawLabels(QPainter& painter, const CCrvScale& scale, const CCrvFtSet& fonts,
                 const CPlotMap& map, const CPlotBox& box, QSize size) {
     painter.setFont(fonts.label.Font());
-    const int h = QFontMetrics(fonts.label.Font()).height();
+    const QFontMetrics metrics(fonts.label.Font());
+    const int h = metrics.height();
     painter.setPen(QColor(CCrvLook::kXLabelColor));
     for (const CAxisLabel& label : XLabels(scale, map)) {
-        const QRect place(label.pixel - size.width(), box.bottom + kLabelGap, 2 * size.width(), h);
-        painter.drawText(place, Qt::AlignHCenter | Qt::AlignTop,
-                         QString::fromStdString(label.text));
+        const QString text = QString::fromStdString(label.text);
+        const int w = metrics.horizontalAdvance(text);
+        // Centred on its grid line, but moved in rather than cut at the window's edge.
+        const int left = std::clamp(label.pixel - w / 2, 0, std::max(0, size.width() - w));
+        painter.drawText(QRect(left, box.bottom + kLabelGap, w, h), Qt::AlignLeft | Qt::AlignTop,
+                         text);
     }
     painter.setPen(QColor(CCrvLook::kYLabelColor));
     for (const CAxisLabel& label : YLabels(scale, map)) {
-        const QRect place(0, label.pixel - h, box.left - kLabelGap, 2 * h);
-        painter.drawText(place, Qt::AlignRight | Qt::AlignVCenter,
+        const int top = std::clamp(label.pixel - h / 2, 0, std::max(0, size.height() - h));
+        painter.drawText(QRect(0, top, box.left - kLabelGap, h), Qt::AlignRight | Qt::AlignVCenter,
                          QString::fromStdString(label.text));
     }
 }
@@ -74,8 +79,21 @@ void DrawAxes(QPainter& painter, const CCrvScale& scale, const CCrvLook& look,
               const CCrvFtSet& fonts, QSize size) {
     const CPlotBox box = PlotBoxOf(look, size.width(), size.height());
     const QRect plot = ToRect(box);
-    painter.fillRect(QRect(QPoint(0, 0), size), QColor(look.BackColor));
-    if (plot.isEmpty()) return;
+    const QRect client(QPoint(0, 0), size);
+    if (plot.isEmpty() || !client.contains(plot)) {
+        painter.fillRect(client, QColor(look.BackColor));
+        if (plot.isEmpty()) return;
+    } else {
+        // Each pixel is filled once: the four margins, then the plot.
+        const QColor back(look.BackColor);
+        painter.fillRect(QRect(0, 0, size.width(), plot.top()), back);
+        painter.fillRect(
+            QRect(0, plot.bottom() + 1, size.width(), size.height() - plot.bottom() - 1), back);
+        painter.fillRect(QRect(0, plot.top(), plot.left(), plot.height()), back);
+        painter.fillRect(
+            QRect(plot.right() + 1, plot.top(), size.width() - plot.right() - 1, plot.height()),
+            back);
+    }
     painter.fillRect(plot, QColor(look.PlotColor));
     const CPlotMap map(scale, box);
     DrawGrid(painter, scale, look, map, box);

@@ -34,7 +34,14 @@ std::vector<CGridLine> GridLines(double min, double max, double step, int divisi
     for (int i = 1; i < divisions; ++i) {
         const double v = min + i * step;
         if (!(v < max)) break;
-        lines.push_back({toPixel(v), i % every == 0});
+        const int pixel = toPixel(v);
+        const bool heavy = i % every == 0;
+        // Lines closer than a pixel are one line.
+        if (!lines.empty() && lines.back().pixel == pixel) {
+            lines.back().heavy |= heavy;
+            continue;
+        }
+        lines.push_back({pixel, heavy});
     }
     return lines;
 }

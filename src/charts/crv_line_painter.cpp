@@ -34,9 +34,12 @@ private:
 };
 
 void DrawColumns(QPainter& painter, const CCrvPoints& points, const CPlotMap& map, int first,
-                 int last, double width) {
+                 int last, int width) {
     const CColumnIndex index(map, points.Count());
     const QColor color = painter.pen().color();
+    // A pen of this width centred on the points covers these pixels around them; spans of
+    // whole pixels in one colour are filled directly by the raster engine.
+    const int before = width / 2;
     size_t a = index.FirstAtOrAfter(first);
     bool joined = a > 0;
     double lastY = joined ? points.Y(a - 1) : 0;
@@ -46,8 +49,7 @@ void DrawColumns(QPainter& painter, const CCrvPoints& points, const CPlotMap& ma
         CCrvPoints::CRange r = points.YRange(a, b);
         if (joined) r = {std::min(r.min, lastY), std::max(r.max, lastY)};
         const int top = map.YToPixel(r.max), bottom = map.YToPixel(r.min);
-        painter.fillRect(QRectF(c - width / 2, top - width / 2, width, bottom - top + width),
-                         color);
+        painter.fillRect(QRect(c - before, top - before, width, bottom - top + width), color);
         lastY = points.Y(b - 1);
         joined = true;
         a = b;
@@ -67,8 +69,15 @@ void DrawSmooth(QPainter& painter, const CCrvPoints& points, const CPlotMap& map
     if (b < a + 2) return;
     std::vector<QPointF> pixels;
     pixels.reserve(b - a);
-    for (size_t i = a; i < b; ++i)
-        pixels.emplace_back(map.XToPixelF(points.X(i)), map.YToPixelF(points.Y(i)));
+    // Points far outside the plot are pulled in to where the raster engine still works;
+    // that only bends segments which leave the plot steeply.
+    const auto bounded = [](double v) {
+        return std::isnan(v) ? 0.0 : std::clamp(v, -16384.0, 16384.0);
+    };
+    for (size_t i = a; i < b; ++i) {
+        pixels.emplace_back(bounded(map.XToPixelF(points.X(i))),
+                            bounded(map.YToPixelF(points.Y(i))));
+    }
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.drawPath(CardinalSpline(pixels));
 }

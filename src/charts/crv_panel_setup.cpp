@@ -1,6 +1,7 @@
 #include "charts/crv_panel_setup.h"
 
 #include "charts/gene_crv.h"
+#include "widgets/lang_text.h"
 #include "widgets/ui_scale.h"
 
 namespace quorvel {
@@ -10,6 +11,8 @@ namespace {
 constexpr uint32_t kBlue = 0xFF148CD2;
 constexpr uint32_t kOrange = 0xFFFFC15F;
 constexpr QRgb kGridColor = qRgb(0xCF, 0xF0, 0xFC);
+// What each view shows, for assistive technology: speed, temperature, auxiliary reading.
+constexpr int kNameTexts[] = {174, 175, 167};
 
 }  // namespace
 
@@ -42,6 +45,7 @@ void SetUpPanelCrv(CGeneCrv& view, CrvPanelView kind, int timeSpan) {
     view.SetLabelFont(g_FontFace, ScaleXY(20), 400, CFontSet::kUnitPixels);
     view.SetTitleFont(g_FontFace, ScaleXY(20), 400, CFontSet::kUnitPixels);
 
+    view.setAccessibleName(LangText(kNameTexts[static_cast<int>(kind)]));
     if (kind == CrvPanelView::Auxiliary) {
         view.SetLineStyle(0, kOrange, 2);
     } else {

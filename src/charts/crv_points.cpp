@@ -56,10 +56,15 @@ void CCrvPoints::Clear() {
 
 CCrvPoints::CRange CCrvPoints::ScanY(size_t first, size_t last) const {
     CRange r{ys_[first], ys_[first]};
-    for (size_t i = first + 1; i < last; ++i) {
-        const double y = ys_[i];
-        r.min = std::min(r.min, y);
-        r.max = std::max(r.max, y);
+    while (first < last) {
+        // A run of values inside one chunk, scanned through a plain pointer.
+        const size_t run = std::min(last - first, kChunk - first % kChunk);
+        const double* y = ys_.From(first);
+        for (size_t i = 0; i < run; ++i) {
+            r.min = std::min(r.min, y[i]);
+            r.max = std::max(r.max, y[i]);
+        }
+        first += run;
     }
     return r;
 }

@@ -13,7 +13,7 @@ namespace quorvel {
 // and a minimum and maximum per block of points lets a long curve be drawn from a summary.
 class CCrvPoints {
 public:
-    static constexpr size_t kBlock = 64;       // points summarised together
+    static constexpr size_t kBlock = 16;       // points summarised together
     static constexpr size_t kChunk = 1 << 12;  // values per allocation
 
     struct CRange {
@@ -46,6 +46,8 @@ private:
         bool Empty() const { return size_ == 0; }
         size_t Size() const { return size_; }
         double operator[](size_t i) const { return (*chunks_[i / kChunk])[i % kChunk]; }
+        // The values from i to the end of its chunk.
+        const double* From(size_t i) const { return chunks_[i / kChunk]->data() + i % kChunk; }
         size_t MemoryBytes() const;
 
     private:

@@ -2,9 +2,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWheelEvent>
 #include <algorithm>
-#include <new>
 
 #include "charts/axis_edit_dlg.h"
 #include "charts/crv_axes_painter.h"
@@ -30,16 +30,11 @@ int CGeneCrv::SetLineCount(int count, bool redraw) {
     if (count < 1) return kNoLines;
     if (count == LineCount()) return kSameCount;
     lines_.clear();
-    if (count > kMaxLines) return kNoMemory;
-    for (int i = 0; i < count; ++i) {
-        std::unique_ptr<CLineInfo> line(new (std::nothrow) CLineInfo);
-        if (!line) {
-            lines_.clear();
-            return kNoMemory;
-        }
-        lines_.push_back(std::move(line));
-    }
     CurvesChanged(redraw);
+    // A count no view needs is taken for a failed creation: the view keeps no lines.
+    if (count > kMaxLines) return kNoMemory;
+    for (int i = 0; i < count; ++i)
+        lines_.push_back(std::make_unique<CLineInfo>());
     return kDone;
 }
 
@@ -155,11 +150,11 @@ QRect CGeneCrv::BandRect(const CPixel& end) const {
 }
 
 void CGeneCrv::DrawOverlay(QPainter& painter) {
-    if (!drag_.dragActive || drag_.firstMove) return;
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(QColor(kBandColor), 0));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(BandRect(drag_.end));
+    // Through both corners: a stroked rectangle is one pixel wider than its size.
+    painter.drawRect(BandRect(drag_.end).adjusted(0, 0, -1, -1));
 }
 
 void CGeneCrv::RepaintBand(const QRect& band) {
@@ -214,13 +209,16 @@ void CGeneCrv::wheelEvent(QWheelEvent* event) {
 
 void CGeneCrv::EditAxes() {
     const CCrvScale& s = Scale();
-    auto dialog = std::make_unique<CAxisEditDlg>(this);
-    CAxisEditAbs& edit = *dialog;
+    // Not a child of the view: a view destroyed while the dialog is open must not take the
+    // dialog with it, and is not touched afterwards.
+    const QPointer<CGeneCrv> self(this);
+    CAxisEditDlg dialog;
+    CAxisEditAbs& edit = dialog;
     edit.SetXMin(s.XMin);
     edit.SetXMax(s.XMax);
     edit.SetYMin(s.YMin);
     edit.SetYMax(s.YMax);
-    if (edit.DoModal() != 1) return;
+    if (edit.DoModal() != 1 || self == nullptr) return;
     const bool any =
         edit.XMinChanged() || edit.XMaxChanged() || edit.YMinChanged() || edit.YMaxChanged();
     if (edit.XMinChanged()) SetXMin(edit.GetXMin());

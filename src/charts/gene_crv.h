@@ -52,6 +52,7 @@ public:
 
 protected:
     void DrawCurves(QPainter& painter, const CPlotMap& map) override;
+    bool OverlayShown() const override { return drag_.dragActive && !drag_.firstMove; }
     void DrawOverlay(QPainter& painter) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -2,33 +2,32 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <cstring>
 
 #include "charts/crv_axes_painter.h"
 
 namespace quorvel {
 
 CMyCrvDlg::CMyCrvDlg(QWidget* parent) : QWidget(parent) {
-    // Every pixel comes from the picture; nothing is erased first.
+    // The view paints every pixel itself; nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
 }
 
 void CMyCrvDlg::SetLook(const CCrvLook& look) {
     look_ = look;
-    axesDirty_ = true;
+    pictureDirty_ = true;
     update();
 }
 
 void CMyCrvDlg::SetLabelFont(const QString& face, int height, int weight, int unit) {
     fonts_.label.SetFont(face, height, weight, unit);
-    axesDirty_ = true;
+    pictureDirty_ = true;
     update();
 }
 
 void CMyCrvDlg::SetTitleFont(const QString& face, int height, int weight, int unit) {
     fonts_.title.SetFont(face, height, weight, unit);
-    axesDirty_ = true;
+    pictureDirty_ = true;
     update();
 }
 
@@ -63,8 +62,13 @@ CPlotBox CMyCrvDlg::PlotRect() const {
 }
 
 void CMyCrvDlg::CurvesChanged(bool redraw) {
-    curvesDirty_ = true;
+    pictureDirty_ = true;
     if (redraw) update();
+}
+
+void CMyCrvDlg::RedrawAll() {
+    pictureDirty_ = true;
+    update();
 }
 
 const QImage& CMyCrvDlg::Picture() {
@@ -72,50 +76,57 @@ const QImage& CMyCrvDlg::Picture() {
     return picture_;
 }
 
-void CMyCrvDlg::RenderAxes() {
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = size() * ratio;
-    if (axes_.size() != pixels || axes_.devicePixelRatio() != ratio) {
-        axes_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        axes_.setDevicePixelRatio(ratio);
-    }
-    QPainter painter(&axes_);
+QImage CMyCrvDlg::RenderAt(qreal ratio) {
+    QImage image(size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    DrawAll(painter, QRegion(rect()));
+    return image;
+}
+
+void CMyCrvDlg::DrawAll(QPainter& painter, const QRegion& region) {
+    painter.setClipRegion(region);
     painter.setRenderHint(QPainter::TextAntialiasing);
     DrawAxes(painter, scale_, look_, fonts_, size());
-    axesScale_ = scale_;
-    axesDirty_ = false;
+    const QRegion plot = region.intersected(ToRect(PlotRect()));
+    if (plot.isEmpty()) return;
+    painter.setClipRegion(plot);
+    DrawCurves(painter, Map());
 }
 
 void CMyCrvDlg::UpdatePicture() {
-    const bool resized = axes_.size() != size() * devicePixelRatioF() ||
-                         axes_.devicePixelRatio() != devicePixelRatioF();
-    if (axesDirty_ || resized || !(axesScale_ == scale_)) {
-        RenderAxes();
-        curvesDirty_ = true;
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    const bool resized = picture_.size() != pixels || picture_.devicePixelRatio() != ratio;
+    if (!pictureDirty_ && !resized && pictureScale_ == scale_) return;
+    if (resized) {
+        // Opaque, so copying it to the screen is a plain copy rather than a blend.
+        picture_ = QImage(pixels, QImage::Format_RGB32);
+        picture_.setDevicePixelRatio(ratio);
     }
-    if (!curvesDirty_ || axes_.isNull()) return;
-    if (picture_.size() != axes_.size()) {
-        picture_ = QImage(axes_.size(), axes_.format());
-    }
-    picture_.setDevicePixelRatio(axes_.devicePixelRatio());
-    std::memcpy(picture_.bits(), axes_.constBits(), static_cast<size_t>(axes_.sizeInBytes()));
-    const QRect plot = ToRect(PlotRect());
-    if (!plot.isEmpty()) {
-        QPainter painter(&picture_);
-        painter.setClipRect(plot);
-        DrawCurves(painter, Map());
-    }
-    curvesDirty_ = false;
+    QPainter painter(&picture_);
+    DrawAll(painter, QRegion(rect()));
+    pictureScale_ = scale_;
+    pictureDirty_ = false;
 }
 
 void CMyCrvDlg::paintEvent(QPaintEvent* event) {
-    UpdatePicture();
     QPainter screen(this);
+    if (!OverlayShown()) {
+        // Qt's backing store is already an off-screen image: drawing into it directly
+        // saves copying a picture of our own, which at ratio 2 is the dearest step.
+        DrawAll(screen, event->region());
+        return;
+    }
+    // While something is drawn over the view, its moves repaint small parts from the
+    // finished picture and never draw the curves again.
+    UpdatePicture();
+    const qreal r = picture_.devicePixelRatio();
     for (const QRect& part : event->region()) {
-        const qreal r = picture_.devicePixelRatio();
         screen.drawImage(part, picture_,
                          QRectF(part.x() * r, part.y() * r, part.width() * r, part.height() * r));
     }
+    screen.setClipping(false);
     DrawOverlay(screen);
 }
 

@@ -12,9 +12,9 @@ class QPainter;
 
 namespace quorvel {
 
-// The frame of a curve view: scale, grid, labels and margins, painted off-screen. The
-// picture is kept: the axes are drawn again only when the scale, look, fonts or size
-// changed, and the curves only when a derived view says its data changed.
+// The frame of a curve view: scale, grid, labels and margins, with the curves a derived
+// view draws over them. While an overlay is shown the view keeps the finished picture and
+// repaints from it.
 class CMyCrvDlg : public QWidget {
 public:
     explicit CMyCrvDlg(QWidget* parent = nullptr);
@@ -41,31 +41,36 @@ public:
     CPlotBox PlotRect() const;
     CPlotMap Map() const { return CPlotMap(scale_, PlotRect()); }
 
+    // Draws everything again at the next paint.
+    void RedrawAll();
+
     // The picture as it is painted now (brought up to date first).
     const QImage& Picture();
+    // The same picture drawn afresh at another device-pixel ratio.
+    QImage RenderAt(qreal ratio);
 
 protected:
     // Draws the curves onto the picture, clipped to the plot rectangle.
     virtual void DrawCurves(QPainter& /*painter*/, const CPlotMap& /*map*/) {}
-    // Draws over the picture on the screen only (the zoom rectangle).
+    // Something drawn over the picture on the screen only (the zoom rectangle).
+    virtual bool OverlayShown() const { return false; }
     virtual void DrawOverlay(QPainter& /*painter*/) {}
-    // The curves must be drawn again at the next paint.
+    // The curves changed; redraw paints them at once.
     void CurvesChanged(bool redraw);
 
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Everything inside region: axes, labels, and the curves clipped to the plot.
+    void DrawAll(QPainter& painter, const QRegion& region);
     void UpdatePicture();
-    void RenderAxes();
 
     CCrvScale scale_;
     CCrvLook look_;
     CCrvFtSet fonts_;
-    QImage axes_;          // margins, grid and labels
-    QImage picture_;       // the axes with the curves over them
-    CCrvScale axesScale_;  // the scale the axes were drawn for
-    bool axesDirty_ = true;
-    bool curvesDirty_ = true;
+    QImage picture_;          // kept for overlays and for whoever asks for the picture
+    CCrvScale pictureScale_;  // the scale picture_ was drawn for
+    bool pictureDirty_ = true;
 };
 
 }  // namespace quorvel

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "chart_sheets.h"
 #include "control_sheets.h"
 #include "grid_sheets.h"
 #include "language/language_info.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
         ok &= WriteFieldSheet(folder, suffix);
         ok &= WriteTipSheets(folder, suffix);
         ok &= WritePageSheet(folder, suffix);
+        ok &= WriteChartSheets(folder, suffix);
         ok &= WriteGridSheets(folder, suffix);
         ok &= WriteWindowSheets(folder, suffix);
     }

@@ -1,0 +1,58 @@
+#include "charts/crv_points.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace quorvel {
+namespace {
+
+TEST(CrvPoints, SamplesImplyTheirXUntilAPointBringsItsOwn) {
+    CCrvPoints points;
+    points.AppendSample(5);
+    points.AppendSample(7);
+    EXPECT_TRUE(points.ImplicitX());
+    EXPECT_EQ(points.X(1), 2);
+    points.Append(3, 9);  // the x a sample would have had
+    EXPECT_TRUE(points.ImplicitX());
+    points.Append(10, 1);
+    points.AppendSample(2);
+    EXPECT_FALSE(points.ImplicitX());
+    ASSERT_EQ(points.Count(), 5u);
+    EXPECT_EQ(
+        (std::vector<double>{points.X(0), points.X(1), points.X(2), points.X(3), points.X(4)}),
+        (std::vector<double>{1, 2, 3, 10, 5}));
+    EXPECT_EQ(points.XRange().min, 1);
+    EXPECT_EQ(points.XRange().max, 10);
+    points.Clear();
+    EXPECT_TRUE(points.Empty());
+    EXPECT_TRUE(points.ImplicitX()) << "a cleared line starts with samples again";
+}
+
+// The summary answers every range the way a scan of the values does, across chunk and
+// block edges.
+TEST(CrvPoints, RangeSummaryMatchesAScan) {
+    CCrvPoints points;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> value(-50, 50);
+    std::vector<double> ys(CCrvPoints::kChunk * 2 + 77);
+    for (double& y : ys) {
+        y = value(random);
+        points.AppendSample(y);
+    }
+    std::uniform_int_distribution<size_t> pick(0, ys.size() - 1);
+    for (int round = 0; round < 2000; ++round) {
+        size_t a = pick(random), b = pick(random);
+        if (a > b) std::swap(a, b);
+        ++b;
+        const auto [lo, hi] = std::minmax_element(ys.begin() + a, ys.begin() + b);
+        const CCrvPoints::CRange r = points.YRange(a, b);
+        ASSERT_EQ(r.min, *lo) << a << ".." << b;
+        ASSERT_EQ(r.max, *hi) << a << ".." << b;
+    }
+}
+
+}  // namespace
+}  // namespace quorvel
