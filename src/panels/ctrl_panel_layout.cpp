@@ -191,6 +191,11 @@ void CCtrlPanel::SetCaptionTexts() {
         listButtons[i]->SetText(LangText(kListButtonTexts[i]));
     for (int i = 0; i < 4; ++i)
         lineChecks_[i].SetText(LangText(kLineTexts[i]));
+    // Fields and read-outs have no caption of their own: they are named after what they hold.
+    speed_.setAccessibleName(LangText(kLineTexts[0]));
+    speedReadout_.setAccessibleDescription(LangText(kLineTexts[1]));
+    model_.setAccessibleName(LangText(kModelCaption));
+    port_.setAccessibleDescription(LangText(kPortCaption));
 }
 
 QStringList CCtrlPanel::ModelItems() const {
