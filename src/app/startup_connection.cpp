@@ -22,7 +22,7 @@ bool ConnectAtStartup(CExpList& experiments) {
             textId = 56;
             break;
         case -3:
-            CMyTipDlg::ShowNotice(LangText(57));
+            CMyTipDlg::ShowNotice(LangText(57) + '\n' + QString::fromStdString(mag->logDir));
             return false;
         default:
             break;

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "cli/port_refusal.h"
-#include "platform/program_dir.h"
 
 namespace quorvel::cli {
 
@@ -18,13 +17,15 @@ int ConnectInstrument(CFrameComProc& channel, const std::string& port) {
                      port.empty() ? "quorvel-cli: no instrument answered on any serial port%s\n"
                                   : "quorvel-cli: no instrument answered on %s\n",
                      port.c_str());
-        std::fprintf(stderr, "  (the probing traffic is in %slog/HandShake.log)\n",
-                     ProgramDir().c_str());
+        std::fprintf(stderr, "  (the probing traffic is in %sHandShake.log)\n",
+                     channel.logDir.c_str());
         return kExitNoInstrument;
     }
     if (rc == -3) {
-        std::fprintf(stderr, "quorvel-cli: cannot write the traffic log in %slog/\n",
-                     ProgramDir().c_str());
+        std::fprintf(stderr,
+                     "quorvel-cli: cannot write the traffic log in %s; make sure that folder can "
+                     "be created and written to\n",
+                     channel.logDir.c_str());
         return kExitLogFailed;
     }
     return kExitOk;

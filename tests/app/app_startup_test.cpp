@@ -11,6 +11,7 @@
 #include "engine/mag_exp.h"
 #include "language/language_info.h"
 #include "mag_sim_model.h"
+#include "platform/file_places.h"
 #include "platform/lang_set.h"
 #include "platform/program_dir.h"
 #include "sim_device.h"
@@ -39,7 +40,7 @@ protected:
         previous_ = SetPlatformMessagePresenter(&messages_);
     }
     void TearDown() override { SetPlatformMessagePresenter(previous_); }
-    void ChooseLanguage(int32_t choice) { ASSERT_EQ(WriteLangSet(ProgramDir(), choice), 0); }
+    void ChooseLanguage(int32_t choice) { ASSERT_EQ(WriteLangSet(FilePlaces().configDir, choice), 0); }
 
     test::CTempDir runtime_;
     CRecordingPlatformMessages messages_;
@@ -86,6 +87,7 @@ TEST_F(AppStartup, StartUpPreparesLayoutFontsAndTextsBeforeTheMainWindow) {
         EXPECT_TRUE(running.LangInfo->IsChinese());
         EXPECT_FALSE(LangText(63).isEmpty());
         EXPECT_EQ(running.ProgDir, ProgramDir());
+        EXPECT_EQ(running.Places.logDir, FilePlaces().logDir);
     };
     EXPECT_EQ(app.InitInstance(), 0);
     EXPECT_EQ(windows, 1);
@@ -141,6 +143,20 @@ TEST_F(StartupConnection, AnIdentifiedInstrumentNeedsNoMessage) {
     EXPECT_TRUE(ConnectAtStartup(again));
     ASSERT_EQ(tips_.shown.size(), 1u);
     EXPECT_EQ(tips_.shown[0].text, LangText(173) + LangText(59));
+}
+
+TEST_F(StartupConnection, AnUnwritableLogFolderIsNamedAndTheWindowStaysShut) {
+    sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(3), {});
+    ASSERT_EQ(device.Start(), 0);
+    test::CTempDir dir;
+    dir.Write("file", "x");  // no folder can be made below a file, not even by root
+    CExpList list;
+    FillExpList(&list);
+    list.Magnetic()->listPorts = [&] { return std::vector<std::string>{device.PortPath()}; };
+    list.Magnetic()->logDir = dir.File("file/log/");
+    EXPECT_FALSE(ConnectAtStartup(list));
+    ASSERT_EQ(tips_.shown.size(), 1u);
+    EXPECT_EQ(tips_.shown[0].text, LangText(57) + "\n" + QString::fromStdString(dir.File("file/log/")));
 }
 
 }  // namespace
