@@ -2,12 +2,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/install_check.h"
 #include "app/quorvel_app.h"
 #include "platform/file_places.h"
 
 namespace {
 
-const char kUsage[] = R"(Usage: quorvel-station [--help]
+const char kUsage[] = R"(Usage: quorvel-station [--help | --check-install]
 
 The Quorvel control station for laboratory stirrers. At start it probes the serial ports
 for a magnetic stirrer (the ports of 'quorvel-cli ports': first those named in
@@ -18,6 +19,9 @@ Without an instrument, start the simulator and name its port:
 
   quorvel-sim --model 9 &                 # prints its port, e.g. /tmp/quorvel-sim-Ab12Cd/ttySIM0
   QUORVEL_PORTS=/tmp/quorvel-sim-Ab12Cd/ttySIM0 quorvel-station
+
+--check-install checks, without a window, that this copy finds its texts and pictures
+and can write its settings and logs (exit status 0 when it can).
 
 Where this copy keeps its files (SoftParameter.ini holds the last set values):
 )";
@@ -30,6 +34,10 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             std::fputs(quorvel::DescribeFilePlaces(quorvel::FilePlaces()).c_str(), stdout);
             return 0;
+        }
+        if (std::strcmp(argv[i], "--check-install") == 0) {
+            const QCoreApplication application(argc, argv);  // image plug-ins, no display
+            return quorvel::CheckInstall(quorvel::FilePlaces(), stdout);
         }
     }
     QApplication application(argc, argv);

@@ -13,8 +13,8 @@
 #include "engine/worker_messages.h"
 #include "language/language_info.h"
 #include "platform/clock.h"
-#include "platform/local_time.h"
 #include "platform/file_places.h"
+#include "platform/local_time.h"
 #include "platform/ui_language.h"
 #include "platform/worker_thread.h"
 

@@ -65,8 +65,8 @@ CFilePlaces DecideFilePlaces(const CPlaceFacts& facts) {
         return places;
     }
     places.configDir = BaseFolder(facts.xdgConfigHome, facts.home, ".config/") + kAppFolder;
-    const std::string state = BaseFolder(facts.xdgStateHome, facts.home, ".local/state/") +
-                              kAppFolder;
+    const std::string state =
+        BaseFolder(facts.xdgStateHome, facts.home, ".local/state/") + kAppFolder;
     places.logDir = state + "log/";
     places.journalDir = state + "runs/";
     return places;

@@ -6,20 +6,20 @@ namespace quorvel {
 
 // Where each kind of file lives; every folder ends with '/'.
 struct CFilePlaces {
-    std::string configDir;   // SoftParameter.ini and language.set
-    std::string logDir;      // traffic logs
-    std::string journalDir;  // run journals
-    std::string dataDir;     // language/ and BkPic/, only read
+    std::string configDir;      // SoftParameter.ini and language.set
+    std::string logDir;         // traffic logs
+    std::string journalDir;     // run journals
+    std::string dataDir;        // language/ and BkPic/, only read
     bool besideProgram = true;  // configDir, logDir and journalDir are beside the program
 };
 
 // What the decision depends on; LookUpPlaceFacts gathers it from the system.
 struct CPlaceFacts {
-    std::string programDir;         // with its trailing '/'
+    std::string programDir;  // with its trailing '/'
     bool programDirWritable = true;
-    bool dataBesideProgram = true;  // programDir holds language/ or BkPic/ (a portable copy)
+    bool dataBesideProgram = true;     // programDir holds language/ or BkPic/ (a portable copy)
     bool sharedDataInstalled = false;  // programDir/../share/quorvel/ exists
-    std::string xdgConfigHome;  // the environment's values; empty when unset
+    std::string xdgConfigHome;         // the environment's values; empty when unset
     std::string xdgStateHome;
     std::string home;
 };

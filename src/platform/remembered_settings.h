@@ -21,8 +21,8 @@ struct CRememberedSettings {
     std::string IniProcFP;  // written back exactly as it was read
 };
 
-// Reads the six keys of dir (the settings folder of FilePlaces, with its trailing '/') + "SoftParameter.ini". Missing
-// keys, and a missing or unreadable file, give the defaults above.
+// Reads the six keys of dir (the settings folder of FilePlaces, with its trailing '/') +
+// "SoftParameter.ini". Missing keys, and a missing or unreadable file, give the defaults above.
 CRememberedSettings ReadSettings(const std::string& dir);
 
 // Writes the six keys in one replacement of the file, keeping the rest of it: the four

@@ -40,7 +40,9 @@ protected:
         previous_ = SetPlatformMessagePresenter(&messages_);
     }
     void TearDown() override { SetPlatformMessagePresenter(previous_); }
-    void ChooseLanguage(int32_t choice) { ASSERT_EQ(WriteLangSet(FilePlaces().configDir, choice), 0); }
+    void ChooseLanguage(int32_t choice) {
+        ASSERT_EQ(WriteLangSet(FilePlaces().configDir, choice), 0);
+    }
 
     test::CTempDir runtime_;
     CRecordingPlatformMessages messages_;
@@ -156,7 +158,8 @@ TEST_F(StartupConnection, AnUnwritableLogFolderIsNamedAndTheWindowStaysShut) {
     list.Magnetic()->logDir = dir.File("file/log/");
     EXPECT_FALSE(ConnectAtStartup(list));
     ASSERT_EQ(tips_.shown.size(), 1u);
-    EXPECT_EQ(tips_.shown[0].text, LangText(57) + "\n" + QString::fromStdString(dir.File("file/log/")));
+    EXPECT_EQ(tips_.shown[0].text,
+              LangText(57) + "\n" + QString::fromStdString(dir.File("file/log/")));
 }
 
 }  // namespace
