@@ -5,7 +5,7 @@ set(QUORVEL_SHARE_DIR share/quorvel)
 
 install(TARGETS quorvel-cli quorvel-sim RUNTIME DESTINATION bin)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/language ${PROJECT_SOURCE_DIR}/resources/BkPic
-        DESTINATION ${QUORVEL_SHARE_DIR})
+        DESTINATION ${QUORVEL_SHARE_DIR} PATTERN .gitkeep EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/quorvel)
 if(QUORVEL_GUI)
   install(TARGETS quorvel-station RUNTIME DESTINATION bin)

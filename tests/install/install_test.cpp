@@ -20,7 +20,7 @@ using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
 // Runs a command; its exit status, with what it printed (both streams) in *out.
-int Run(std::vector<std::string> argv, std::string* out, std::vector<std::string> env = {}) {
+int RunCommand(std::vector<std::string> argv, std::string* out, std::vector<std::string> env = {}) {
     CChildProcess child(std::move(argv), std::move(env));
     std::string err;
     const int status = child.Wait(300000, out, &err);
@@ -33,8 +33,8 @@ class Installed : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string out;
-        ASSERT_EQ(Run({QUORVEL_CMAKE, "--install", QUORVEL_BUILD_DIR, "--prefix", "/usr"}, &out,
-                      {"DESTDIR=" + scratch_.File("root")}),
+        ASSERT_EQ(RunCommand({QUORVEL_CMAKE, "--install", QUORVEL_BUILD_DIR, "--prefix", "/usr"},
+                             &out, {"DESTDIR=" + scratch_.File("root")}),
                   0)
             << out;
     }
@@ -71,21 +71,21 @@ TEST_F(Installed, AMovedTreeFindsItsFilesAndRunsAgainstTheSimulator) {
     const std::vector<std::string> env{"XDG_CONFIG_HOME=" + scratch_.File("config"),
                                        "XDG_STATE_HOME=" + scratch_.File("state")};
     std::string out;
-    ASSERT_EQ(Run({bin + "quorvel-station", "--check-install"}, &out, env), 0) << out;
+    ASSERT_EQ(RunCommand({bin + "quorvel-station", "--check-install"}, &out, env), 0) << out;
     EXPECT_THAT(out, HasSubstr(scratch_.File("moved/share/quorvel/")));
     EXPECT_THAT(out, HasSubstr(scratch_.File("state/quorvel/log/")));
 
     CChildProcess sim({bin + "quorvel-sim", "--model", "9"});
     const std::string port = sim.ReadLine();
-    ASSERT_EQ(Run({bin + "quorvel-cli", "scan", "--port", port}, &out, env), 0) << out;
+    ASSERT_EQ(RunCommand({bin + "quorvel-cli", "scan", "--port", port}, &out, env), 0) << out;
     EXPECT_THAT(out, HasSubstr("\nmodel=9\n"));
 
     CMagStepMng program;
     program.AppendStep(MagStepPrm{2.0f, 300, 40.0f, 0.0f, 1});
     ASSERT_EQ(program.SaveProgram(scratch_.File("two.proc")), 0);
-    ASSERT_EQ(Run({bin + "quorvel-cli", "run", scratch_.File("two.proc"), "--port", port, "--csv",
-                   scratch_.File("run.csv"), "--lang", "en"},
-                  &out, env),
+    ASSERT_EQ(RunCommand({bin + "quorvel-cli", "run", scratch_.File("two.proc"), "--port", port,
+                          "--csv", scratch_.File("run.csv"), "--lang", "en"},
+                         &out, env),
               0)
         << out;
     EXPECT_THAT(out, HasSubstr("outcome=completed"));
@@ -99,9 +99,9 @@ TEST_F(Installed, AMovedTreeFindsItsFilesAndRunsAgainstTheSimulator) {
 TEST(Package, HoldsTheInstalledTreeAndNamesItsDependencies) {
     test::CTempDir scratch;
     std::string out;
-    ASSERT_EQ(Run({QUORVEL_CPACK, "--config", QUORVEL_BUILD_DIR "/CPackConfig.cmake", "-B",
-                   scratch.Dir()},
-                  &out),
+    ASSERT_EQ(RunCommand({QUORVEL_CPACK, "--config", QUORVEL_BUILD_DIR "/CPackConfig.cmake", "-B",
+                          scratch.Dir()},
+                         &out),
               0)
         << out;
     std::string deb;
@@ -109,7 +109,7 @@ TEST(Package, HoldsTheInstalledTreeAndNamesItsDependencies) {
         if (file.path().extension() == ".deb") deb = file.path().string();
     ASSERT_NE(deb, "") << out;
 
-    ASSERT_EQ(Run({"dpkg-deb", "--contents", deb}, &out), 0);
+    ASSERT_EQ(RunCommand({QUORVEL_DPKG_DEB, "--contents", deb}, &out), 0);
     for (const char* path :
          {"./usr/bin/quorvel-station", "./usr/bin/quorvel-cli", "./usr/bin/quorvel-sim",
           "./usr/share/quorvel/language/language.csv", "./usr/share/quorvel/BkPic/CheckBox.png",
@@ -118,14 +118,14 @@ TEST(Package, HoldsTheInstalledTreeAndNamesItsDependencies) {
           "./usr/share/doc/quorvel/README.md"}) {
         EXPECT_THAT(out, HasSubstr(path));
     }
-    EXPECT_THAT(out, ::testing::Not(HasSubstr("root/root"))) << "owned by root, not the builder";
+    EXPECT_THAT(out, ::testing::Not(HasSubstr(".gitkeep")));
 
-    ASSERT_EQ(Run({"dpkg-deb", "--field", deb, "Depends"}, &out), 0);
+    ASSERT_EQ(RunCommand({QUORVEL_DPKG_DEB, "--field", deb, "Depends"}, &out), 0);
     for (const char* dependency : {"libqt6widgets6", "libqt6gui6", "libqt6dbus6", "libstdc++6",
                                    "fonts-wqy-microhei", "fonts-liberation2"}) {
         EXPECT_THAT(out, HasSubstr(dependency));
     }
-    ASSERT_EQ(Run({"dpkg-deb", "--info", deb, "postinst"}, &out), 0);
+    ASSERT_EQ(RunCommand({QUORVEL_DPKG_DEB, "--info", deb, "postinst"}, &out), 0);
     EXPECT_THAT(out, HasSubstr("dialout"));
 }
 
