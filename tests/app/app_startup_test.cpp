@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -124,6 +126,25 @@ TEST_F(StartupConnection, NoAnsweringPortIsReportedAndTheWindowStillOpens) {
     EXPECT_TRUE(ConnectAtStartup(list));
     ASSERT_EQ(tips_.shown.size(), 1u);
     EXPECT_EQ(tips_.shown[0].text, LangText(56) + LangText(59));
+}
+
+TEST_F(StartupConnection, RefusedAndBusyPortsAddWhatTheAdministratorCanDo) {
+    const QString dialout = LangText(58) + LangText(240);
+    const QString modemManager = LangText(58) + LangText(241);
+    const struct {
+        std::vector<CFrameComProc::CSkippedPort> skipped;
+        bool modemManager;
+        QString hints;
+    } cases[] = {
+        {{{"ttyUSB0", EACCES}, {"ttyUSB1", EBUSY}}, true, dialout + modemManager},
+        {{{"ttyUSB1", EBUSY}}, false, ""},  // busy for another reason: nothing to advise
+        {{{"ttyS4", ENOENT}}, true, ""},
+        {{{"ttyACM0", EPERM}}, false, dialout},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SkippedPortHints(c.skipped, c.modemManager), c.hints);
+    EXPECT_NE(LangText(240).indexOf("dialout"), -1);
+    EXPECT_NE(LangText(241).indexOf("ID_MM_DEVICE_IGNORE"), -1);
 }
 
 TEST_F(StartupConnection, AnIdentifiedInstrumentNeedsNoMessage) {
