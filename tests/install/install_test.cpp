@@ -55,8 +55,11 @@ TEST_F(Installed, TheTreeHoldsProgramsSharedFilesMenuEntryIconsAndDocs) {
                                  std::to_string(size) + "/apps/quorvel-station.png";
         EXPECT_TRUE(fs::is_regular_file(Usr(icon))) << icon;
     }
+    const std::string desktopEntry = Usr("share/applications/quorvel-station.desktop");
     std::string entry;
-    if (FILE* f = std::fopen(Usr("share/applications/quorvel-station.desktop").c_str(), "r")) {
+    EXPECT_EQ(RunCommand({QUORVEL_DESKTOP_FILE_VALIDATE, desktopEntry}, &entry), 0) << entry;
+    EXPECT_EQ(entry, "") << "no warnings either";
+    if (FILE* f = std::fopen(desktopEntry.c_str(), "r")) {
         char chunk[4096];
         entry.append(chunk, std::fread(chunk, 1, sizeof chunk, f));
         std::fclose(f);
