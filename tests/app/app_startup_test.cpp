@@ -2,10 +2,13 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "app/install_check.h"
 #include "app/platform_message.h"
 #include "app/quorvel_app.h"
 #include "app/startup_connection.h"
@@ -99,6 +102,29 @@ TEST_F(AppStartup, StartUpPreparesLayoutFontsAndTextsBeforeTheMainWindow) {
     EXPECT_TRUE(messages_.shown.empty());
     app.ExitInstance();
     ChooseLanguage(1);
+}
+
+TEST(InstallCheck, NamesWhatACopyLacks) {
+    test::CTempDir tree;
+    tree.Write("file", "x");
+    CFilePlaces places;
+    places.dataDir = tree.Dir();  // no text table, no pictures
+    places.configDir = tree.File("config/quorvel/");
+    places.logDir = tree.File("file/log/");
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    EXPECT_EQ(CheckInstall(places, out), 1);
+    std::fclose(out);
+    const std::string report(text, size);
+    std::free(text);
+    EXPECT_NE(report.find("missing: the text table " + tree.File("language/language.csv")),
+              std::string::npos);
+    EXPECT_NE(report.find("missing: the picture " + tree.File("BkPic/Lumo-12.png")),
+              std::string::npos);
+    EXPECT_NE(report.find("not writable: " + places.logDir), std::string::npos);
+    EXPECT_EQ(report.find("not writable: " + places.configDir), std::string::npos);
+    EXPECT_EQ(report.find("all files found"), std::string::npos);
 }
 
 TEST_F(AppStartup, TheExperimentsAreBuiltWithTheApplication) {
