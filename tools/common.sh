@@ -7,6 +7,7 @@ QUORVEL_PACKAGES=(
   qt6-base-dev libgl-dev
   fonts-wqy-microhei fonts-dejavu-core fonts-liberation2
   xvfb xauth dbus-daemon
+  dpkg-dev file desktop-file-utils
 )
 
 quorvel_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }

@@ -2,23 +2,28 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/install_check.h"
 #include "app/quorvel_app.h"
+#include "platform/file_places.h"
 
 namespace {
 
-const char kUsage[] = R"(Usage: quorvel-station [--help]
+const char kUsage[] = R"(Usage: quorvel-station [--help | --check-install]
 
 The Quorvel control station for laboratory stirrers. At start it probes the serial ports
 for a magnetic stirrer (the ports of 'quorvel-cli ports': first those named in
 QUORVEL_PORTS, colon-separated, then this machine's serial ports), identifies its model and
 opens its window. Only one copy runs at a time.
 
-Beside the program: language/ (the text table), BkPic/ (pictures), log/ (traffic logs),
-SoftParameter.ini (the last set values) and language.set (the language choice).
 Without an instrument, start the simulator and name its port:
 
   quorvel-sim --model 9 &                 # prints its port, e.g. /tmp/quorvel-sim-Ab12Cd/ttySIM0
   QUORVEL_PORTS=/tmp/quorvel-sim-Ab12Cd/ttySIM0 quorvel-station
+
+--check-install checks, without a window, that this copy finds its texts and pictures
+and can write its settings and logs (exit status 0 when it can).
+
+Where this copy keeps its files (SoftParameter.ini holds the last set values):
 )";
 
 }  // namespace
@@ -27,7 +32,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kUsage, stdout);
+            std::fputs(quorvel::DescribeFilePlaces(quorvel::FilePlaces()).c_str(), stdout);
             return 0;
+        }
+        if (std::strcmp(argv[i], "--check-install") == 0) {
+            const QCoreApplication application(argc, argv);  // image plug-ins, no display
+            return quorvel::CheckInstall(quorvel::FilePlaces(), stdout);
         }
     }
     QApplication application(argc, argv);

@@ -8,6 +8,7 @@
 #include "app/screen_scale.h"
 #include "app/sleep_inhibitor.h"
 #include "language/language_info.h"
+#include "platform/file_places.h"
 #include "platform/lang_set.h"
 #include "platform/program_dir.h"
 #include "platform/ui_language.h"
@@ -35,6 +36,7 @@ int CQuorvelApp::InitInstance() {
 // Everything before the main window; false when start-up ends early.
 bool CQuorvelApp::StartUp() {
     ProgDir = ProgramDir();
+    Places = FilePlaces();
     UiLangId = UserDefaultUiLanguage();
     LangInfo = CLanguageInfo::GetInstance();
     if (LangInfo == nullptr) {
@@ -53,7 +55,7 @@ bool CQuorvelApp::StartUp() {
                                                "An instrument run may be in progress");
     ComputeScale();
     ReadSettings();
-    LangInfo->InitLanguageText(ProgDir + "language/language.csv");
+    LangInfo->InitLanguageText(Places.dataDir + "language/language.csv");
     g_FontFace = FontFaceFor(LangInfo->IsChinese());
     InstallFontFaces();
     return true;
@@ -87,19 +89,19 @@ int CQuorvelApp::ExitInstance() {
 }
 
 int CQuorvelApp::ReadLangSet() {
-    return quorvel::ReadLangSet(ProgDir, UiLangId, &LangInfo->language);
+    return quorvel::ReadLangSet(Places.configDir, UiLangId, &LangInfo->language);
 }
 
 int CQuorvelApp::WriteLangSet() {
-    return quorvel::WriteLangSet(ProgDir, LangInfo->language);
+    return quorvel::WriteLangSet(Places.configDir, LangInfo->language);
 }
 
 void CQuorvelApp::ReadSettings() {
-    Remembered = quorvel::ReadSettings(ProgDir);
+    Remembered = quorvel::ReadSettings(Places.configDir);
 }
 
 int CQuorvelApp::WriteSettings() {
-    return quorvel::WriteSettings(ProgDir, Remembered);
+    return quorvel::WriteSettings(Places.configDir, Remembered);
 }
 
 }  // namespace quorvel

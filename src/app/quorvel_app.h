@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/exp_list.h"
+#include "platform/file_places.h"
 #include "platform/instance_lock.h"
 #include "platform/remembered_settings.h"
 
@@ -48,6 +49,8 @@ public:
     CInstanceLock InstanceMutex;
     uint16_t UiLangId = 2052;
     std::string ProgDir;
+    // Where settings, logs, journals and the shared data live (file_places.h).
+    CFilePlaces Places;
     CExpList g_ExpList;
     QString NoExperimentText;
     QString OtherText;

@@ -5,6 +5,7 @@
 #include "cli/connect_instrument.h"
 #include "cli/run_command.h"
 #include "cli/scan_command.h"
+#include "platform/file_places.h"
 
 namespace {
 
@@ -37,13 +38,17 @@ Commands:
 
 'quorvel-cli COMMAND --help' tells more about a command.
 Ports named in QUORVEL_PORTS (colon-separated) are tried first, e.g. a simulator's port.
+
+Where the station's files are (the tool writes its traffic logs there too):
 )";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::fputs(kUsage, argc < 2 ? stderr : stdout);
+        FILE* out = argc < 2 ? stderr : stdout;
+        std::fputs(kUsage, out);
+        std::fputs(quorvel::DescribeFilePlaces(quorvel::FilePlaces()).c_str(), out);
         return argc < 2 ? kExitUsage : kExitOk;
     }
     for (const auto& command : kCommands) {
@@ -61,6 +66,6 @@ int main(int argc, char** argv) {
         }
         return command.run(args);
     }
-    std::fprintf(stderr, "quorvel-cli: unknown command '%s'\n%s", argv[1], kUsage);
+    std::fprintf(stderr, "quorvel-cli: unknown command '%s'\nTry 'quorvel-cli --help'.\n", argv[1]);
     return kExitUsage;
 }

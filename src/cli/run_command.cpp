@@ -13,8 +13,8 @@
 #include "engine/worker_messages.h"
 #include "language/language_info.h"
 #include "platform/clock.h"
+#include "platform/file_places.h"
 #include "platform/local_time.h"
-#include "platform/program_dir.h"
 #include "platform/ui_language.h"
 #include "platform/worker_thread.h"
 
@@ -281,7 +281,7 @@ void ChooseLanguage(const CCliArgs& args) {
     const std::string lang = args.Value("--lang");
     texts->language =
         lang == "zh" ? 0 : (lang == "en" ? 1 : (UserDefaultUiLanguage() == kUiLangChinese ? 0 : 1));
-    texts->InitLanguageText(ProgramDir() + "language/language.csv");
+    texts->InitLanguageText(FilePlaces().dataDir + "language/language.csv");
 }
 
 // Empty when the common options are fine.

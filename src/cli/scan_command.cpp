@@ -32,7 +32,7 @@ the functions it has and the ranges of its set values.
 
 Overhead stirrers cannot identify themselves: give --family overhead and --model 0..5
 (default 4). Ports another program holds are left alone; the reason goes to stderr.
-The traffic is logged in the folder log/ beside the program.
+The traffic is logged in the traffic log folder that 'quorvel-cli --help' names.
 
 Exit status: 0 an instrument answered, 1 none did, 2 bad arguments, 3 no log folder.
 )";

@@ -4,12 +4,13 @@
 
 #include "device/log_lines.h"
 #include "platform/clock.h"
+#include "platform/file_places.h"
 #include "platform/local_time.h"
 #include "platform/program_dir.h"
 
 namespace quorvel {
 
-CComBase::CComBase() : dummyBuf(static_cast<size_t>(dummyLen), 0) {}
+CComBase::CComBase() : logDir(FilePlaces().logDir), dummyBuf(static_cast<size_t>(dummyLen), 0) {}
 
 CComBase::~CComBase() {
     CloseLog();
@@ -131,7 +132,7 @@ int CComBase::ReadBytes(int* count, std::vector<uint8_t>* bufOut, int n, int tim
 
 int CComBase::OpenLog(const std::string& name) {
     if (stampedLog == 1 && name.empty()) return -1;
-    const std::string dir = ProgramDir() + "log/";
+    const std::string& dir = logDir;
     if (!EnsureDirectory(dir)) return -2;
     if (!portLock.Wait(lockWaitMs)) return -5;
     CloseLog();

@@ -70,6 +70,8 @@ public:
     std::string portName;
     std::string devicePath;
     int stampedLog = 1;
+    // Folder of the traffic logs, with a trailing '/': FilePlaces().logDir unless changed.
+    std::string logDir;
 
 private:
     void CloseLog();

@@ -54,7 +54,8 @@ public:
 
     // Discovery. Probing traffic goes to the plain-named HandShake.log; after a connection
     // the channel logs into logName + time stamp.
-    // 0 connected; -1 empty log name; -2 no port answered; -3 the stamped log did not open.
+    // 0 connected; -1 empty log name; -2 no port answered; -3 a log (the handshake log or
+    // the stamped one) did not open, so logDir cannot be written.
     int Connect(const std::string& logName, const std::string& name);
     // 0 a port answered and stays open; -2 handshake log not opened; -3 none answered.
     int ScanPorts();

@@ -20,9 +20,23 @@ bool IsDirectory(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool EnsureDirectory(const std::string& path) {
+namespace {
+
+bool MakeFolder(const std::string& path, mode_t mode) {
     if (IsDirectory(path)) return true;
-    return mkdir(path.c_str(), 0775) == 0 || IsDirectory(path);
+    const auto end = path.find_last_not_of('/');
+    if (end == std::string::npos) return false;  // the root, and it is no folder
+    const auto slash = path.rfind('/', end);
+    // Missing parents are private to the user, as the XDG base folders ask.
+    if (slash != std::string::npos && slash > 0 && !MakeFolder(path.substr(0, slash), 0700))
+        return false;
+    return mkdir(path.c_str(), mode) == 0 || IsDirectory(path);
+}
+
+}  // namespace
+
+bool EnsureDirectory(const std::string& path) {
+    return MakeFolder(path, 0775);
 }
 
 }  // namespace quorvel

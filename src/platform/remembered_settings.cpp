@@ -7,6 +7,7 @@
 
 #include "platform/number_text.h"
 #include "platform/profile_file.h"
+#include "platform/program_dir.h"
 
 namespace quorvel {
 
@@ -39,8 +40,8 @@ std::string FormatSetTem(float temperature) {
     return text;
 }
 
-CRememberedSettings ReadSettings(const std::string& progDir) {
-    const CProfileFile file(progDir + std::string(kSettingsFileName));
+CRememberedSettings ReadSettings(const std::string& dir) {
+    const CProfileFile file(dir + std::string(kSettingsFileName));
     CRememberedSettings s;
     s.IniSetSpeed = file.GetInt(kSettingsSection, kSetSpeed, -1);
     s.IniTemCtrlMode = file.GetInt(kSettingsSection, kTemCtrlMode, 0);
@@ -51,8 +52,9 @@ CRememberedSettings ReadSettings(const std::string& progDir) {
     return s;
 }
 
-int WriteSettings(const std::string& progDir, const CRememberedSettings& settings) {
-    CProfileFile file(progDir + std::string(kSettingsFileName));
+int WriteSettings(const std::string& dir, const CRememberedSettings& settings) {
+    if (!EnsureDirectory(dir)) return kProfileNotWritten;
+    CProfileFile file(dir + std::string(kSettingsFileName));
     const std::vector<CProfileEntry> entries{
         {kSetSpeed, FormatInt(settings.IniSetSpeed)},
         {kTemCtrlMode, FormatInt(settings.IniTemCtrlMode)},

@@ -10,7 +10,7 @@ inline constexpr std::string_view kSettingsFileName = "SoftParameter.ini";
 inline constexpr std::string_view kSettingsSection = "MagnetStir";
 
 // The operator's last set values of the magnetic stirrer panel, remembered across runs in
-// "SoftParameter.ini" in the program folder. A negative number means "no value": the
+// "SoftParameter.ini" in the settings folder. A negative number means "no value": the
 // panel shows an empty field for it.
 struct CRememberedSettings {
     int32_t IniSetSpeed = -1;    // rpm
@@ -21,14 +21,14 @@ struct CRememberedSettings {
     std::string IniProcFP;  // written back exactly as it was read
 };
 
-// Reads the six keys of progDir (with its trailing '/') + "SoftParameter.ini". Missing
-// keys, and a missing or unreadable file, give the defaults above.
-CRememberedSettings ReadSettings(const std::string& progDir);
+// Reads the six keys of dir (the settings folder of FilePlaces, with its trailing '/') +
+// "SoftParameter.ini". Missing keys, and a missing or unreadable file, give the defaults above.
+CRememberedSettings ReadSettings(const std::string& dir);
 
 // Writes the six keys in one replacement of the file, keeping the rest of it: the four
 // integers as "%d", the temperature as "%.0f", "MS_ProcFP" as it is. 0 written, otherwise
 // a kProfile... code of profile_file.h and the file is unchanged.
-int WriteSettings(const std::string& progDir, const CRememberedSettings& settings);
+int WriteSettings(const std::string& dir, const CRememberedSettings& settings);
 
 // The temperature text as _wtof converts it: blanks, sign, digits, point, digits, exponent,
 // up to the first other character; no number at the start reads 0.0, an empty text -1.0.

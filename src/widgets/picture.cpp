@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/program_dir.h"
+#include "platform/file_places.h"
 
 namespace quorvel {
 
@@ -20,7 +20,7 @@ QString& PictureDirSetting() {
 QString PictureDir() {
     const QString& dir = PictureDirSetting();
     if (!dir.isEmpty()) return dir;
-    return QString::fromStdString(ProgramDir()) + QStringLiteral("BkPic/");
+    return QString::fromStdString(FilePlaces().dataDir) + QStringLiteral("BkPic/");
 }
 
 void SetPictureDir(const QString& dir) {

@@ -8,7 +8,8 @@ class QPainter;
 
 namespace quorvel {
 
-// The folder the pictures are read from: "BkPic/" beside the program unless set.
+// The folder the pictures are read from: "BkPic/" in the shared data folder of FilePlaces
+// unless set.
 QString PictureDir();
 void SetPictureDir(const QString& dir);
 // A picture file's path in that folder.

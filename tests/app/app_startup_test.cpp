@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "app/install_check.h"
 #include "app/platform_message.h"
 #include "app/quorvel_app.h"
 #include "app/startup_connection.h"
@@ -11,6 +16,7 @@
 #include "engine/mag_exp.h"
 #include "language/language_info.h"
 #include "mag_sim_model.h"
+#include "platform/file_places.h"
 #include "platform/lang_set.h"
 #include "platform/program_dir.h"
 #include "sim_device.h"
@@ -39,7 +45,9 @@ protected:
         previous_ = SetPlatformMessagePresenter(&messages_);
     }
     void TearDown() override { SetPlatformMessagePresenter(previous_); }
-    void ChooseLanguage(int32_t choice) { ASSERT_EQ(WriteLangSet(ProgramDir(), choice), 0); }
+    void ChooseLanguage(int32_t choice) {
+        ASSERT_EQ(WriteLangSet(FilePlaces().configDir, choice), 0);
+    }
 
     test::CTempDir runtime_;
     CRecordingPlatformMessages messages_;
@@ -86,6 +94,7 @@ TEST_F(AppStartup, StartUpPreparesLayoutFontsAndTextsBeforeTheMainWindow) {
         EXPECT_TRUE(running.LangInfo->IsChinese());
         EXPECT_FALSE(LangText(63).isEmpty());
         EXPECT_EQ(running.ProgDir, ProgramDir());
+        EXPECT_EQ(running.Places.logDir, FilePlaces().logDir);
     };
     EXPECT_EQ(app.InitInstance(), 0);
     EXPECT_EQ(windows, 1);
@@ -93,6 +102,29 @@ TEST_F(AppStartup, StartUpPreparesLayoutFontsAndTextsBeforeTheMainWindow) {
     EXPECT_TRUE(messages_.shown.empty());
     app.ExitInstance();
     ChooseLanguage(1);
+}
+
+TEST(InstallCheck, NamesWhatACopyLacks) {
+    test::CTempDir tree;
+    tree.Write("file", "x");
+    CFilePlaces places;
+    places.dataDir = tree.Dir();  // no text table, no pictures
+    places.configDir = tree.File("config/quorvel/");
+    places.logDir = tree.File("file/log/");
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    EXPECT_EQ(CheckInstall(places, out), 1);
+    std::fclose(out);
+    const std::string report(text, size);
+    std::free(text);
+    EXPECT_NE(report.find("missing: the text table " + tree.File("language/language.csv")),
+              std::string::npos);
+    EXPECT_NE(report.find("missing: the picture " + tree.File("BkPic/Lumo-12.png")),
+              std::string::npos);
+    EXPECT_NE(report.find("not writable: " + places.logDir), std::string::npos);
+    EXPECT_EQ(report.find("not writable: " + places.configDir), std::string::npos);
+    EXPECT_EQ(report.find("all files found"), std::string::npos);
 }
 
 TEST_F(AppStartup, TheExperimentsAreBuiltWithTheApplication) {
@@ -122,6 +154,25 @@ TEST_F(StartupConnection, NoAnsweringPortIsReportedAndTheWindowStillOpens) {
     EXPECT_EQ(tips_.shown[0].text, LangText(56) + LangText(59));
 }
 
+TEST_F(StartupConnection, RefusedAndBusyPortsAddWhatTheAdministratorCanDo) {
+    const QString dialout = LangText(58) + LangText(240);
+    const QString modemManager = LangText(58) + LangText(241);
+    const struct {
+        std::vector<CFrameComProc::CSkippedPort> skipped;
+        bool modemManager;
+        QString hints;
+    } cases[] = {
+        {{{"ttyUSB0", EACCES}, {"ttyUSB1", EBUSY}}, true, dialout + modemManager},
+        {{{"ttyUSB1", EBUSY}}, false, ""},  // busy for another reason: nothing to advise
+        {{{"ttyS4", ENOENT}}, true, ""},
+        {{{"ttyACM0", EPERM}}, false, dialout},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SkippedPortHints(c.skipped, c.modemManager), c.hints);
+    EXPECT_NE(LangText(240).indexOf("dialout"), -1);
+    EXPECT_NE(LangText(241).indexOf("ID_MM_DEVICE_IGNORE"), -1);
+}
+
 TEST_F(StartupConnection, AnIdentifiedInstrumentNeedsNoMessage) {
     sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(3), {});
     ASSERT_EQ(device.Start(), 0);
@@ -141,6 +192,21 @@ TEST_F(StartupConnection, AnIdentifiedInstrumentNeedsNoMessage) {
     EXPECT_TRUE(ConnectAtStartup(again));
     ASSERT_EQ(tips_.shown.size(), 1u);
     EXPECT_EQ(tips_.shown[0].text, LangText(173) + LangText(59));
+}
+
+TEST_F(StartupConnection, AnUnwritableLogFolderIsNamedAndTheWindowStaysShut) {
+    sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(3), {});
+    ASSERT_EQ(device.Start(), 0);
+    test::CTempDir dir;
+    dir.Write("file", "x");  // no folder can be made below a file, not even by root
+    CExpList list;
+    FillExpList(&list);
+    list.Magnetic()->listPorts = [&] { return std::vector<std::string>{device.PortPath()}; };
+    list.Magnetic()->logDir = dir.File("file/log/");
+    EXPECT_FALSE(ConnectAtStartup(list));
+    ASSERT_EQ(tips_.shown.size(), 1u);
+    EXPECT_EQ(tips_.shown[0].text,
+              LangText(57) + "\n" + QString::fromStdString(dir.File("file/log/")));
 }
 
 }  // namespace

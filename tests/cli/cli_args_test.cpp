@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "cli/cli_args.h"
+#include "cli/port_refusal.h"
 #include "cli/report_writer.h"
 
 namespace quorvel::cli {
@@ -23,6 +26,17 @@ TEST(CliArgs, OptionsFlagsAndPlainArguments) {
     EXPECT_FALSE(ParseWholeNumber("12", 0, 11, &n));
     EXPECT_FALSE(ParseWholeNumber("3x", 0, 11, &n));
     EXPECT_FALSE(ParseWholeNumber("99999999999999999999", 0, 11, &n));
+}
+
+TEST(PortRefusal, ABusyPortWhileModemManagerRunsGetsTheUdevProperty) {
+    const std::string hint = BusyPortHint({"ttyUSB1", "ttyACM0"}, true);
+    EXPECT_NE(hint.find("ModemManager is running"), std::string::npos);
+    EXPECT_NE(hint.find("ttyUSB1 busy"), std::string::npos);
+    EXPECT_NE(hint.find("udevadm info -q property -n /dev/ttyUSB1"), std::string::npos);
+    EXPECT_NE(hint.find("ENV{ID_MM_DEVICE_IGNORE}=\"1\""), std::string::npos);
+    EXPECT_EQ(BusyPortHint({"ttyUSB1"}, false), "") << "busy for another reason";
+    EXPECT_EQ(BusyPortHint({}, true), "");
+    EXPECT_NE(PortRefusalText(EACCES).find("dialout"), std::string::npos);
 }
 
 TEST(ReportWriter, JsonEscapesWhatWouldBreakIt) {

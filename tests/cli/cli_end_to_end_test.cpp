@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@ namespace {
 
 using test::CChildProcess;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 const std::string kBin = QUORVEL_BIN_DIR;
 
@@ -123,6 +125,65 @@ TEST(CliEndToEnd, AnOverheadRecordingRunsForItsSeconds) {
     EXPECT_EQ(Cli({"record", "--seconds", "2", "--family", "overhead", "--port", sim.port}, &out),
               2)
         << "overhead stirrers need --model";
+}
+
+// A copy of the tool in a tree of its own: beside its own texts (portable), or in bin/ with
+// them in share/quorvel/ (installed).
+std::string CopyTool(const test::CTempDir& tree, bool installed) {
+    const std::string bin = tree.File(installed ? "usr/bin/" : "portable/");
+    const std::string data = installed ? tree.File("usr/share/quorvel/") : bin;
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(data + "language");
+    std::filesystem::copy_file(kBin + "quorvel-cli", bin + "quorvel-cli");
+    std::filesystem::permissions(bin + "quorvel-cli", std::filesystem::perms::owner_all);
+    return bin + "quorvel-cli";
+}
+
+int CliAt(const std::string& tool, std::vector<std::string> args, std::vector<std::string> env,
+          std::string* out, std::string* err) {
+    args.insert(args.begin(), tool);
+    CChildProcess cli(args, std::move(env));
+    return cli.Wait(60000, out, err);
+}
+
+TEST(CliEndToEnd, ALogFolderThatCannotBeWrittenIsReportedAsThat) {
+    CSimProcess sim({"--model", "9"});
+    test::CTempDir tree;
+    // Below a regular file no folder can be made, not even by root.
+    tree.Write("file", "x");
+    const std::string portable = CopyTool(tree, false);
+    tree.Write("portable/log", "x");
+    const std::string installed = CopyTool(tree, true);
+    const struct {
+        std::string tool;
+        std::string logDir;
+    } cases[] = {{portable, tree.File("portable/log/")},
+                 {installed, tree.File("file/state/quorvel/log/")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        std::string out, err;
+        EXPECT_EQ(CliAt(c.tool, {"scan", "--port", sim.port},
+                        {"XDG_STATE_HOME=" + tree.File("file/state")}, &out, &err),
+                  3);
+        EXPECT_THAT(err, HasSubstr("cannot write the traffic log in " + c.logDir));
+        EXPECT_THAT(err, Not(HasSubstr("no instrument answered")));
+    }
+}
+
+TEST(CliEndToEnd, AnInstalledCopyLogsInTheStateFolderAndSaysWhere) {
+    CSimProcess sim({"--model", "9"});
+    test::CTempDir tree;
+    const std::string tool = CopyTool(tree, true);
+    const std::vector<std::string> env{"XDG_STATE_HOME=" + tree.File("state"),
+                                       "XDG_CONFIG_HOME=" + tree.File("config")};
+    std::string out, err;
+    ASSERT_EQ(CliAt(tool, {"scan", "--port", sim.port}, env, &out, &err), 0) << err;
+    EXPECT_THAT(tree.Read("state/quorvel/log/HandShake.log"), HasSubstr("Send     6: FE A0"));
+    ASSERT_EQ(CliAt(tool, {"--help"}, env, &out, &err), 0);
+    EXPECT_THAT(out, HasSubstr(tree.File("state/quorvel/log/")));
+    EXPECT_THAT(out, HasSubstr(tree.File("config/quorvel/")));
+    EXPECT_THAT(out, HasSubstr(tree.File("usr/share/quorvel/")));
+    EXPECT_FALSE(std::filesystem::exists(tree.File("usr/bin/log"))) << "nothing beside it";
 }
 
 // What becomes of the instrument after the first sample of an unattended run.

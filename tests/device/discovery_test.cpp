@@ -13,6 +13,7 @@
 #include "device/mag_instru.h"
 #include "platform/program_dir.h"
 #include "support/sim_rig.h"
+#include "support/temp_dir.h"
 
 namespace quorvel {
 namespace {
@@ -95,6 +96,22 @@ TEST(Discovery, ConnectSwitchesToAStampedLogOfTheGivenName) {
     EXPECT_EQ(channel.TransactC(MAG_C_SET_SPEED, 100, 2), 0);
     EXPECT_THAT(test::ReadWholeFile(channel.LogPath()),
                 ::testing::HasSubstr("Send     6: FE C0 00 64 00 24"));
+}
+
+TEST(Discovery, AnUnwritableLogFolderIsReportedAsThatAndNoPortIsTried) {
+    CBench bench(1);
+    test::CTempDir dir;
+    dir.Write("file", "x");  // nobody, root included, can make a folder below a file
+    for (const std::string& name : {std::string(), bench.Ports()[0]}) {
+        SCOPED_TRACE(name.empty() ? "scan" : "named port");
+        CMagInstru channel;
+        ListOnly(channel, bench.Ports());
+        channel.logDir = dir.File("file/log/");
+        EXPECT_EQ(channel.Connect("Proc", name), -3) << "not 'no instrument answered'";
+        EXPECT_FALSE(channel.IsPortOpen());
+        EXPECT_EQ(channel.stampedLog, 1);
+    }
+    EXPECT_EQ(bench.Requests(0), 0);
 }
 
 TEST(Discovery, ProbingANamedPort) {

@@ -22,6 +22,7 @@ const CUsedGroup kPlainTexts[] = {
     {"main window: close question, page buttons, title before the version", {5, 60, 61, 62, 63}},
     {"connection at start-up: set-up failed, no port answered, no log, no model",
      {55, 56, 57, 173}},
+    {"connection at start-up: no permission for a port, ModemManager held one", {240, 241}},
     {"joining messages: 58 between two, 59 after the last", {58, 59}},
     {"set-value checks: empty speed, heating mode, empty temperature, empty timer, level",
      {64, 135, 99, 101, 191}},

@@ -62,7 +62,15 @@ TEST(LangSet, UnwritableFileIsNotAnError) {
     EXPECT_EQ(ReadLangSet(dir.Dir(), 1033, &choice), 2);
     EXPECT_EQ(choice, 1);
     EXPECT_EQ(WriteLangSet(dir.Dir(), 1), -1);
-    EXPECT_EQ(WriteLangSet(dir.File("missing/"), 1), -1);
+    dir.Write("file", "x");
+    EXPECT_EQ(WriteLangSet(dir.File("file/quorvel/"), 1), -1) << "no folder below a file";
+}
+
+TEST(LangSet, AMissingSettingsFolderIsMadeOnFirstStart) {
+    const CTempDir dir;
+    int32_t choice = -7;
+    EXPECT_EQ(ReadLangSet(dir.File("config/quorvel/"), 2052, &choice), 2);
+    EXPECT_EQ(dir.Read("config/quorvel/language.set"), std::string(4, '\0'));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/profile_file.h"
 #include "support/temp_dir.h"
 
 namespace quorvel {
@@ -58,11 +59,14 @@ TEST(RememberedSettings, WritesTheKeysInOrderAndKeepsTheRestOfTheFile) {
 
 TEST(RememberedSettings, NewFileHoldsTheSixKeysInTableOrder) {
     const CTempDir dir;
-    ASSERT_EQ(WriteSettings(dir.Dir(), CRememberedSettings{}), 0);
-    EXPECT_EQ(dir.Read("SoftParameter.ini"),
+    // The settings folder of an installed copy may not exist yet.
+    ASSERT_EQ(WriteSettings(dir.File("config/quorvel/"), CRememberedSettings{}), 0);
+    EXPECT_EQ(dir.Read("config/quorvel/SoftParameter.ini"),
               "[MagnetStir]\r\nMS_SetSpeed=-1\r\nMS_TemCtrlMode=0\r\nMS_SetTimeHour=-1\r\n"
               "MS_SetTimeMin=-1\r\nMS_SetTem=-1\r\nMS_ProcFP=\r\n");
-    ExpectDefaults(ReadSettings(dir.Dir()));
+    ExpectDefaults(ReadSettings(dir.File("config/quorvel/")));
+    dir.Write("file", "x");
+    EXPECT_EQ(WriteSettings(dir.File("file/quorvel/"), CRememberedSettings{}), kProfileNotWritten);
 }
 
 TEST(RememberedSettings, TemperatureTextConvertsLikeWtof) {

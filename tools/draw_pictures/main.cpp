@@ -1,5 +1,7 @@
 // Draws the program's pictures (instrument models, check box, message box icons) into a
 // folder: draw_pictures <folder>. The committed pictures in resources/BkPic come from it.
+// draw_pictures --icons <folder> draws the station's desktop icon into <folder>/NxN/apps/
+// in the sizes of the hicolor icon theme (resources/icons/hicolor).
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -7,6 +9,7 @@
 #include <QString>
 #include <cstdio>
 
+#include "app_icon.h"
 #include "magnetic_stirrer.h"
 #include "overhead_stirrer.h"
 #include "symbols.h"
@@ -27,21 +30,33 @@ bool Save(const QImage& image, const QDir& folder, const QString& name) {
     return false;
 }
 
+bool DrawIcons(const QDir& folder) {
+    bool ok = true;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString sub = QStringLiteral("%1x%1/apps").arg(size);
+        ok &= folder.mkpath(sub) &&
+              Save(DrawAppIcon(size), QDir(folder.filePath(sub)), "quorvel-station.png");
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Drawing needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: draw_pictures <folder>\n");
+    const bool icons = argc == 3 && QString::fromLocal8Bit(argv[1]) == "--icons";
+    if (argc != 2 && !icons) {
+        std::fprintf(stderr, "usage: draw_pictures [--icons] <folder>\n");
         return 2;
     }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const QDir folder(QString::fromLocal8Bit(argv[argc - 1]));
     if (!folder.exists() && !QDir().mkpath(folder.path())) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        std::fprintf(stderr, "cannot create %s\n", argv[argc - 1]);
         return 1;
     }
+    if (icons) return DrawIcons(folder) ? 0 : 1;
     bool ok = Save(DrawCheckBoxStrip(), folder, QStringLiteral("CheckBox.png"));
     ok &= Save(DrawTipIcon(TipIcon::Notice), folder, QStringLiteral("icon_tipdlg_normal.png"));
     ok &= Save(DrawTipIcon(TipIcon::Query), folder, QStringLiteral("icon_tipdlg_query.png"));
