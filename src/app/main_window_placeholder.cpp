@@ -28,7 +28,7 @@ public:
     explicit CPlaceholderMainDlg(CQuorvelApp& app)
         : CMyBaseDlg(Kind::Popup),
           app_(app),
-          panel_(*app.g_ExpList.Magnetic(), app.Remembered, app.ProgDir, *this, this) {
+          panel_(*app.g_ExpList.Magnetic(), app.Remembered, app.Places.configDir, *this, this) {
         setWindowFlag(Qt::FramelessWindowHint);
         frameColor = QColor(0x5E, 0x63, 0x6D);  // 7168862 as 0x00BBGGRR
         setWindowTitle(LangText(63) + QStringLiteral("V2.0.0"));

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QThread>
 #include <cmath>
 
@@ -105,7 +106,9 @@ QImage ShootMagPanel(const CPanelShot& shot) {
     CShotOwner owner;
     QImage picture;
     {
-        CMagCtrlDlg panel(exp, remembered, std::string(), owner);
+        // The panel remembers its values when it goes: into a folder of its own.
+        const QTemporaryDir settings;
+        CMagCtrlDlg panel(exp, remembered, settings.path().toStdString() + "/", owner);
         owner.panel = &panel;
         panel.resize(ScaleX(1920), ScaleY(1030 - kCaptionHeight));
         panel.show();
