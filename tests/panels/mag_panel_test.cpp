@@ -264,19 +264,26 @@ TEST(MagPanel, ExportBeforeAnySampleSaysThereIsNothing) {
 
 // ---- A program run on the simulator.
 
-TEST(MagPanel, AProgramRunsIsQueriedOnStopAndItsDataExport) {
+TEST(MagPanel, AProgramFromAFileRunsInOrderIsQueriedOnStopAndItsDataExport) {
     CMagPanelRig p(9);
     p.Open();
-    p.Click(Panel::kAddRow);
-    p.Click(Panel::kAddRow);
+    CMagStepMng program;
+    program.AppendStep({2, 300, 40.0f, 0, 1});
+    program.AppendStep({600, 500, 50.0f, 0, 1});
+    const std::string file = p.dir.Dir() + "two-steps.proc";
+    ASSERT_EQ(program.SaveProgram(file), 0);
+    p.files.answer = QString::fromStdString(file);
+    p.Click(Panel::kOpenProgram);
     CMyEditLst& list = List(p);
-    FillRow(list, 0, {"1", "00:10:00", "300", "40", "00:00:00", "1"});
-    FillRow(list, 1, {"2", "00:10:00", "500", "50", "00:00:00", "1"});
+    ASSERT_EQ(list.RowCount(), 2);
     p.Click(kProgramRun);
     ASSERT_TRUE(p.WaitFor([&] { return p.Instrument().stirOn && p.Instrument().heatOn; }))
         << p.LastBox().toStdString();
     EXPECT_EQ(p.Instrument().setSpeed, 300);
     EXPECT_EQ(p.Mode(kProgramRun), 2);
+    ASSERT_TRUE(p.WaitFor([&] { return p.Instrument().setSpeed == 500; }, 15000))
+        << "the second step follows the first";
+    EXPECT_EQ(p.Instrument().setTemp, 500);
     for (const int id :
          std::initializer_list<int>{kSpeedRun, kHeatRun, kTimerRun, kRecordRun, Panel::kAddRow,
                                     Panel::kDeleteRows, Panel::kOpenProgram}) {
