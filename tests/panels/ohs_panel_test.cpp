@@ -128,7 +128,7 @@ TEST(OhsPanel, AWorkerThatEndsByItselfSaysHowWithItsOwnTexts) {
         COhsPanelRig p(3);
         p.Open();
         if (c.faultCode != 0)
-            p.rig.device.Faults().Add(c.faultCode, {sim::FaultKind::kNoReply, 0, -1});
+            p.rig.device.Faults().Add(c.faultCode, {sim::FaultKind::kBadChecksum, 0, -1});
         p.Type(Panel::kMinutesField, c.minutes);
         p.Click(c.button);
         ASSERT_TRUE(p.WaitFor([&] { return !p.tips.shown.empty(); }, 30000));
@@ -323,7 +323,7 @@ TEST(OhsPanel, AProgramStopWhoseMotorStaysOnSaysSo) {
     p.FillRow(0, {"1", "600", "400", Text(186)});
     p.Click(kProgramRun);
     ASSERT_TRUE(p.WaitFor([&] { return p.Instrument().stirOn; }));
-    p.rig.device.Faults().Add(OHS_C_STIR_SWITCH, {sim::FaultKind::kNoReply, 0, -1});
+    p.rig.device.Faults().Add(OHS_C_STIR_SWITCH, {sim::FaultKind::kBadChecksum, 0, -1});
     p.tips.answer = 6;
     p.Click(kProgramRun);
     EXPECT_EQ(p.tips.shown.back().form, 3);
