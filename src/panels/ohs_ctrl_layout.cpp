@@ -89,6 +89,8 @@ void COverheadCtrlDlg::RefreshFamilyTexts() {
 void COverheadCtrlDlg::LayoutChildren() {
     CMyBaseDlg::LayoutChildren();
     PlaceSharedControls();
+    // The auxiliary chart's one shown check takes the first place under the chart.
+    lineChecks_[3].setGeometry(lineChecks_[2].geometry());
     FitColumnWidths(list_, kColumnWeights, 4);
     PlaceChild(&speed_, kSetX, kSpeedRow, 190, kRowHeight);
     PlaceChild(&level_, kSetX, kLevelRow, 190, kRowHeight);
