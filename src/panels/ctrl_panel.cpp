@@ -174,6 +174,10 @@ void CCtrlPanel::SendCode(CPanelGroup group, CStateStep step) {
     owner_.SetEditMode(StateCode(group, step), true);
 }
 
+QString CCtrlPanel::Tenths(intptr_t tenths) {
+    return QString::number(static_cast<double>(tenths) / 10.0, 'f', 1);
+}
+
 // ---- Manual functions
 
 void CCtrlPanel::ToggleFunction(CPanelGroup group) {
@@ -339,9 +343,12 @@ void CCtrlPanel::ExportData() {
 // ---- Line toggles
 
 void CCtrlPanel::ToggleLine(int index) {
-    CMyCheckBt& check = lineChecks_[index];
-    CGeneCrv& view = index < 2 ? speedCrv_ : secondCrv_;
-    view.SetLineVisible(index % 2, check.Checked(), true);
+    const bool shown = lineChecks_[index].Checked();
+    if (index < 2) {
+        speedCrv_.SetLineVisible(index, shown, true);
+    } else {
+        secondCrv_.SetLineVisible(SecondLineOfCheck(index - 2), shown, true);
+    }
 }
 
 // ---- Boxes

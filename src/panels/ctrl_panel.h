@@ -107,6 +107,8 @@ protected:
     virtual int CrvTimeSpan() const = 0;
     // What the second chart shows.
     virtual CrvPanelView SecondCrvKind() const = 0;
+    // The line of the second chart that its check for line 0 or 1 shows and hides.
+    virtual int SecondLineOfCheck(int line) const { return line; }
     virtual int RunDataCount() const = 0;
     virtual int ExportRunData(const QString& path) = 0;
     // The tag the model selector's 7054 carries.
@@ -147,6 +149,8 @@ protected:
     void ApplyCapabilities(bool redraw);
 
     void SendCode(CPanelGroup group, CStateStep step);
+    // "%.1f" of a value in tenths.
+    static QString Tenths(intptr_t tenths);
     void Notice(int textId) const;
     void ErrorBox(int textId) const;
     void ErrorBox(const QString& text) const;

@@ -28,11 +28,6 @@ std::string Std(const QString& text) {
     return text.toStdString();
 }
 
-// "%.1f" of a value in tenths.
-QString Tenths(intptr_t tenths) {
-    return QString::number(static_cast<double>(tenths) / 10.0, 'f', 1);
-}
-
 }  // namespace
 
 CMagCtrlDlg::CMagCtrlDlg(CMagExp& exp, CRememberedSettings& remembered, std::string progDir,

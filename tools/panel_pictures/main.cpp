@@ -1,5 +1,5 @@
-// Photographs the magnetic control panel on a simulated stirrer, idle and during a program
-// run with an hour of curves, for three screens and in both languages, as PNG files:
+// Photographs the magnetic and the overhead control panels on simulated stirrers, idle and during a
+// program run with an hour of curves, for three screens and in both languages, as PNG files:
 // panel_pictures <folder>.
 #include <QApplication>
 #include <QDir>
@@ -55,11 +55,15 @@ int main(int argc, char** argv) {
         quorvel::g_FontFace = language == 0 ? QStringLiteral("黑体") : QStringLiteral("Arial");
         for (const CScreen& screen : screens) {
             for (const bool running : {false, true}) {
-                const QImage picture = quorvel::ShootMagPanel({screen.size, screen.ratio, running});
-                const QString name = QStringLiteral("%1/mag-panel-%2-%3-%4.png")
-                                         .arg(folder, language == 0 ? "zh" : "en", screen.name,
-                                              running ? "running" : "idle");
-                ok &= picture.save(name);
+                const quorvel::CPanelShot shot{screen.size, screen.ratio, running};
+                const std::pair<const char*, QImage> pictures[] = {
+                    {"mag", quorvel::ShootMagPanel(shot)}, {"ohs", quorvel::ShootOhsPanel(shot)}};
+                for (const auto& [family, picture] : pictures) {
+                    const QString name = QStringLiteral("%1/%2-panel-%3-%4-%5.png")
+                                             .arg(folder, family, language == 0 ? "zh" : "en",
+                                                  screen.name, running ? "running" : "idle");
+                    ok &= picture.save(name);
+                }
             }
         }
     }

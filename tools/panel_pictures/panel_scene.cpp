@@ -5,13 +5,18 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cmath>
+#include <functional>
 
 #include "device/instrument_models.h"
 #include "engine/mag_exp.h"
+#include "engine/ohs_exp.h"
+#include "engine/ohs_levels.h"
 #include "engine/worker_messages.h"
 #include "mag_sim_model.h"
+#include "ohs_sim_model.h"
 #include "panels/edit_mode_abs.h"
 #include "panels/mag_ctrl_dlg.h"
+#include "panels/ohs_ctrl_dlg.h"
 #include "platform/remembered_settings.h"
 #include "sim_device.h"
 #include "widgets/ui_scale.h"
@@ -21,6 +26,7 @@ namespace quorvel {
 namespace {
 
 constexpr int kModel = 9;
+constexpr int kOhsModel = 3;
 constexpr int kCaptionHeight = 72;
 
 // Stands in for the main window: hands every new code to the panel.
@@ -54,28 +60,26 @@ void Settle(int ms) {
     }
 }
 
-// An hour of a program: 400 rpm then 800 rpm, a plate heating to 45 then 60 degrees,
-// actual values that lag and wander a little.
-void FeedAnHour(CMagCtrlDlg& panel) {
-    double speed = 0, temp = 22;
+// An hour of a program: 400 rpm then 800 rpm; a second channel (tenths) that goes from
+// first to second set value with a lag; actual values that lag and wander a little. The
+// magnetic panel draws the temperature's set value, the overhead panel only the reading.
+void FeedAnHour(CCtrlPanel& panel, int firstSet, int secondSet, int start) {
+    double speed = 0, second = start;
     for (int s = 0; s < 3600; ++s) {
         const int setSpeed = s < 1800 ? 400 : 800;
-        const int setTemp = s < 1800 ? 450 : 600;
+        const int setSecond = s < 1800 ? firstSet : secondSet;
         speed += (setSpeed - speed) * 0.08 + std::sin(s * 0.7) * 3;
-        temp += (setTemp / 10.0 - temp) * 0.004;
+        second += (setSecond - second) * 0.004;
         const auto first =
             static_cast<uintptr_t>((setSpeed << 16) | (static_cast<int>(speed) & 0xFFFF));
-        const auto second = static_cast<intptr_t>((setTemp << 16) | static_cast<int>(temp * 10));
-        panel.Post(WM_RECORD_DATA, first, second);
+        const auto lParam = static_cast<intptr_t>((setSecond << 16) | static_cast<int>(second));
+        panel.Post(WM_RECORD_DATA, first, lParam);
     }
     QCoreApplication::sendPostedEvents();
 }
 
-void StartProgram(CMagCtrlDlg& panel) {
+void StartProgram(CCtrlPanel& panel, std::initializer_list<QStringList> rows) {
     CMyEditLst& list = panel.StepList();
-    const QStringList rows[] = {{"1", "00:30:00", "400", "45.0", "00:00:00", "1"},
-                                {"2", "00:30:00", "800", "60.0", "00:05:00", "2"},
-                                {"3", "01:00:00", "300", "30.0", "00:00:00", "1"}};
     for (const QStringList& cells : rows) {
         const int row = list.RowCount();
         list.InsertRow(row);
@@ -85,6 +89,21 @@ void StartProgram(CMagCtrlDlg& panel) {
     list.SetRowSelected(1, true);
     panel.OnCommand(CCtrlPanel::kProgramRun);
     Settle(1500);
+}
+
+// Lays the panel out for the screen, runs it when asked and grabs it.
+QImage Shoot(CCtrlPanel& panel, CShotOwner& owner, const CPanelShot& shot,
+             const std::function<void()>& run) {
+    owner.panel = &panel;
+    panel.resize(ScaleX(1920), ScaleY(1030 - kCaptionHeight));
+    panel.show();
+    if (shot.running) run();
+    Settle(300);
+    QImage picture(panel.size() * shot.pixelRatio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(shot.pixelRatio);
+    panel.render(&picture);
+    if (shot.running) panel.OnCommand(CCtrlPanel::kProgramRun);
+    return picture;
 }
 
 }  // namespace
@@ -104,25 +123,35 @@ QImage ShootMagPanel(const CPanelShot& shot) {
     remembered.IniSetTimeHour = 1;
     remembered.IniSetTimeMin = 30;
     CShotOwner owner;
-    QImage picture;
-    {
-        // The panel remembers its values when it goes: into a folder of its own.
-        const QTemporaryDir settings;
-        CMagCtrlDlg panel(exp, remembered, settings.path().toStdString() + "/", owner);
-        owner.panel = &panel;
-        panel.resize(ScaleX(1920), ScaleY(1030 - kCaptionHeight));
-        panel.show();
-        if (shot.running) {
-            StartProgram(panel);
-            FeedAnHour(panel);
-        }
-        Settle(300);
-        picture = QImage(panel.size() * shot.pixelRatio, QImage::Format_RGB32);
-        picture.setDevicePixelRatio(shot.pixelRatio);
-        panel.render(&picture);
-        if (shot.running) panel.OnCommand(CCtrlPanel::kProgramRun);
-    }
-    return picture;
+    // The panel remembers its values when it goes: into a folder of its own.
+    const QTemporaryDir settings;
+    CMagCtrlDlg panel(exp, remembered, settings.path().toStdString() + "/", owner);
+    return Shoot(panel, owner, shot, [&panel] {
+        StartProgram(panel, {{"1", "00:30:00", "400", "45.0", "00:00:00", "1"},
+                             {"2", "00:30:00", "800", "60.0", "00:05:00", "2"},
+                             {"3", "01:00:00", "300", "30.0", "00:00:00", "1"}});
+        FeedAnHour(panel, 450, 600, 220);
+    });
+}
+
+QImage ShootOhsPanel(const CPanelShot& shot) {
+    SetScreen(shot.screen);
+    sim::CSimDevice device(std::make_unique<sim::COhsSimModel>(kOhsModel), {});
+    COhSExp exp;
+    device.Start();
+    exp.SetPortName(device.PortPath());
+    exp.OpenPort();
+    SetOhsModel(exp, kOhsModel);
+    CShotOwner owner;
+    COverheadCtrlDlg panel(exp, owner);
+    return Shoot(panel, owner, shot, [&panel, &exp] {
+        const QString level1 = QString::fromStdString(OhsLevelName(exp, 1));
+        const QString level3 = QString::fromStdString(OhsLevelName(exp, 3));
+        StartProgram(panel, {{"1", "1800", "400", level1},
+                             {"2", "1800", "800", level3},
+                             {"3", "600", "300", level1}});
+        FeedAnHour(panel, 120, 260, 0);
+    });
 }
 
 }  // namespace quorvel

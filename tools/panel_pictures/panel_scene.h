@@ -13,7 +13,8 @@ struct CPanelShot {
     bool running = false;
 };
 
-// The magnetic panel on a simulated stirrer, laid out for the screen and grabbed.
+// The magnetic (overhead) panel on a simulated stirrer, laid out for the screen and grabbed.
 QImage ShootMagPanel(const CPanelShot& shot);
+QImage ShootOhsPanel(const CPanelShot& shot);
 
 }  // namespace quorvel

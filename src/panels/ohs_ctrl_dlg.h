@@ -1,0 +1,85 @@
+#pragma once
+
+#include "panels/ctrl_panel.h"
+
+namespace quorvel {
+
+class COhSExp;
+
+// The operator's panel of the overhead stirrer: speed with its level, the auxiliary
+// reading, timer, recording and step programs of the one overhead experiment. Nothing of
+// it is remembered from one run of the station to the next.
+class COverheadCtrlDlg : public CCtrlPanel {
+public:
+    enum : int {
+        kHoursField = 2301,
+        kMinutesField = 2302,
+        kLevelSelector = 2267,
+    };
+
+    COverheadCtrlDlg(COhSExp& exp, CEditModeAbs& owner, QWidget* parent = nullptr);
+
+protected:
+    void PrepareData() override;
+    void CreateChildren() override;
+    void SetDlgFont() override;
+    void StyleChildren() override;
+    void LayoutChildren() override;
+    void LoadValues() override;
+    void SetTexts() override;
+    void ShowChildren() override;
+    void DrawBackground(QPainter& painter) override;
+
+    CGroupTexts TextsOf(CPanelGroup group) const override;
+    bool StoreRequest(CPanelGroup group, QString* complaint) override;
+    int StartRun(CPanelGroup group) override;
+    int StopRun(CPanelGroup group) override;
+    int JoinEnded(CPanelGroup group) override;
+    std::vector<QWidget*> GroupInputs(CPanelGroup group) override;
+    bool Capable(CPanelGroup group) const override;
+    bool Connected() const override;
+    std::vector<CMySt*> ReadoutsOf(CPanelGroup group) override;
+    void ShowSecondData(uintptr_t wParam, intptr_t lParam) override;
+    void ShowTimerData(uintptr_t wParam) override;
+    void TakeSample(uintptr_t wParam, intptr_t lParam) override;
+    int CrvTimeSpan() const override;
+    CrvPanelView SecondCrvKind() const override { return CrvPanelView::Auxiliary; }
+    // The auxiliary chart has one line, the reading, and the shown check toggles it.
+    int SecondLineOfCheck(int /*line*/) const override { return 0; }
+    int RunDataCount() const override;
+    int ExportRunData(const QString& path) override;
+    int ModelTag() const override { return 2; }
+    void OnModelChosen(int index) override;
+    std::vector<int> ModelItemTexts() const override;
+    void RefreshFamilyTexts() override;
+
+    bool CheckRows(QString* complaint) const override;
+    void CopyRowsToRunProgram() override;
+    int SaveRows(const QString& path) const override;
+    int OpenProgram(const QString& path) override;
+    void FillRowsFromProgram() override;
+    void AppendEmptyRow() override;
+    QString ProgramExtension() const override { return QStringLiteral("proc_os"); }
+
+private:
+    bool HasLevels() const;
+    void ApplyOhsCapabilities(bool redraw);
+    // The level selector's items for the model, the text chosen before chosen again when
+    // the model still offers it.
+    void RebuildLevelItems();
+    void SetLevelChoices();
+    // The level each row's level text names under the model applied, -1 for none.
+    std::vector<int> RowLevels() const;
+    // Writes each row's level as the applied model and language name it.
+    void NameRowLevels(const std::vector<int>& levels);
+    void SetSpeedHeader();
+    void SetFieldNames();
+    void LoadPicture();
+
+    COhSExp& exp_;
+    CMyCb level_;
+    CMyEd hours_;
+    CMyEd minutes_;
+};
+
+}  // namespace quorvel
