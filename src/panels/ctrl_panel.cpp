@@ -110,7 +110,8 @@ intptr_t CCtrlPanel::OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lP
             ShowSecondData(wParam, lParam);
             return 0;
         case WM_TIMER_DATA:
-            ShowTimerData(wParam);
+            hours_.SetText(QString::number(static_cast<int>(wParam) / 60));
+            minutes_.SetText(QString::number(static_cast<int>(wParam) % 60));
             hoursReadout_.SetText(QString::number(static_cast<int>(lParam) / 60));
             minutesReadout_.SetText(QString::number(static_cast<int>(lParam) % 60));
             return 0;
@@ -160,6 +161,36 @@ void CCtrlPanel::ApplyAcrossGroups() {
         for (int i = 0; i < kPanelGroupCount; ++i) {
             if (Capable(GroupAt(i))) run_[i].Enable(true);
         }
+    }
+}
+
+std::vector<QWidget*> CCtrlPanel::GroupInputs(CPanelGroup group) {
+    switch (group) {
+        case CPanelGroup::kSpeed:
+            return {&speed_};
+        case CPanelGroup::kTemp:
+            return SecondInputs();
+        case CPanelGroup::kTimer:
+            return {&hours_, &minutes_};
+        case CPanelGroup::kRecord:
+            return {};
+        case CPanelGroup::kProgram:
+            break;
+    }
+    // Save and export stay usable while a program runs.
+    return {&addRow_, &deleteRows_, &open_};
+}
+
+std::vector<CMySt*> CCtrlPanel::ReadoutsOf(CPanelGroup group) {
+    switch (group) {
+        case CPanelGroup::kSpeed:
+            return {&speedReadout_};
+        case CPanelGroup::kTemp:
+            return {&secondReadout_};
+        case CPanelGroup::kTimer:
+            return {&hoursReadout_, &minutesReadout_};
+        default:
+            return {};
     }
 }
 

@@ -93,15 +93,12 @@ protected:
     virtual int StopRun(CPanelGroup group) = 0;
     // Joins the ended worker of a group and gives its outcome (0 normal end).
     virtual int JoinEnded(CPanelGroup group) = 0;
-    // The inputs a group enables while it is not busy.
-    virtual std::vector<QWidget*> GroupInputs(CPanelGroup group) = 0;
+    // The inputs the heating (or auxiliary reading) group enables while it is not busy.
+    virtual std::vector<QWidget*> SecondInputs() = 0;
     // The capability that lets the group's button be enabled.
     virtual bool Capable(CPanelGroup group) const = 0;
     virtual bool Connected() const = 0;
-    // The read-outs a successful stop resets to "no value".
-    virtual std::vector<CMySt*> ReadoutsOf(CPanelGroup group) = 0;
     virtual void ShowSecondData(uintptr_t wParam, intptr_t lParam) = 0;
-    virtual void ShowTimerData(uintptr_t wParam) = 0;
     // One sample: charts and run data.
     virtual void TakeSample(uintptr_t wParam, intptr_t lParam) = 0;
     virtual int CrvTimeSpan() const = 0;
@@ -133,10 +130,18 @@ protected:
     // Places the controls both panels have at the same place; a panel places its own fields
     // and the rows of its manual functions.
     void PlaceSharedControls();
+    // The speed, second and timer rows: fields, read-outs and buttons; the second function
+    // sits in row secondRow.
+    void PlaceFunctionRows(int secondRow);
     void SetSharedTexts();
     void ShowSharedControls();
-    void DrawSharedGroupBoxes(QPainter& painter);
+    // Group boxes and the captions both panels paint.
+    void DrawSharedBackground(QPainter& painter);
     std::vector<CMyBt*> AllButtons();
+    // The inputs a group enables while it is not busy.
+    std::vector<QWidget*> GroupInputs(CPanelGroup group);
+    // The read-outs a successful stop resets to "no value".
+    std::vector<CMySt*> ReadoutsOf(CPanelGroup group);
     // The language ids of the model selector's items, in item order.
     virtual std::vector<int> ModelItemTexts() const = 0;
     QStringList ModelItems() const;
@@ -172,6 +177,8 @@ protected:
     std::array<CMyCheckBt, 4> lineChecks_;
     CMyCb model_;
     CMyEd speed_;
+    CMyEd hours_;
+    CMyEd minutes_;
     CMySt hidden_;
     CMySt port_;
     CMySt picture_;

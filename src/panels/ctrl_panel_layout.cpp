@@ -31,6 +31,24 @@ constexpr QRect kManualBox(16, 8, 808, 466);
 constexpr QRect kProgramBox(16, 478, 808, 472);
 constexpr QRect kCurvesBox(836, 8, 1068, 942);
 
+// Captions both panels paint: instrument, column heads, speed and timer rows, group titles.
+constexpr CPanelCaption kSharedCaptions[] = {
+    {12, {236, 30, 124, kRowHeight}, kTextRight},
+    {13, {236, 94, 124, kRowHeight}, kTextRight},
+    {15, {kNameX, kSpeedRow, 160, kRowHeight}, kTextLeft},
+    {17, {kNameX, kTimerRow, 160, kRowHeight}, kTextLeft},
+    {18, {kSetX, 212, 190, 34}, kTextLeft},
+    {19, {kActualX, 212, 150, 34}, kTextLeft},
+    {20, {kUnitX, kSpeedRow, 70, kRowHeight}, kTextLeft},
+    {24, {266, kTimerRow, 26, kRowHeight}, kTextLeft},
+    {25, {358, kTimerRow, 44, kRowHeight}, kTextLeft},
+    {26, {462, kTimerRow, 26, kRowHeight}, kTextLeft},
+    {27, {550, kTimerRow, 60, kRowHeight}, kTextLeft},
+    {28, {20, 170, 800, 40}, kTextCenter},
+    {29, {34, 484, 400, 40}, kTextLeft},
+    {38, {870, 16, 400, kRowHeight}, kTextLeft},
+};
+
 void SetCrvFonts(CGeneCrv& view) {
     view.SetLabelFont(g_FontFace, ScaleXY(20), 400, CFontSet::kUnitPixels);
     view.SetTitleFont(g_FontFace, ScaleXY(20), 400, CFontSet::kUnitPixels);
@@ -168,9 +186,23 @@ void CCtrlPanel::PlaceSharedControls() {
     }
 }
 
-void CCtrlPanel::DrawSharedGroupBoxes(QPainter& painter) {
+void CCtrlPanel::PlaceFunctionRows(int secondRow) {
+    PlaceChild(&speed_, kSetX, kSpeedRow, 190, kRowHeight);
+    PlaceChild(&hours_, kSetX, kTimerRow, 64, kRowHeight);
+    PlaceChild(&minutes_, 292, kTimerRow, 64, kRowHeight);
+    PlaceChild(&speedReadout_, kActualX, kSpeedRow, 150, kRowHeight);
+    PlaceChild(&secondReadout_, kActualX, secondRow, 150, kRowHeight);
+    PlaceChild(&hoursReadout_, kActualX, kTimerRow, 56, kRowHeight);
+    PlaceChild(&minutesReadout_, 488, kTimerRow, 60, kRowHeight);
+    PlaceChild(&RunButton(CPanelGroup::kSpeed), kButtonX, kSpeedRow, 174, kRowHeight);
+    PlaceChild(&RunButton(CPanelGroup::kTemp), kButtonX, secondRow, 174, kRowHeight);
+    PlaceChild(&RunButton(CPanelGroup::kTimer), kButtonX, kTimerRow, 174, kRowHeight);
+}
+
+void CCtrlPanel::DrawSharedBackground(QPainter& painter) {
     for (const QRect& box : {kManualBox, kProgramBox, kCurvesBox})
         DrawGroupBox(painter, box);
+    DrawPanelCaptions(painter, kSharedCaptions);
 }
 
 void CCtrlPanel::SetSharedTexts() {
@@ -195,6 +227,10 @@ void CCtrlPanel::SetCaptionTexts() {
     speed_.setAccessibleName(LangText(kLineTexts[0]));
     speedReadout_.setAccessibleDescription(LangText(kLineTexts[1]));
     model_.setAccessibleName(LangText(kModelCaption));
+    hours_.setAccessibleName(LangText(17) + QLatin1Char(' ') + LangText(24));
+    minutes_.setAccessibleName(LangText(17) + QLatin1Char(' ') + LangText(25));
+    hoursReadout_.setAccessibleDescription(LangText(19) + QLatin1Char(' ') + LangText(26));
+    minutesReadout_.setAccessibleDescription(LangText(19) + QLatin1Char(' ') + LangText(27));
     port_.setAccessibleDescription(LangText(kPortCaption));
 }
 

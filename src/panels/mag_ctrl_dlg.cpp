@@ -145,34 +145,9 @@ bool CMagCtrlDlg::Connected() const {
     return exp_.IsPortOpen();
 }
 
-std::vector<QWidget*> CMagCtrlDlg::GroupInputs(CPanelGroup group) {
-    switch (group) {
-        case CPanelGroup::kSpeed:
-            return {&speed_};
-        case CPanelGroup::kTemp:
-            if (exp_.hasHeatMode) return {&temp_, &heatMode_};
-            return {&temp_};
-        case CPanelGroup::kTimer:
-            return {&hours_, &minutes_};
-        case CPanelGroup::kRecord:
-            return {};
-        case CPanelGroup::kProgram:
-            break;
-    }
-    return {&addRow_, &deleteRows_, &open_};
-}
-
-std::vector<CMySt*> CMagCtrlDlg::ReadoutsOf(CPanelGroup group) {
-    switch (group) {
-        case CPanelGroup::kSpeed:
-            return {&speedReadout_};
-        case CPanelGroup::kTemp:
-            return {&secondReadout_};
-        case CPanelGroup::kTimer:
-            return {&hoursReadout_, &minutesReadout_};
-        default:
-            return {};
-    }
+std::vector<QWidget*> CMagCtrlDlg::SecondInputs() {
+    if (exp_.hasHeatMode) return {&temp_, &heatMode_};
+    return {&temp_};
 }
 
 // ---- Functions
@@ -227,11 +202,6 @@ int CMagCtrlDlg::JoinEnded(CPanelGroup group) {
 void CMagCtrlDlg::ShowSecondData(uintptr_t wParam, intptr_t lParam) {
     temp_.SetText(Tenths(static_cast<intptr_t>(wParam)));
     secondReadout_.SetText(Tenths(lParam));
-}
-
-void CMagCtrlDlg::ShowTimerData(uintptr_t wParam) {
-    hours_.SetText(QString::number(static_cast<int>(wParam) / 60));
-    minutes_.SetText(QString::number(static_cast<int>(wParam) % 60));
 }
 
 void CMagCtrlDlg::TakeSample(uintptr_t wParam, intptr_t lParam) {

@@ -165,32 +165,8 @@ bool COverheadCtrlDlg::Connected() const {
     return exp_.IsPortOpen();
 }
 
-std::vector<QWidget*> COverheadCtrlDlg::GroupInputs(CPanelGroup group) {
-    switch (group) {
-        case CPanelGroup::kSpeed:
-            return {&speed_};
-        case CPanelGroup::kTimer:
-            return {&hours_, &minutes_};
-        case CPanelGroup::kTemp:
-        case CPanelGroup::kRecord:
-            return {};
-        case CPanelGroup::kProgram:
-            break;
-    }
-    return {&addRow_, &deleteRows_, &open_};
-}
-
-std::vector<CMySt*> COverheadCtrlDlg::ReadoutsOf(CPanelGroup group) {
-    switch (group) {
-        case CPanelGroup::kSpeed:
-            return {&speedReadout_};
-        case CPanelGroup::kTemp:
-            return {&secondReadout_};
-        case CPanelGroup::kTimer:
-            return {&hoursReadout_, &minutesReadout_};
-        default:
-            return {};
-    }
+std::vector<QWidget*> COverheadCtrlDlg::SecondInputs() {
+    return {};
 }
 
 // ---- Functions
@@ -238,11 +214,6 @@ int COverheadCtrlDlg::JoinEnded(CPanelGroup group) {
 
 void COverheadCtrlDlg::ShowSecondData(uintptr_t /*state*/, intptr_t reading) {
     secondReadout_.SetText(Tenths(reading));
-}
-
-void COverheadCtrlDlg::ShowTimerData(uintptr_t wParam) {
-    hours_.SetText(QString::number(static_cast<int>(wParam) / 60));
-    minutes_.SetText(QString::number(static_cast<int>(wParam) % 60));
 }
 
 void COverheadCtrlDlg::TakeSample(uintptr_t wParam, intptr_t lParam) {

@@ -35,12 +35,10 @@ protected:
     int StartRun(CPanelGroup group) override;
     int StopRun(CPanelGroup group) override;
     int JoinEnded(CPanelGroup group) override;
-    std::vector<QWidget*> GroupInputs(CPanelGroup group) override;
+    std::vector<QWidget*> SecondInputs() override;
     bool Capable(CPanelGroup group) const override;
     bool Connected() const override;
-    std::vector<CMySt*> ReadoutsOf(CPanelGroup group) override;
     void ShowSecondData(uintptr_t wParam, intptr_t lParam) override;
-    void ShowTimerData(uintptr_t wParam) override;
     void TakeSample(uintptr_t wParam, intptr_t lParam) override;
     int CrvTimeSpan() const override;
     CrvPanelView SecondCrvKind() const override { return CrvPanelView::Auxiliary; }
@@ -78,8 +76,6 @@ private:
 
     COhSExp& exp_;
     CMyCb level_;
-    CMyEd hours_;
-    CMyEd minutes_;
 };
 
 }  // namespace quorvel

@@ -6,6 +6,17 @@ class CMyCb;
 class CMyEd;
 class CFontSet;
 
+// The design grid of the manual functions, shared by both panels: one row per function,
+// columns for its name, set value, actual value, unit and start/stop button.
+inline constexpr int kRowHeight = 44;
+inline constexpr int kSpeedRow = 250;
+inline constexpr int kTimerRow = 418;
+inline constexpr int kNameX = 34;
+inline constexpr int kSetX = 200;
+inline constexpr int kActualX = 404;
+inline constexpr int kUnitX = 562;
+inline constexpr int kButtonX = 636;
+
 // Shared look of the panels' controls.
 inline constexpr int kPanelFontHeight = 18;
 inline constexpr int kReadoutFontHeight = 22;
