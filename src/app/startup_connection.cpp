@@ -7,28 +7,38 @@
 
 namespace quorvel {
 
-bool ConnectAtStartup(CExpList& experiments) {
+namespace {
+constexpr int kNoLogText = 57;
+}
+
+int DiscoverInstrument(CExpList& experiments) {
     CMagExp* mag = experiments.Magnetic();
-    if (mag == nullptr) return true;
-    int textId = 0;
+    if (mag == nullptr) return 0;
     switch (mag->Connect("Proc", "")) {
         case 0:
-            textId = mag->IdentifyModel() == 0 ? 0 : 173;
-            break;
+            return mag->IdentifyModel() == 0 ? 0 : 173;
         case -1:
-            textId = 55;
-            break;
+            return 55;
         case -2:
-            textId = 56;
-            break;
+            return 56;
         case -3:
-            CMyTipDlg::ShowNotice(LangText(57));
-            return false;
+            return kNoLogText;
         default:
-            break;
+            return 0;
+    }
+}
+
+bool ReportDiscovery(int textId) {
+    if (textId == kNoLogText) {
+        CMyTipDlg::ShowNotice(LangText(kNoLogText));
+        return false;
     }
     if (textId != 0) CMyTipDlg::ShowNotice(LangText(textId) + LangText(59));
     return true;
+}
+
+bool ConnectAtStartup(CExpList& experiments) {
+    return ReportDiscovery(DiscoverInstrument(experiments));
 }
 
 }  // namespace quorvel
