@@ -17,11 +17,14 @@ public:
     }
 
     int SetEditMode(int code, bool /*redraw*/) override {
+        ++calls_;
         if (code == code_) return 1;
         code_ = code;
         return code == 0 ? 2 : 0;
     }
     int CurrentCode() const { return code_; }
+    // Every call, repeats included, so an owner that forwards a repeat shows.
+    int SetEditModeCalls() const { return calls_; }
     void RefreshTexts() { ++textRefreshes_; }
     void RefreshFonts() { ++fontRefreshes_; }
     int TextRefreshes() const { return textRefreshes_; }
@@ -29,6 +32,7 @@ public:
 
 private:
     int code_ = 0;
+    int calls_ = 0;
     int textRefreshes_ = 0;
     int fontRefreshes_ = 0;
 };
