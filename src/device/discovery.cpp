@@ -34,6 +34,8 @@ int CFrameComProc::Handshake() {
 int CFrameComProc::Connect(const std::string& logName, const std::string& name) {
     if (logName.empty()) return -1;
     const int found = name.empty() ? ScanPorts() : ProbePort(name, true);
+    // Without its log folder no port was tried: that is no silent instrument.
+    if (found == -2) return -3;
     if (found != 0) return -2;
     return OpenLog(logName) == 0 ? 0 : -3;
 }
