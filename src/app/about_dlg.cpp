@@ -49,6 +49,9 @@ void CAboutDlg::PrepareData() {
 
 void CAboutDlg::CreateChildren() {
     openLogs_.Create(this, kOpenLogFolder);
+    CBtLook look = openLogs_.Look();
+    look.background = backgroundColor.rgb();  // behind the rounded corners
+    openLogs_.SetLook(look);
 }
 
 void CAboutDlg::SetDlgFont() {

@@ -53,6 +53,8 @@ void Settle(int ms) {
     }
 }
 
+}  // namespace
+
 // An hour of a program: 400 rpm then 800 rpm, a plate heating to 45 then 60 degrees,
 // actual values that lag and wander a little.
 void FeedAnHour(CMagCtrlDlg& panel) {
@@ -85,8 +87,6 @@ void StartProgram(CMagCtrlDlg& panel) {
     panel.OnCommand(CCtrlPanel::kProgramRun);
     Settle(1500);
 }
-
-}  // namespace
 
 QImage ShootMagPanel(const CPanelShot& shot) {
     SetScreen(shot.screen);
