@@ -364,6 +364,12 @@ bool CQuorvelDlg::CloseStation(bool ask) {
         const CBusyCursor busy;
         StopEveryRun(app_.g_ExpList);
     }
+    // A signal may come while a box is open over the window: it closes too, or the
+    // window's own loop would wait for an operator who is not there.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(top);
+        if (dialog != nullptr && dialog != this && dialog->isVisible()) dialog->reject();
+    }
     CMyBaseDlg::reject();
     return true;
 }

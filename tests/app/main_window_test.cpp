@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -275,9 +276,15 @@ TEST_F(MainWindow, ClosingDuringARunSaysWhatRunsAndSwitchesItOffFirst) {
     QTest::qWait(50);
 }
 
-TEST_F(MainWindow, QuietCloseSkipsTheQuestion) {
+TEST_F(MainWindow, QuietCloseSkipsTheQuestionAndClosesAnOpenBox) {
     Open();
-    EXPECT_TRUE(window->CloseStation(false));
+    bool boxReturned = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(100, [&] { EXPECT_TRUE(window->CloseStation(false)); });
+        CMyTipDlg::Run(CMyTipDlg::kNotice, QStringLiteral("a box nobody answers"), window.get());
+        boxReturned = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxReturned; }, 5000));
     EXPECT_TRUE(tips.shown.empty());
     EXPECT_FALSE(window->isVisible());
 }
