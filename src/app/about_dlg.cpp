@@ -81,6 +81,7 @@ void CAboutDlg::ShowChildren() {
 
 void CAboutDlg::Refresh() {
     if (gather_) info_ = gather_();
+    SetDlgFont();  // the face follows the language
     SetTexts();
     InvalidateBackground();
 }

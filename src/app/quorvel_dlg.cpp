@@ -268,9 +268,7 @@ void CQuorvelDlg::ToggleSize() {
     settings_->RefreshFonts();
     work_->RefreshFonts();
     about_->RefreshFonts();
-    inMove_ = true;
     setGeometry(area.x() + (area.width() - w) / 2, area.y() + (area.height() - h) / 2, w, h);
-    inMove_ = false;
 }
 
 bool CQuorvelDlg::InCaption(const QPoint& point) const {

@@ -103,7 +103,6 @@ private:
     int currentPage_ = kNoPage;
     int code_ = 0;
     bool minimised_ = false;
-    bool inMove_ = false;
     bool closing_ = false;
     bool movePending_ = false;  // pressed on the band of the reduced window
     QPoint pressPoint_;

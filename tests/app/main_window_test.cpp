@@ -61,7 +61,8 @@ protected:
         return FindById<T>(window.get(), id);
     }
     void Click(int id) { QTest::mouseClick(Find(id), Qt::LeftButton); }
-    const COhSPanelSlot& OhsPanel() { return window->WorkPage().OhsPage().HostedPanel(); }
+    // Only what the overhead panel shares with its stand-in is read.
+    COhSHostedPanel& OhsPanel() { return window->WorkPage().OhsPage().HostedPanel(); }
     CMagCtrlDlg& MagPanel() { return window->WorkPage().MagPage().HostedPanel(); }
     QString LastBox() const { return tips.shown.empty() ? QString() : tips.shown.back().text; }
 
@@ -72,28 +73,36 @@ protected:
     std::unique_ptr<CQuorvelDlg> window;
 };
 
-TEST_F(MainWindow, StateCodesTravelDownToBothPanelsAndRepeatsStopAtTheTop) {
+TEST_F(MainWindow, StateCodesTravelDownToBothPanelsAndRepeatsGoNoFurther) {
     Open();
     struct Step {
         int code;
-        int result;     // of the main window
-        int forwarded;  // calls the overhead panel has had so far
+        int result;  // of the main window
     };
-    const Step steps[] = {{7, 0, 1}, {7, 1, 1}, {8, 0, 2}, {8, 1, 2},
-                          {0, 2, 3}, {0, 1, 3}, {9, 0, 4}};
+    const Step steps[] = {{7, 0}, {7, 1}, {8, 0}, {8, 1}, {0, 2}, {0, 1}, {9, 0}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.code);
         EXPECT_EQ(window->SetEditMode(step.code, true), step.result);
-        EXPECT_EQ(OhsPanel().SetEditModeCalls(), step.forwarded);
         EXPECT_EQ(OhsPanel().CurrentCode(), step.code);
         EXPECT_EQ(MagPanel().CurrentCode(), step.code);
     }
-    // The pages drop a repeat themselves too.
-    EXPECT_EQ(window->WorkPage().SetEditMode(9, true), 1);
-    EXPECT_EQ(window->WorkPage().MagPage().SetEditMode(9, true), 1);
+    // Each window of the chain keeps a repeat to itself: the panels, set to a marker behind
+    // the chain's back, keep it.
+    const std::pair<const char*, CEditModeAbs*> chain[] = {
+        {"main window", window.get()},
+        {"work page", &window->WorkPage()},
+        {"magnetic page", &window->WorkPage().MagPage()},
+        {"overhead page", &window->WorkPage().OhsPage()}};
+    for (const auto& [name, link] : chain) {
+        SCOPED_TRACE(name);
+        MagPanel().SetEditMode(6, false);
+        OhsPanel().SetEditMode(6, false);
+        EXPECT_EQ(link->SetEditMode(9, true), 1);
+        EXPECT_EQ(MagPanel().CurrentCode(), 6);
+        EXPECT_EQ(OhsPanel().CurrentCode(), 6);
+    }
     EXPECT_EQ(window->SetPage().SetEditMode(9, true), 0);
     EXPECT_EQ(window->SetPage().SetEditMode(9, true), 1);
-    EXPECT_EQ(OhsPanel().SetEditModeCalls(), 4);
 }
 
 TEST_F(MainWindow, TheLanguageSelectorSitsAtItsScaledPlace) {
@@ -111,7 +120,6 @@ TEST_F(MainWindow, ChoosingALanguageStoresItAndRelabelsEveryWindow) {
     Open();
     Click(CQuorvelDlg::kSetPageButton);
     auto* selector = Find<CMyCb>(CSetDlg::kLanguageSelector);
-    const int textRefreshes = OhsPanel().TextRefreshes();
     selector->SelectItem(0, false);  // as choosing the row does: 7054 with tag 3
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.LangInfo->IsChinese(); }));
     int32_t stored = -1;
@@ -123,7 +131,7 @@ TEST_F(MainWindow, ChoosingALanguageStoresItAndRelabelsEveryWindow) {
     EXPECT_EQ(Find(kSpeedRun)->accessibleName(), LangText(71));
     EXPECT_EQ(selector->Items(), (QStringList{LangText(139), LangText(140)}));
     EXPECT_EQ(selector->SelectedIndex(), 0);
-    EXPECT_EQ(OhsPanel().TextRefreshes(), textRefreshes + 1);
+    EXPECT_EQ(OhsPanel().Font().family(), QStringLiteral("黑体"));
     EXPECT_EQ(window->windowTitle(), LangText(63) + "V2.0.0");
 
     selector->SelectItem(1, false);
@@ -182,7 +190,7 @@ TEST_F(MainWindow, TheSizeToggleGoesBetweenTheWorkAreaAndItsReducedSize) {
         EXPECT_DOUBLE_EQ(g_ScaleY, c.geometry.height() / 1030.0);
         EXPECT_DOUBLE_EQ(g_ScaleXY, 0.5 * g_ScaleX + 0.5 * g_ScaleY);
         EXPECT_EQ(MagPanel().Font().pixelSize(), ScaleXY(18));
-        EXPECT_EQ(OhsPanel().FontRefreshes(), &c - cases + 1);
+        EXPECT_EQ(OhsPanel().Font().pixelSize(), ScaleXY(18));
         EXPECT_EQ(window->WorkPage().size(),
                   QSize(c.geometry.width() - 2, c.geometry.height() - ScaleY(72) - 1));
     }
