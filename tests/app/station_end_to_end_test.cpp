@@ -84,6 +84,8 @@ protected:
         std::string id = Xdo({"search", "--sync", "--onlyvisible", "--name", name});
         return id.substr(0, id.find('\n'));
     }
+    // Starts speed and heating on the window, then ends the station with the signal.
+    void RunAndSignal(int signal);
     void ClickAt(int x, int y) {
         Xdo({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
     }
@@ -104,7 +106,15 @@ bool WaitForText(const std::string& path, const std::string& text, int ms = 1500
 }
 
 TEST_F(StationEndToEnd, RunsStartedOnTheWindowAreSwitchedOffWhenTheStationIsTerminated) {
-    const std::string transcript = folder_.dir.Dir() + "wire.txt";
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        RunAndSignal(signal);
+        if (HasFatalFailure()) return;
+    }
+}
+
+void StationEndToEnd::RunAndSignal(int signal) {
+    const std::string transcript = folder_.dir.Dir() + "wire-" + std::to_string(signal) + ".txt";
     CChildProcess sim({kBin + "quorvel-sim", "--model", "9", "--transcript", transcript});
     const std::string port = sim.ReadLine();
     auto station = Station(port);
@@ -117,7 +127,7 @@ TEST_F(StationEndToEnd, RunsStartedOnTheWindowAreSwitchedOffWhenTheStationIsTerm
     ASSERT_TRUE(WaitForText(transcript, "> FE C4 01")) << ReadFile(transcript);
     ASSERT_TRUE(WaitForText(transcript, "> FE C0 01 90"));  // 400 rpm
 
-    station->Signal(SIGTERM);
+    station->Signal(signal);
     EXPECT_EQ(station->Wait(30000), 0);
     const std::string wire = ReadFile(transcript);
     const size_t motorOff = wire.rfind("> FE C3 00");
