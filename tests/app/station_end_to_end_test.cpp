@@ -48,6 +48,13 @@ public:
     test::CTempDir dir;
 };
 
+// The size of a window as xdotool reports it ("Geometry: 1920x1080").
+std::string SizeOf(const std::string& geometry) {
+    const size_t at = geometry.find("Geometry: ");
+    return at == std::string::npos ? geometry
+                                   : geometry.substr(at + 10, geometry.find('\n', at) - at - 10);
+}
+
 // A virtual display of its own, and xdotool on it.
 class StationEndToEnd : public ::testing::Test {
 protected:
@@ -86,6 +93,15 @@ protected:
     }
     // Starts speed and heating on the window, then ends the station with the signal.
     void RunAndSignal(int signal);
+    // The window's size once it is the expected one, or the last one seen after 5 s.
+    std::string WaitForSize(const std::string& window, const std::string& expected) {
+        std::string size;
+        for (int waited = 0; waited < 5000 && size != expected; waited += 100) {
+            size = SizeOf(Xdo({"getwindowgeometry", window}));
+            if (size != expected) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return size;
+    }
     void ClickAt(int x, int y) {
         Xdo({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
     }
@@ -139,6 +155,29 @@ void StationEndToEnd::RunAndSignal(int signal) {
     // Nothing was asked of the instrument after the stops.
     const size_t lastRequest = wire.rfind("> FE");
     EXPECT_LE(lastRequest, std::max(motorOff, heaterOff)) << wire.substr(lastRequest);
+}
+
+TEST_F(StationEndToEnd, TheLanguageAndTheSizeChangeOnTheRealWindow) {
+    CChildProcess sim({kBin + "quorvel-sim", "--model", "9"});
+    auto station = Station(sim.ReadLine());
+    const std::string window = WaitForWindow(kTitle);
+    ASSERT_FALSE(window.empty());
+    const double sy = 1080 / 1030.0;
+    // The settings page, then its selector (88, 10, 200 x 40 below the band) and the first
+    // row of its list, which opens under it.
+    ClickAt(184 + 75, static_cast<int>(36 * sy));
+    ClickAt(1 + 188, 75 + static_cast<int>(30 * sy));
+    ClickAt(1 + 188, 75 + static_cast<int>(50 * sy) + static_cast<int>(20 * sy) + 1);
+    EXPECT_FALSE(WaitForWindow("Quorvel 搅拌器控制软件 V2.0.0").empty());
+    EXPECT_EQ(ReadFile(folder_.dir.Dir() + "language.set"), std::string("\0\0\0\0", 4));
+
+    ClickAt(1800 + 30, static_cast<int>(20 * sy));  // the size toggle
+    EXPECT_EQ(WaitForSize(window, "1689x950"), "1689x950");
+    // A double click on the band of the reduced window, which now starts at (115, 65).
+    Xdo({"mousemove", "900", "90", "click", "--repeat", "2", "--delay", "80", "1"});
+    EXPECT_EQ(WaitForSize(window, "1920x1080"), "1920x1080");
+    station->Signal(SIGTERM);
+    EXPECT_EQ(station->Wait(30000), 0);
 }
 
 TEST_F(StationEndToEnd, WithoutAnInstrumentTheStationSaysSoAndRunsOn) {
