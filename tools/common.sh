@@ -6,7 +6,7 @@ QUORVEL_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   fonts-wqy-microhei fonts-dejavu-core fonts-liberation2
-  xvfb xauth dbus-daemon
+  xvfb xauth xdotool dbus-daemon
   dpkg-dev file desktop-file-utils
 )
 

@@ -13,7 +13,8 @@ const char kUsage[] = R"(Usage: quorvel-station [--help | --check-install]
 The Quorvel control station for laboratory stirrers. At start it probes the serial ports
 for a magnetic stirrer (the ports of 'quorvel-cli ports': first those named in
 QUORVEL_PORTS, colon-separated, then this machine's serial ports), identifies its model and
-opens its window. Only one copy runs at a time.
+opens its window. Only one copy runs at a time. Ctrl-C or SIGTERM closes it as its close
+button does, without the question: whatever runs is switched off first.
 
 Without an instrument, start the simulator and name its port:
 

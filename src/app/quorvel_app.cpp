@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/main_window_placeholder.h"
+#include "app/main_window.h"
 #include "app/platform_message.h"
 #include "app/screen_scale.h"
 #include "app/sleep_inhibitor.h"
@@ -17,7 +17,7 @@
 
 namespace quorvel {
 
-CQuorvelApp::CQuorvelApp() : runMainWindow(RunPlaceholderMainWindow) {
+CQuorvelApp::CQuorvelApp() : runMainWindow(RunMainWindow) {
     FillExpList(&g_ExpList);
 }
 

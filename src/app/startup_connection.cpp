@@ -10,6 +10,10 @@
 
 namespace quorvel {
 
+namespace {
+constexpr int kNoLogText = 57;
+}
+
 QString SkippedPortHints(const std::vector<CFrameComProc::CSkippedPort>& skipped,
                          bool modemManagerRunning) {
     bool refused = false;
@@ -24,30 +28,36 @@ QString SkippedPortHints(const std::vector<CFrameComProc::CSkippedPort>& skipped
     return hints;
 }
 
-bool ConnectAtStartup(CExpList& experiments) {
+CDiscovery DiscoverInstrument(CExpList& experiments) {
     CMagExp* mag = experiments.Magnetic();
-    if (mag == nullptr) return true;
-    int textId = 0;
-    QString hints;
+    if (mag == nullptr) return {};
     switch (mag->Connect("Proc", "")) {
         case 0:
-            textId = mag->IdentifyModel() == 0 ? 0 : 173;
-            break;
+            return {mag->IdentifyModel() == 0 ? 0 : 173, QString()};
         case -1:
-            textId = 55;
-            break;
+            return {55, QString()};
         case -2:
-            textId = 56;
-            hints = SkippedPortHints(mag->skippedPorts, IsProcessRunning("ModemManager"));
-            break;
+            return {56, SkippedPortHints(mag->skippedPorts, IsProcessRunning("ModemManager"))};
         case -3:
-            CMyTipDlg::ShowNotice(LangText(57) + '\n' + QString::fromStdString(mag->logDir));
-            return false;
+            return {kNoLogText, QString::fromStdString(mag->logDir)};
         default:
-            break;
+            return {};
     }
-    if (textId != 0) CMyTipDlg::ShowNotice(LangText(textId) + hints + LangText(59));
+}
+
+bool ReportDiscovery(const CDiscovery& found) {
+    if (found.textId == kNoLogText) {
+        CMyTipDlg::ShowNotice(LangText(kNoLogText) + '\n' + found.detail);
+        return false;
+    }
+    if (found.textId != 0) {
+        CMyTipDlg::ShowNotice(LangText(found.textId) + found.detail + LangText(59));
+    }
     return true;
+}
+
+bool ConnectAtStartup(CExpList& experiments) {
+    return ReportDiscovery(DiscoverInstrument(experiments));
 }
 
 }  // namespace quorvel

@@ -14,10 +14,22 @@ class CExpList;
 QString SkippedPortHints(const std::vector<CFrameComProc::CSkippedPort>& skipped,
                          bool modemManagerRunning);
 
-// Connects the magnetic experiment (the first of the list) as the main window does when it
-// is created: every listed port is probed, the model identified, and a problem reported in
-// the message box. False when the main window must not open: its traffic log could not be
-// created (the message names the log folder).
+// What discovery found: the text to tell the operator (0 nothing; 173, 55 or 56, told with
+// text 59 after them; 57 the traffic log could not be created, and the main window must not
+// open) and what explains it (the hints of a scan without an answer, or the log folder).
+struct CDiscovery {
+    int textId = 0;
+    QString detail;
+};
+
+// Discovery of the magnetic experiment (the first of the list), as the main window does
+// before it is made: every listed port is probed and the model identified.
+CDiscovery DiscoverInstrument(CExpList& experiments);
+
+// Tells the operator what discovery found. False when the main window must not open.
+bool ReportDiscovery(const CDiscovery& found);
+
+// Both of the above.
 bool ConnectAtStartup(CExpList& experiments);
 
 }  // namespace quorvel

@@ -18,6 +18,9 @@ Qt::WindowFlags FlagsOf(CMyBaseDlg::Kind kind) {
 
 CMyBaseDlg::CMyBaseDlg(Kind kind, QWidget* parent)
     : CMessageWindow<QDialog>(parent, FlagsOf(kind)), kind_(kind) {
+    // QDialog turns a widget without a window type into a dialog window of its own; a page
+    // must stay inside its parent.
+    if (kind == Kind::ChildPage) setWindowFlags(Qt::Widget);
     // The background covers every pixel: nothing behind the dialog is painted first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

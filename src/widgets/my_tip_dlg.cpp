@@ -60,6 +60,9 @@ int CMyTipDlg::Run(int form, const QString& text, QWidget* parent) {
     CMyTipDlg box(parent);
     box.SetMessage(text);
     box.SetForm(form);
+    // The message is the box's title too: window lists, screen readers and UI automation
+    // see what it says.
+    box.setWindowTitle(text);
     box.exec();
     return box.Answer();
 }

@@ -10,6 +10,8 @@ constexpr char kIdProperty[] = "windowId";
 
 void SetWindowId(QWidget* widget, int id) {
     widget->setProperty(kIdProperty, id);
+    // UI automation finds a control by its object name.
+    widget->setObjectName(QString::number(id));
 }
 
 int WindowId(const QWidget* widget) {

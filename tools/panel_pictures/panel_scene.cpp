@@ -108,6 +108,16 @@ QImage Shoot(CCtrlPanel& panel, CShotOwner& owner, const CPanelShot& shot,
 
 }  // namespace
 
+void StartMagProgram(CMagCtrlDlg& panel) {
+    StartProgram(panel, {{"1", "00:30:00", "400", "45.0", "00:00:00", "1"},
+                         {"2", "00:30:00", "800", "60.0", "00:05:00", "2"},
+                         {"3", "01:00:00", "300", "30.0", "00:00:00", "1"}});
+}
+
+void FeedMagHour(CMagCtrlDlg& panel) {
+    FeedAnHour(panel, 450, 600, 220);
+}
+
 QImage ShootMagPanel(const CPanelShot& shot) {
     SetScreen(shot.screen);
     sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(kModel), {});
@@ -127,10 +137,8 @@ QImage ShootMagPanel(const CPanelShot& shot) {
     const QTemporaryDir settings;
     CMagCtrlDlg panel(exp, remembered, settings.path().toStdString() + "/", owner);
     return Shoot(panel, owner, shot, [&panel] {
-        StartProgram(panel, {{"1", "00:30:00", "400", "45.0", "00:00:00", "1"},
-                             {"2", "00:30:00", "800", "60.0", "00:05:00", "2"},
-                             {"3", "01:00:00", "300", "30.0", "00:00:00", "1"}});
-        FeedAnHour(panel, 450, 600, 220);
+        StartMagProgram(panel);
+        FeedMagHour(panel);
     });
 }
 

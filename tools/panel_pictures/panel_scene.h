@@ -13,6 +13,13 @@ struct CPanelShot {
     bool running = false;
 };
 
+class CMagCtrlDlg;
+
+// Fills the magnetic panel's step list with a three-step program and starts it.
+void StartMagProgram(CMagCtrlDlg& panel);
+// An hour of combined samples of that program, as the worker would have posted them.
+void FeedMagHour(CMagCtrlDlg& panel);
+
 // The magnetic (overhead) panel on a simulated stirrer, laid out for the screen and grabbed.
 QImage ShootMagPanel(const CPanelShot& shot);
 QImage ShootOhsPanel(const CPanelShot& shot);

@@ -1,0 +1,32 @@
+#include "app/main_window.h"
+
+#include "app/quit_signals.h"
+#include "app/quorvel_app.h"
+#include "app/quorvel_dlg.h"
+#include "app/startup_connection.h"
+#include "app/startup_notice.h"
+#include "widgets/dialog_owner.h"
+#include "widgets/lang_text.h"
+
+namespace quorvel {
+
+namespace {
+constexpr int kSearchingText = 257;
+}
+
+void RunMainWindow(CQuorvelApp& app) {
+    CDiscovery found;
+    {
+        CStartupNotice notice(LangText(kSearchingText));
+        notice.ShowNow();
+        found = DiscoverInstrument(app.g_ExpList);
+    }
+    if (!ReportDiscovery(found)) return;
+    CQuorvelDlg window(app);
+    SetDialogOwner(&window);
+    const CQuitSignals quitSignals([&window] { window.CloseStation(false); });
+    window.exec();
+    SetDialogOwner(nullptr);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,375 @@
+#include "app/quorvel_dlg.h"
+
+#include <QApplication>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include "app/about_dlg.h"
+#include "app/about_info.h"
+#include "app/quorvel_app.h"
+#include "app/run_shutdown.h"
+#include "app/screen_scale.h"
+#include "engine/exp_list.h"
+#include "engine/mag_exp.h"
+#include "engine/ohs_exp.h"
+#include "language/language_info.h"
+#include "panels/busy_cursor.h"
+#include "panels/set_dlg.h"
+#include "panels/work_dlg.h"
+#include "widgets/lang_text.h"
+#include "widgets/my_tip_dlg.h"
+#include "widgets/text_format.h"
+#include "widgets/ui_scale.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kCloseQuestionText = 5;
+constexpr int kRunningCloseQuestionText = 256;
+constexpr int kTitleText = 63;
+constexpr int kPageButtonTexts[3] = {60, 61, 62};
+constexpr int kCaptionFontHeight = 22;
+constexpr int kButtonFontHeight = 20;
+constexpr QRgb kBorderColour = 7168862;  // 0x00BBGGRR
+constexpr QRgb kCurrentPageFill = 0xFF42A6BE;
+
+// A colour stored as 0x00BBGGRR.
+QColor FromBgr(uint32_t bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+QString Title() {
+    return LangText(kTitleText) + QStringLiteral("V2.0.0");
+}
+
+}  // namespace
+
+CQuorvelDlg::CQuorvelDlg(CQuorvelApp& app, QWidget* parent)
+    : CMyBaseDlg(Kind::Popup, parent), app_(app) {
+    // Frameless, but minimisable: window managers honour the minimise hint.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowSystemMenuHint);
+    setWindowTitle(Title());
+    frameColor = FromBgr(kBorderColour);
+    backgroundColor = FromBgr(app.rgbColours[1]);
+    CExpList& list = app.g_ExpList;
+    work_ = std::make_unique<CWorkDlg>(*list.Magnetic(), *list.Overhead(), app.Remembered,
+                                       app.Places.configDir, *this, this);
+    settings_ = std::make_unique<CSetDlg>(
+        *app.LangInfo, [this] { LanguageChosen(); }, this);
+    about_ = std::make_unique<CAboutDlg>([&app] { return GatherAboutInfo(app); }, this);
+    for (QWidget* page :
+         std::initializer_list<QWidget*>{work_.get(), settings_.get(), about_.get()})
+        page->hide();
+}
+
+CQuorvelDlg::~CQuorvelDlg() {
+    // The pages go before the buttons and fonts they were laid out with; the work page
+    // takes the panels with it.
+    about_.reset();
+    settings_.reset();
+    work_.reset();
+}
+
+int CQuorvelDlg::SetEditMode(int code, bool redraw) {
+    if (code == code_) return 1;
+    code_ = code;
+    work_->SetEditMode(code, redraw);
+    return code == 0 ? 2 : 0;
+}
+
+// ---- Initialisation
+
+void CQuorvelDlg::PlaceWindow() {
+    setGeometry(g_WorkArea);
+}
+
+void CQuorvelDlg::CreateChildren() {
+    workButton_.Create(this, kWorkPageButton);
+    setButton_.Create(this, kSetPageButton);
+    aboutButton_.Create(this, kAboutButton);
+    const int kinds[3] = {CMyDlgSizeBt::kMinimize, CMyDlgSizeBt::kSizeToggle, CMyDlgSizeBt::kClose};
+    for (int i = 0; i < 3; ++i) {
+        captionButtons_[i].Create(this, kMinimiseButton + i);
+        captionButtons_[i].SetKind(kinds[i]);
+    }
+}
+
+void CQuorvelDlg::SetDlgFont() {
+    CMyBaseDlg::SetDlgFont();
+    ApplyFonts();
+}
+
+void CQuorvelDlg::ApplyFonts() {
+    captionFont_.SetFont(g_FontFace, ScaleXY(kCaptionFontHeight), 400);
+    for (CMyBt* button : {&workButton_, &setButton_, &aboutButton_})
+        button->SetFont(g_FontFace, ScaleXY(kButtonFontHeight), 400);
+    InvalidateBackground();
+}
+
+void CQuorvelDlg::StyleChildren() {
+    for (CMyBt* button : {&workButton_, &setButton_, &aboutButton_})
+        StylePageButton(*button, false);
+}
+
+void CQuorvelDlg::StylePageButton(CMyBt& button, bool current) {
+    CBtLook look;
+    look.captureBackground = true;  // the caption band's gradient shows around the corners
+    look.outline = {0x66FFFFFF, 0xAAFFFFFF, 0xFFFFFFFF, 0x33FFFFFF};
+    look.fill = {0x1AFFFFFF, 0x40FFFFFF, kCurrentPageFill, 0x10FFFFFF};
+    look.text = {qRgb(255, 255, 255), qRgb(255, 255, 255), qRgb(255, 255, 255),
+                 qRgb(200, 200, 200)};
+    if (current) {
+        look.fill[CMyBt::kNormal] = look.fill[CMyBt::kHover] = kCurrentPageFill;
+        look.outline[CMyBt::kNormal] = look.outline[CMyBt::kHover] = 0xFFFFFFFF;
+    }
+    button.SetLook(look);
+    button.update();
+}
+
+void CQuorvelDlg::LayoutChildren() {
+    CMyBaseDlg::LayoutChildren();
+    captionHeight_ = ScaleY(kCaptionHeight);
+    borderWidth_ = std::max(1, ScaleXY(1));
+    frameWidth = borderWidth_;
+    PlaceChild(&workButton_, 24, 14, 150, 44);
+    PlaceChild(&setButton_, 184, 14, 150, 44);
+    PlaceChild(&aboutButton_, 344, 14, 150, 44);
+    for (int i = 0; i < 3; ++i)
+        PlaceChild(&captionButtons_[i], 1740 + 60 * i, 0, 60, 40);
+    title_ = QRect(ScaleX(520), 0, ScaleX(1200), captionHeight_);
+    const QRect pageRect(borderWidth_, captionHeight_, width() - 2 * borderWidth_,
+                         height() - captionHeight_ - borderWidth_);
+    for (QWidget* page :
+         std::initializer_list<QWidget*>{work_.get(), settings_.get(), about_.get()})
+        page->setGeometry(pageRect);
+    AddExcluded(pageRect);
+    ComputeRegion();
+}
+
+void CQuorvelDlg::SetTexts() {
+    SetButtonTexts();
+}
+
+void CQuorvelDlg::SetButtonTexts() {
+    CMyBt* buttons[3] = {&workButton_, &setButton_, &aboutButton_};
+    for (int i = 0; i < 3; ++i)
+        buttons[i]->SetText(LangText(kPageButtonTexts[i]));
+    setWindowTitle(Title());
+}
+
+void CQuorvelDlg::ShowChildren() {
+    for (CMyBt* button : {&workButton_, &setButton_, &aboutButton_})
+        button->show();
+    for (CMyDlgSizeBt& button : captionButtons_)
+        button.show();
+    // The settings page is made now, so a language switch finds it ready.
+    settings_->InitDialog();
+    about_->InitDialog();
+    ShowPage(kWorkPage);
+}
+
+// ---- Painting
+
+void CQuorvelDlg::DrawBackground(QPainter& painter) {
+    const QRect band(0, 0, width(), captionHeight_);
+    QLinearGradient gradient(band.topLeft(), band.topRight());
+    gradient.setColorAt(0, QColor::fromRgba(app_.argbColours[0]));
+    gradient.setColorAt(1, QColor::fromRgba(app_.argbColours[1]));
+    painter.fillRect(band, gradient);
+    // The frame again over the band, which covered its top and sides.
+    const int bw = borderWidth_;
+    painter.fillRect(QRect(0, 0, width(), bw), frameColor);
+    painter.fillRect(QRect(0, 0, bw, captionHeight_), frameColor);
+    painter.fillRect(QRect(width() - bw, 0, bw, captionHeight_), frameColor);
+    painter.setFont(captionFont_.Font());
+    painter.setPen(Qt::white);
+    DrawFormattedText(painter, title_, Title(),
+                      kTextRight | kTextVCenter | kTextSingleLine | kTextEndEllipsis);
+}
+
+// ---- Commands
+
+void CQuorvelDlg::OnCommand(int id) {
+    switch (id) {
+        case kWorkPageButton:
+            ShowPage(kWorkPage);
+            break;
+        case kSetPageButton:
+            ShowPage(kSetPage);
+            break;
+        case kAboutButton:
+            ShowPage(kAboutPage);
+            break;
+        case kMinimiseButton:
+            showMinimized();
+            break;
+        case kSizeButton:
+            ToggleSize();
+            break;
+        case kCloseButton:
+            CloseStation(true);
+            break;
+        default:
+            break;
+    }
+}
+
+QWidget* CQuorvelDlg::PageWidget(int page) {
+    switch (page) {
+        case kWorkPage:
+            return work_.get();
+        case kSetPage:
+            return settings_.get();
+        case kAboutPage:
+            return about_.get();
+        default:
+            return nullptr;
+    }
+}
+
+CMyBt* CQuorvelDlg::PageButton(int page) {
+    switch (page) {
+        case kWorkPage:
+            return &workButton_;
+        case kSetPage:
+            return &setButton_;
+        case kAboutPage:
+            return &aboutButton_;
+        default:
+            return nullptr;
+    }
+}
+
+void CQuorvelDlg::ShowPage(int page) {
+    QWidget* next = PageWidget(page);
+    if (page == currentPage_ || next == nullptr) return;
+    if (CMyBt* previous = PageButton(currentPage_)) StylePageButton(*previous, false);
+    if (QWidget* previous = PageWidget(currentPage_)) previous->hide();
+    StylePageButton(*PageButton(page), true);
+    currentPage_ = page;
+    next->show();
+}
+
+// ---- Size, moving, minimising
+
+void CQuorvelDlg::ToggleSize() {
+    sizeFactor_ = sizeFactor_ == 1.0 ? kReducedSize : 1.0;
+    const QRect area = g_WorkArea;
+    const int w = static_cast<int>(area.width() * sizeFactor_);
+    const int h = static_cast<int>(area.height() * sizeFactor_);
+    g_ScaleX = w / 1920.0;
+    g_ScaleY = h / 1030.0;
+    g_ScaleXY = 0.5 * g_ScaleX + 0.5 * g_ScaleY;
+    ApplyFonts();
+    settings_->RefreshFonts();
+    work_->RefreshFonts();
+    about_->RefreshFonts();
+    setGeometry(area.x() + (area.width() - w) / 2, area.y() + (area.height() - h) / 2, w, h);
+}
+
+bool CQuorvelDlg::InCaption(const QPoint& point) const {
+    return point.y() < captionHeight_;
+}
+
+void CQuorvelDlg::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && sizeFactor_ != 1.0 &&
+        InCaption(event->position().toPoint())) {
+        pressPoint_ = event->position().toPoint();
+        movePending_ = true;
+        return;
+    }
+    CMyBaseDlg::mousePressEvent(event);
+}
+
+void CQuorvelDlg::mouseMoveEvent(QMouseEvent* event) {
+    // The move starts once the pointer moves, so a double click still reaches the band.
+    if (movePending_ && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - pressPoint_).manhattanLength() >=
+            QApplication::startDragDistance()) {
+        movePending_ = false;
+        ++moveRequests_;
+        if (QWindow* window = windowHandle()) window->startSystemMove();
+        return;
+    }
+    CMyBaseDlg::mouseMoveEvent(event);
+}
+
+void CQuorvelDlg::mouseReleaseEvent(QMouseEvent* event) {
+    movePending_ = false;
+    CMyBaseDlg::mouseReleaseEvent(event);
+}
+
+void CQuorvelDlg::mouseDoubleClickEvent(QMouseEvent* event) {
+    movePending_ = false;
+    if (event->button() == Qt::LeftButton && InCaption(event->position().toPoint())) {
+        ToggleSize();
+        return;
+    }
+    CMyBaseDlg::mouseDoubleClickEvent(event);
+}
+
+void CQuorvelDlg::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) minimised_ = isMinimized();
+    CMyBaseDlg::changeEvent(event);
+}
+
+// ---- Language
+
+void CQuorvelDlg::LanguageChosen() {
+    app_.WriteLangSet();
+    g_FontFace = FontFaceFor(app_.LangInfo->IsChinese());
+    RefreshTexts();
+}
+
+void CQuorvelDlg::RefreshTexts() {
+    ApplyFonts();
+    SetButtonTexts();
+    settings_->RefreshTexts();
+    work_->RefreshTexts();
+    about_->Refresh();
+    InvalidateBackground();
+}
+
+// ---- Closing
+
+QString CQuorvelDlg::CloseQuestion() const {
+    const std::vector<int> running = RunningFunctionTexts(app_.g_ExpList);
+    if (running.empty()) return LangText(kCloseQuestionText);
+    QStringList names;
+    for (const int id : running)
+        names << LangText(id);
+    const QString separator =
+        app_.LangInfo->IsChinese() ? QStringLiteral("、") : QStringLiteral(", ");
+    return QString::fromStdString(FormatText(LangText(kRunningCloseQuestionText).toStdString(),
+                                             {names.join(separator).toStdString()}));
+}
+
+void CQuorvelDlg::reject() {
+    CloseStation(true);
+}
+
+bool CQuorvelDlg::CloseStation(bool ask) {
+    if (closing_) return true;
+    if (ask && CMyTipDlg::AskYesNo(CloseQuestion()) != CMyTipDlg::kYes) return false;
+    // A signal may have closed the station while the question was open.
+    if (closing_) return true;
+    closing_ = true;
+    {
+        const CBusyCursor busy;
+        StopEveryRun(app_.g_ExpList);
+    }
+    // A signal may come while a box is open over the window: it closes too, or the
+    // window's own loop would wait for an operator who is not there.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(top);
+        if (dialog != nullptr && dialog != this && dialog->isVisible()) dialog->reject();
+    }
+    CMyBaseDlg::reject();
+    return true;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "panels/edit_mode_abs.h"
+#include "widgets/my_base_dlg.h"
+#include "widgets/my_bt.h"
+#include "widgets/my_dlg_size_bt.h"
+
+namespace quorvel {
+
+class CAboutDlg;
+class CQuorvelApp;
+class CSetDlg;
+class CWorkDlg;
+
+// The main window: a frameless window over the work area with a painted caption band,
+// the page buttons, the caption buttons and the pages below the band. Every way of
+// closing it goes through one path that asks, stops every running function and joins
+// every worker before the pages go.
+class CQuorvelDlg : public CMyBaseDlg, public CEditModeAbs {
+public:
+    enum : int {
+        kWorkPageButton = 2236,
+        kSetPageButton = 2239,
+        kAboutButton = 1075,
+        kMinimiseButton = 1071,
+        kSizeButton = 1072,
+        kCloseButton = 1073,
+    };
+    enum Page { kNoPage = 0, kWorkPage = 1, kSetPage = 2, kAboutPage = 3 };
+    static constexpr int kCaptionHeight = 72;
+    static constexpr double kReducedSize = 0.88;
+
+    explicit CQuorvelDlg(CQuorvelApp& app, QWidget* parent = nullptr);
+    ~CQuorvelDlg() override;
+
+    // 1 a repeat; else passed to the work page (2 code 0, else 0).
+    int SetEditMode(int code, bool redraw) override;
+    int CurrentCode() const { return code_; }
+    // After a language switch: fonts, button texts and every page's texts.
+    void RefreshTexts();
+    // Full work area <-> 0.88 of it, with the scale factors and fonts to match.
+    void ToggleSize();
+    double SizeFactor() const { return sizeFactor_; }
+    void ShowPage(int page);
+    int CurrentPage() const { return currentPage_; }
+    // The close path. ask: the question first (text 5, or the running functions when
+    // something runs); false when the operator said no. Then every running function is
+    // stopped and every worker joined, and the window closes.
+    bool CloseStation(bool ask);
+    bool Closing() const { return closing_; }
+    bool Minimised() const { return minimised_; }
+    // How often a press on the caption band asked the window system to move the window.
+    int MoveRequests() const { return moveRequests_; }
+
+    void OnCommand(int id) override;
+    void reject() override;
+
+    CWorkDlg& WorkPage() { return *work_; }
+    CSetDlg& SetPage() { return *settings_; }
+    CAboutDlg& AboutPage() { return *about_; }
+
+protected:
+    void PlaceWindow() override;
+    void CreateChildren() override;
+    void SetDlgFont() override;
+    void StyleChildren() override;
+    void LayoutChildren() override;
+    void SetTexts() override;
+    void ShowChildren() override;
+    void DrawBackground(QPainter& painter) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void LanguageChosen();
+    void ApplyFonts();
+    void SetButtonTexts();
+    void StylePageButton(CMyBt& button, bool current);
+    QWidget* PageWidget(int page);
+    CMyBt* PageButton(int page);
+    bool InCaption(const QPoint& point) const;
+    QString CloseQuestion() const;
+
+    CQuorvelApp& app_;
+    std::unique_ptr<CWorkDlg> work_;
+    std::unique_ptr<CSetDlg> settings_;
+    std::unique_ptr<CAboutDlg> about_;
+    CMyBt workButton_;
+    CMyBt setButton_;
+    CMyBt aboutButton_;
+    std::array<CMyDlgSizeBt, 3> captionButtons_;
+    CFontSet captionFont_;
+    QRect title_;
+    int captionHeight_ = kCaptionHeight;
+    int borderWidth_ = 1;
+    double sizeFactor_ = 1.0;
+    int currentPage_ = kNoPage;
+    int code_ = 0;
+    bool minimised_ = false;
+    bool closing_ = false;
+    bool movePending_ = false;  // pressed on the band of the reduced window
+    QPoint pressPoint_;
+    int moveRequests_ = 0;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "panels/exp_page.h"
+#include "panels/mag_ctrl_dlg.h"
+
+namespace quorvel {
+
+// The magnetic stirrer's instrument page: hosts the magnetic panel.
+class CExpMSDlg : public CPanelPage<CMagCtrlDlg> {
+public:
+    CExpMSDlg(CMagExp& exp, CRememberedSettings& remembered, std::string progDir,
+              CEditModeAbs& owner, QWidget* parent = nullptr)
+        : CPanelPage(parent, exp, remembered, std::move(progDir), owner) {}
+};
+
+}  // namespace quorvel

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+
+#include "panels/edit_mode_abs.h"
+#include "widgets/my_base_dlg.h"
+#include "widgets/my_drop_ed.h"
+
+namespace quorvel {
+
+class CLanguageInfo;
+
+// The settings page: the choice of the interface language.
+class CSetDlg : public CMyBaseDlg, public CEditModeAbs {
+public:
+    enum : int { kLanguageSelector = 2260, kLanguageTag = 3 };
+
+    // languageChosen runs after the service took the new choice: it stores the choice,
+    // picks the font face and refreshes every window's texts.
+    CSetDlg(CLanguageInfo& language, std::function<void()> languageChosen,
+            QWidget* parent = nullptr);
+
+    // Only stores the code: 1 a repeat, 2 code 0, else 0.
+    int SetEditMode(int code, bool redraw) override;
+    // After a language switch: fonts and the selector's items in the new language.
+    void RefreshTexts();
+    // After the scale changed: fonts and the selector's metrics.
+    void RefreshFonts();
+
+    CMyCb& LanguageSelector() { return selector_; }
+
+protected:
+    void PrepareData() override;
+    void CreateChildren() override;
+    void SetDlgFont() override;
+    void StyleChildren() override;
+    void LayoutChildren() override;
+    void ShowChildren() override;
+    void DrawBackground(QPainter& painter) override;
+    intptr_t OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) override;
+
+private:
+    void ApplyFonts();
+    void FillItems();
+
+    CLanguageInfo& language_;
+    std::function<void()> languageChosen_;
+    CMyCb selector_;
+    QRect caption_;
+    int code_ = 0;
+};
+
+}  // namespace quorvel

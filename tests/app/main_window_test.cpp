@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "app/about_dlg.h"
+#include "app/quorvel_app.h"
+#include "app/quorvel_dlg.h"
+#include "app/startup_connection.h"
+#include "engine/mag_exp.h"
+#include "language/language_info.h"
+#include "mag_sim_model.h"
+#include "panels/ohs_ctrl_dlg.h"
+#include "panels/set_dlg.h"
+#include "panels/work_dlg.h"
+#include "platform/lang_set.h"
+#include "sim_device.h"
+#include "support/recording_presenters.h"
+#include "support/temp_dir.h"
+#include "widgets/lang_text.h"
+#include "widgets/my_drop_ed.h"
+#include "widgets/my_run_stop_bt.h"
+#include "widgets/my_tip_dlg.h"
+#include "widgets/ui_scale.h"
+#include "widgets/window_id.h"
+
+namespace quorvel {
+namespace {
+
+constexpr int kSpeedRun = 2240;
+constexpr int kHeatRun = 2241;
+
+// The main window on a 1920 x 1030 work area, its boxes answered by a recording presenter
+// and its files in a folder of the test's own.
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.LangInfo = CLanguageInfo::GetInstance();
+        app.LangInfo->language = 1;
+        app.ProgDir = dir.Dir();
+        app.Places.configDir = dir.Dir();
+        app.Places.logDir = dir.Dir() + "log/";
+        g_FontFace = QStringLiteral("Arial");
+        g_WorkArea = QRect(0, 0, 1920, 1030);
+        g_ScaleX = g_ScaleY = g_ScaleXY = 1.0;
+    }
+    void TearDown() override {
+        window.reset();
+        app.LangInfo->language = 1;
+    }
+
+    void Open() {
+        window = std::make_unique<CQuorvelDlg>(app);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    template <class T = QWidget>
+    T* Find(int id) const {
+        return FindById<T>(window.get(), id);
+    }
+    void Click(int id) { QTest::mouseClick(Find(id), Qt::LeftButton); }
+    // Only what the overhead panel shares with its stand-in is read.
+    COhSHostedPanel& OhsPanel() { return window->WorkPage().OhsPage().HostedPanel(); }
+    CMagCtrlDlg& MagPanel() { return window->WorkPage().MagPage().HostedPanel(); }
+    QString LastBox() const { return tips.shown.empty() ? QString() : tips.shown.back().text; }
+
+    test::CTempDir dir;
+    CQuorvelApp app;
+    test::CRecordingTipPresenter tips;
+    CTipPresenterScope tipScope{tips};
+    std::unique_ptr<CQuorvelDlg> window;
+};
+
+TEST_F(MainWindow, StateCodesTravelDownToBothPanelsAndRepeatsGoNoFurther) {
+    Open();
+    struct Step {
+        int code;
+        int result;  // of the main window
+    };
+    const Step steps[] = {{7, 0}, {7, 1}, {8, 0}, {8, 1}, {0, 2}, {0, 1}, {9, 0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.code);
+        EXPECT_EQ(window->SetEditMode(step.code, true), step.result);
+        EXPECT_EQ(OhsPanel().CurrentCode(), step.code);
+        EXPECT_EQ(MagPanel().CurrentCode(), step.code);
+    }
+    // Each window of the chain keeps a repeat to itself: the panels, set to a marker behind
+    // the chain's back, keep it.
+    const std::pair<const char*, CEditModeAbs*> chain[] = {
+        {"main window", window.get()},
+        {"work page", &window->WorkPage()},
+        {"magnetic page", &window->WorkPage().MagPage()},
+        {"overhead page", &window->WorkPage().OhsPage()}};
+    for (const auto& [name, link] : chain) {
+        SCOPED_TRACE(name);
+        MagPanel().SetEditMode(6, false);
+        OhsPanel().SetEditMode(6, false);
+        EXPECT_EQ(link->SetEditMode(9, true), 1);
+        EXPECT_EQ(MagPanel().CurrentCode(), 6);
+        EXPECT_EQ(OhsPanel().CurrentCode(), 6);
+    }
+    EXPECT_EQ(window->SetPage().SetEditMode(9, true), 0);
+    EXPECT_EQ(window->SetPage().SetEditMode(9, true), 1);
+}
+
+TEST_F(MainWindow, TheLanguageSelectorSitsAtItsScaledPlace) {
+    Open();
+    Click(CQuorvelDlg::kSetPageButton);
+    auto* selector = Find<CMyCb>(CSetDlg::kLanguageSelector);
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->geometry(), QRect(88, 10, 200, 40));
+    EXPECT_TRUE(selector->isVisible());
+    EXPECT_EQ(selector->Items(), (QStringList{LangText(139), LangText(140)}));
+    EXPECT_EQ(selector->SelectedIndex(), 1);
+}
+
+TEST_F(MainWindow, ChoosingALanguageStoresItAndRelabelsEveryWindow) {
+    Open();
+    Click(CQuorvelDlg::kSetPageButton);
+    auto* selector = Find<CMyCb>(CSetDlg::kLanguageSelector);
+    selector->SelectItem(0, false);  // as choosing the row does: 7054 with tag 3
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.LangInfo->IsChinese(); }));
+    int32_t stored = -1;
+    EXPECT_EQ(ReadLangSet(dir.Dir(), 1033, &stored), 0);
+    EXPECT_EQ(stored, 0);
+    EXPECT_EQ(g_FontFace, QStringLiteral("黑体"));
+    EXPECT_EQ(Find<CMyBt>(CQuorvelDlg::kWorkPageButton)->Text(), QString("实验"));
+    EXPECT_EQ(Find<CMyBt>(CQuorvelDlg::kAboutButton)->Text(), LangText(62));
+    EXPECT_EQ(Find(kSpeedRun)->accessibleName(), LangText(71));
+    EXPECT_EQ(selector->Items(), (QStringList{LangText(139), LangText(140)}));
+    EXPECT_EQ(selector->SelectedIndex(), 0);
+    EXPECT_EQ(OhsPanel().Font().family(), QStringLiteral("黑体"));
+    EXPECT_EQ(window->windowTitle(), LangText(63) + "V2.0.0");
+
+    selector->SelectItem(1, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.LangInfo->IsEnglish(); }));
+    EXPECT_EQ(g_FontFace, QStringLiteral("Arial"));
+    EXPECT_EQ(Find<CMyBt>(CQuorvelDlg::kWorkPageButton)->Text(), QString("Experiment"));
+    EXPECT_EQ(Find(kSpeedRun)->accessibleName(), QString("Start stirring"));
+}
+
+TEST_F(MainWindow, PageButtonsShowTheirPageAndTheShownPagesButtonDoesNothing) {
+    Open();
+    struct Case {
+        int button;
+        int page;
+    };
+    const Case cases[] = {{CQuorvelDlg::kWorkPageButton, 1}, {CQuorvelDlg::kSetPageButton, 2},
+                          {CQuorvelDlg::kSetPageButton, 2},  {CQuorvelDlg::kAboutButton, 3},
+                          {CQuorvelDlg::kWorkPageButton, 1}, {CQuorvelDlg::kWorkPageButton, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Click(c.button);
+        EXPECT_EQ(window->CurrentPage(), c.page);
+        EXPECT_EQ(window->WorkPage().isVisible(), c.page == 1);
+        EXPECT_EQ(window->SetPage().isVisible(), c.page == 2);
+        EXPECT_EQ(window->AboutPage().isVisible(), c.page == 3);
+    }
+    // The overhead page is never shown, but its panel is made and laid out.
+    EXPECT_FALSE(window->WorkPage().OhsPage().isVisible());
+    EXPECT_TRUE(window->WorkPage().OhsPage().HostedPanel().IsInitialized());
+    EXPECT_EQ(window->WorkPage().OhsPage().HostedPanel().size(), window->WorkPage().size());
+}
+
+TEST_F(MainWindow, TheSizeToggleGoesBetweenTheWorkAreaAndItsReducedSize) {
+    Open();
+    const QPoint onBand(900, 30);
+    struct Case {
+        const char* how;
+        QRect geometry;
+        double scaleX;
+    };
+    // 0.88 of 1920 x 1030 is 1689 x 906, centred.
+    const QRect reduced((1920 - 1689) / 2, (1030 - 906) / 2, 1689, 906);
+    const Case cases[] = {{"button", reduced, 1689 / 1920.0},
+                          {"button", QRect(0, 0, 1920, 1030), 1.0},
+                          {"double click", reduced, 1689 / 1920.0},
+                          {"double click", QRect(0, 0, 1920, 1030), 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (std::string(c.how) == "button") {
+            Click(CQuorvelDlg::kSizeButton);
+        } else {
+            QTest::mouseDClick(window.get(), Qt::LeftButton, {}, onBand);
+        }
+        EXPECT_EQ(window->geometry(), c.geometry);
+        EXPECT_DOUBLE_EQ(g_ScaleX, c.scaleX);
+        EXPECT_DOUBLE_EQ(g_ScaleY, c.geometry.height() / 1030.0);
+        EXPECT_DOUBLE_EQ(g_ScaleXY, 0.5 * g_ScaleX + 0.5 * g_ScaleY);
+        EXPECT_EQ(MagPanel().Font().pixelSize(), ScaleXY(18));
+        EXPECT_EQ(OhsPanel().Font().pixelSize(), ScaleXY(18));
+        EXPECT_EQ(window->WorkPage().size(),
+                  QSize(c.geometry.width() - 2, c.geometry.height() - ScaleY(72) - 1));
+    }
+    // A double click below the band changes nothing.
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, QPoint(900, 80 + 900));
+    EXPECT_EQ(window->SizeFactor(), 1.0);
+}
+
+TEST_F(MainWindow, TheBandDragsTheWindowOnlyInTheReducedSize) {
+    Open();
+    struct Case {
+        bool reduced;
+        QPoint press;
+        int moves;  // requests to the window system so far
+    };
+    const Case cases[] = {
+        {false, {900, 30}, 0}, {true, {900, 30}, 1}, {true, {900, 300}, 1}, {false, {900, 30}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press.y());
+        if ((window->SizeFactor() != 1.0) != c.reduced) window->ToggleSize();
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, c.press);
+        QMouseEvent move(QEvent::MouseMove, c.press + QPoint(40, 10),
+                         window->mapToGlobal(c.press + QPoint(40, 10)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(window.get(), &move);
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, c.press + QPoint(40, 10));
+        EXPECT_EQ(window->MoveRequests(), c.moves);
+    }
+}
+
+TEST_F(MainWindow, EveryWayOfClosingAsksFirst) {
+    Open();
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"close button", [&] { Click(CQuorvelDlg::kCloseButton); }},
+        {"Escape", [&] { QTest::keyClick(window.get(), Qt::Key_Escape); }},
+        {"window manager", [&] { window->close(); }},
+    };
+    for (const auto& [how, close] : ways) {
+        SCOPED_TRACE(how);
+        tips.shown.clear();
+        tips.answer = CMyTipDlg::kNo;
+        close();
+        ASSERT_EQ(tips.shown.size(), 1u);
+        EXPECT_EQ(tips.shown[0].form, 2);
+        EXPECT_EQ(tips.shown[0].text, LangText(5));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->Closing());
+    }
+    tips.answer = CMyTipDlg::kYes;
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(window->Closing());
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindow, ClosingDuringARunSaysWhatRunsAndSwitchesItOffFirst) {
+    auto model = std::make_unique<sim::CMagSimModel>(9);
+    sim::CMagSimModel* instrument = model.get();
+    sim::CSimDevice device(std::move(model), {});
+    ASSERT_EQ(device.Start(), 0);
+    app.g_ExpList.Magnetic()->listPorts = [&] {
+        return std::vector<std::string>{device.PortPath()};
+    };
+    ASSERT_TRUE(ConnectAtStartup(app.g_ExpList));
+    Open();
+    Find<CMyEd>(2300)->SetText(QStringLiteral("400"));
+    Find<CMyEd>(2301)->SetText(QStringLiteral("40"));
+    FindById<CMyCb>(window.get(), 2258)->SelectItem(0);
+    Click(kSpeedRun);
+    Click(kHeatRun);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const sim::CMagSimState state = instrument->State();
+        return state.stirOn && state.heatOn;
+    }));
+    ASSERT_EQ(tips.shown.size(), 0u) << LastBox().toStdString();
+
+    tips.answer = CMyTipDlg::kNo;
+    Click(CQuorvelDlg::kCloseButton);
+    EXPECT_EQ(LastBox(), QString("Still running: stirring, heating. Exiting stops them first "
+                                 "(motor and heater off). Do you want to exit the program?"));
+    EXPECT_TRUE(instrument->State().stirOn) << "a no leaves the runs alone";
+
+    tips.answer = CMyTipDlg::kYes;
+    Click(CQuorvelDlg::kCloseButton);
+    EXPECT_TRUE(window->Closing());
+    const CMagExp& exp = *app.g_ExpList.Magnetic();
+    EXPECT_FALSE(exp.SpeedThread);
+    EXPECT_FALSE(exp.TemThread);
+    EXPECT_FALSE(instrument->State().stirOn);
+    EXPECT_FALSE(instrument->State().heatOn);
+    window.reset();  // the panels go only now; nothing is left to post to them
+    QTest::qWait(50);
+}
+
+TEST_F(MainWindow, QuietCloseSkipsTheQuestionAndClosesAnOpenBox) {
+    Open();
+    bool boxReturned = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(100, [&] { EXPECT_TRUE(window->CloseStation(false)); });
+        CMyTipDlg::Run(CMyTipDlg::kNotice, QStringLiteral("a box nobody answers"), window.get());
+        boxReturned = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxReturned; }, 5000));
+    EXPECT_TRUE(tips.shown.empty());
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindow, TheAboutPageSaysWhatSupportNeeds) {
+    Open();
+    Click(CQuorvelDlg::kAboutButton);
+    const CAboutInfo& info = window->AboutPage().Info();
+    EXPECT_EQ(info.program, QString("Quorvel Stirrer Station V2.0.0"));
+    EXPECT_EQ(info.qtVersion, QString::fromLatin1(qVersion()));
+    EXPECT_EQ(info.instrument, LangText(261));
+    EXPECT_EQ(info.logDir, QString::fromStdString(dir.Dir() + "log/"));
+    EXPECT_EQ(info.settingsFile, QString::fromStdString(dir.Dir() + "SoftParameter.ini"));
+    EXPECT_NE(Find<CMyBt>(CAboutDlg::kOpenLogFolder), nullptr);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,219 @@
+// The station and the simulator as separate processes on a virtual display; the real
+// window is used with the pointer and keys of xdotool.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CChildProcess;
+
+const std::string kBin = QUORVEL_BIN_DIR;
+const char kTitle[] = "Quorvel Stirrer Station V2.0.0";
+
+bool Exists(const std::string& path) {
+    return access(path.c_str(), X_OK) == 0;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A program folder of the test's own: a copy of the station beside the text table and the
+// pictures, English texts, and the remembered set values a run needs.
+class CStationFolder {
+public:
+    CStationFolder() {
+        fs::copy_file(kBin + "quorvel-station", dir.Dir() + "quorvel-station");
+        for (const char* folder : {"language", "BkPic"})
+            fs::create_directory_symlink(kBin + folder, dir.Dir() + folder);
+        std::ofstream(dir.Dir() + "language.set", std::ios::binary).write("\1\0\0\0", 4);
+        std::ofstream(dir.Dir() + "SoftParameter.ini")
+            << "[MagnetStir]\nMS_SetSpeed=400\nMS_TemCtrlMode=1\nMS_SetTem=40\n";
+    }
+    std::string Program() const { return dir.Dir() + "quorvel-station"; }
+    test::CTempDir dir;
+};
+
+// The size of a window as xdotool reports it ("Geometry: 1920x1080").
+std::string SizeOf(const std::string& geometry) {
+    const size_t at = geometry.find("Geometry: ");
+    return at == std::string::npos ? geometry
+                                   : geometry.substr(at + 10, geometry.find('\n', at) - at - 10);
+}
+
+// A virtual display of its own, and xdotool on it.
+class StationEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xdotool"))
+            GTEST_SKIP() << "needs Xvfb and xdotool";
+        xvfb_ = std::make_unique<CChildProcess>(
+            std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0",
+                                     "1920x1080x24", "-nolisten", "tcp"});
+        display_ = ":" + xvfb_->ReadLine();
+        ASSERT_NE(display_, ":");
+    }
+
+    std::unique_ptr<CChildProcess> Station(const std::string& ports) {
+        return std::make_unique<CChildProcess>(
+            std::vector<std::string>{folder_.Program()},
+            std::vector<std::string>{"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb",
+                                     "QUORVEL_PORTS=" + ports,
+                                     "XDG_RUNTIME_DIR=" + runtime_.Dir()});
+    }
+
+    // Runs xdotool on the display; its output, or "" when it failed or took over 20 s.
+    std::string Xdo(const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {"/usr/bin/xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<std::string> env = {"DISPLAY=" + display_};
+        CChildProcess xdo(std::move(argv), std::move(env));
+        std::string out;
+        if (xdo.Wait(20000, &out) != 0) out.clear();
+        return out;
+    }
+    // The id of the first window whose name matches, once it is shown.
+    std::string WaitForWindow(const std::string& name) {
+        std::string id = Xdo({"search", "--sync", "--onlyvisible", "--name", name});
+        return id.substr(0, id.find('\n'));
+    }
+    // Starts speed and heating on the window, then ends the station with the signal.
+    void RunAndSignal(int signal);
+    // The window's size once it is the expected one, or the last one seen after 5 s.
+    std::string WaitForSize(const std::string& window, const std::string& expected) {
+        std::string size;
+        for (int waited = 0; waited < 5000 && size != expected; waited += 100) {
+            size = SizeOf(Xdo({"getwindowgeometry", window}));
+            if (size != expected) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return size;
+    }
+    void ClickAt(int x, int y) {
+        Xdo({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+    }
+
+    CStationFolder folder_;
+    test::CTempDir runtime_;
+    std::unique_ptr<CChildProcess> xvfb_;
+    std::string display_;
+};
+
+// Waits until the file holds the text.
+bool WaitForText(const std::string& path, const std::string& text, int ms = 15000) {
+    for (int waited = 0; waited < ms; waited += 50) {
+        if (ReadFile(path).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST_F(StationEndToEnd, RunsStartedOnTheWindowAreSwitchedOffWhenTheStationIsTerminated) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        RunAndSignal(signal);
+        if (HasFatalFailure()) return;
+    }
+}
+
+void StationEndToEnd::RunAndSignal(int signal) {
+    const std::string transcript = folder_.dir.Dir() + "wire-" + std::to_string(signal) + ".txt";
+    CChildProcess sim({kBin + "quorvel-sim", "--model", "9", "--transcript", transcript});
+    const std::string port = sim.ReadLine();
+    auto station = Station(port);
+    ASSERT_FALSE(WaitForWindow(kTitle).empty());
+    // 1920 x 1080 without a panel: the design grid scaled by 1.0 and 1080 / 1030, below the
+    // 75-pixel band. The speed and heating buttons sit in the rows at 250 and 306.
+    ClickAt(1 + 636 + 87, 75 + static_cast<int>((250 + 22) * 1080 / 1030.0));
+    ASSERT_TRUE(WaitForText(transcript, "> FE C3 01")) << ReadFile(transcript);
+    ClickAt(1 + 636 + 87, 75 + static_cast<int>((306 + 22) * 1080 / 1030.0));
+    ASSERT_TRUE(WaitForText(transcript, "> FE C4 01")) << ReadFile(transcript);
+    ASSERT_TRUE(WaitForText(transcript, "> FE C0 01 90"));  // 400 rpm
+
+    station->Signal(signal);
+    EXPECT_EQ(station->Wait(30000), 0);
+    const std::string wire = ReadFile(transcript);
+    const size_t motorOff = wire.rfind("> FE C3 00");
+    const size_t heaterOff = wire.rfind("> FE C4 00");
+    ASSERT_NE(motorOff, std::string::npos) << wire;
+    ASSERT_NE(heaterOff, std::string::npos) << wire;
+    EXPECT_GT(motorOff, wire.rfind("> FE C3 01"));
+    EXPECT_GT(heaterOff, wire.rfind("> FE C4 01"));
+    // Nothing was asked of the instrument after the stops.
+    const size_t lastRequest = wire.rfind("> FE");
+    EXPECT_LE(lastRequest, std::max(motorOff, heaterOff)) << wire.substr(lastRequest);
+}
+
+TEST_F(StationEndToEnd, TheLanguageAndTheSizeChangeOnTheRealWindow) {
+    CChildProcess sim({kBin + "quorvel-sim", "--model", "9"});
+    auto station = Station(sim.ReadLine());
+    const std::string window = WaitForWindow(kTitle);
+    ASSERT_FALSE(window.empty());
+    const double sy = 1080 / 1030.0;
+    // The settings page, then its selector (88, 10, 200 x 40 below the band) and the first
+    // row of its list, which opens under it.
+    ClickAt(184 + 75, static_cast<int>(36 * sy));
+    ClickAt(1 + 188, 75 + static_cast<int>(30 * sy));
+    ClickAt(1 + 188, 75 + static_cast<int>(50 * sy) + static_cast<int>(20 * sy) + 1);
+    EXPECT_FALSE(WaitForWindow("Quorvel 搅拌器控制软件 V2.0.0").empty());
+    EXPECT_EQ(ReadFile(folder_.dir.Dir() + "language.set"), std::string("\0\0\0\0", 4));
+
+    ClickAt(1800 + 30, static_cast<int>(20 * sy));  // the size toggle
+    EXPECT_EQ(WaitForSize(window, "1689x950"), "1689x950");
+    // A double click on the band of the reduced window, which now starts at (115, 65).
+    Xdo({"mousemove", "900", "90", "click", "--repeat", "2", "--delay", "80", "1"});
+    EXPECT_EQ(WaitForSize(window, "1920x1080"), "1920x1080");
+    station->Signal(SIGTERM);
+    EXPECT_EQ(station->Wait(30000), 0);
+}
+
+TEST_F(StationEndToEnd, WithoutAnInstrumentTheStationSaysSoAndRunsOn) {
+    auto station = Station(folder_.dir.Dir() + "no-such-port");
+    const std::string box = WaitForWindow("No stirrer answered on any serial port");
+    ASSERT_FALSE(box.empty());
+    const std::string name = Xdo({"getwindowname", box});
+    EXPECT_NE(name.find("try again"), std::string::npos) << "text 56, then text 59: " << name;
+    Xdo({"mousemove", "960", "540", "key", "Escape"});
+    ASSERT_FALSE(WaitForWindow(kTitle).empty());
+    station->Signal(SIGTERM);
+    EXPECT_EQ(station->Wait(30000), 0);
+}
+
+TEST_F(StationEndToEnd, ANoticeShowsWhileThePortsAreSearched) {
+    // The first handshake goes unanswered, so the search waits out its time limit.
+    CChildProcess sim({kBin + "quorvel-sim", "--model", "9", "--fault", "noreply:0xA0:1"});
+    auto station = Station(sim.ReadLine());
+    EXPECT_FALSE(WaitForWindow("Searching the serial ports for the stirrer").empty());
+    ASSERT_FALSE(WaitForWindow(kTitle).empty());
+    station->Signal(SIGTERM);
+    EXPECT_EQ(station->Wait(30000), 0);
+}
+
+TEST_F(StationEndToEnd, WithoutALogFolderTheStationSaysSoAndEnds) {
+    std::ofstream(folder_.dir.Dir() + "log") << "a file where the log folder should be";
+    CChildProcess sim({kBin + "quorvel-sim", "--model", "9"});
+    auto station = Station(sim.ReadLine());
+    const std::string box = WaitForWindow("communication log could not be created");
+    ASSERT_FALSE(box.empty());
+    const std::string name = Xdo({"getwindowname", box});
+    EXPECT_EQ(name.substr(0, name.size() - 1).find("Make sure the stirrer"), std::string::npos)
+        << "text 57 comes alone: " << name;
+    Xdo({"mousemove", "960", "540", "key", "Escape"});
+    EXPECT_EQ(station->Wait(30000), 0);
+}
+
+}  // namespace
+}  // namespace quorvel

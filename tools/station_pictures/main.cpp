@@ -1,0 +1,145 @@
+// Photographs the whole station (main window, pages and panel) on a simulated stirrer:
+// the work page idle and during a program run, the settings page, the About page and the
+// reduced size, for three screens and in both languages, as PNG files:
+// station_pictures <folder>.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QThread>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/quorvel_app.h"
+#include "app/quorvel_dlg.h"
+#include "app/startup_connection.h"
+#include "engine/mag_exp.h"
+#include "language/language_info.h"
+#include "mag_sim_model.h"
+#include "panel_scene.h"
+#include "panels/work_dlg.h"
+#include "sim_device.h"
+#include "widgets/font_faces.h"
+#include "widgets/my_tip_dlg.h"
+#include "widgets/picture.h"
+#include "widgets/tip_presenter.h"
+#include "widgets/ui_scale.h"
+
+using namespace quorvel;
+
+namespace {
+
+// Every question is answered yes; no box is shown while photographing.
+class CYesPresenter : public CTipPresenter {
+public:
+    int Present(int /*form*/, const QString& /*text*/) override { return CMyTipDlg::kYes; }
+};
+
+struct CScreen {
+    const char* name;
+    QSize size;
+    double ratio;
+};
+
+// A desktop with a 50-pixel panel at the bottom.
+void SetScreen(QSize screen) {
+    g_ScreenCx = screen.width();
+    g_ScreenCy = screen.height();
+    g_WorkArea = QRect(QPoint(0, 0), QSize(screen.width(), screen.height() - 50));
+    g_ScaleX = screen.width() / 1920.0;
+    g_ScaleY = g_WorkArea.height() / 1030.0;
+    g_ScaleXY = (g_ScaleX + g_ScaleY) / 2;
+}
+
+void Settle(int ms) {
+    for (int waited = 0; waited < ms; waited += 20) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+// The screen as the operator sees it: the desktop, and the window where it is.
+QImage Shoot(QWidget& window, const CScreen& screen) {
+    QImage picture(screen.size * screen.ratio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(screen.ratio);
+    picture.fill(QColor(0x3A, 0x3F, 0x47));
+    window.render(&picture, window.pos());
+    return picture;
+}
+
+enum class Scene { kIdle, kRunning, kSettings, kAbout, kReduced };
+
+QImage ShootStation(const CScreen& screen, int language, Scene scene, const std::string& dir) {
+    SetScreen(screen.size);
+    sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(9), {});
+    device.Start();
+    CQuorvelApp app;
+    app.LangInfo = CLanguageInfo::GetInstance();
+    app.LangInfo->language = language;
+    app.ProgDir = dir;
+    app.g_ExpList.Magnetic()->listPorts = [&] {
+        return std::vector<std::string>{device.PortPath()};
+    };
+    ConnectAtStartup(app.g_ExpList);
+    CQuorvelDlg window(app);
+    window.show();
+    Settle(200);
+    CMagCtrlDlg& panel = window.WorkPage().MagPage().HostedPanel();
+    if (scene == Scene::kRunning) {
+        StartMagProgram(panel);
+        FeedMagHour(panel);
+    }
+    if (scene == Scene::kSettings) window.ShowPage(CQuorvelDlg::kSetPage);
+    if (scene == Scene::kAbout) window.ShowPage(CQuorvelDlg::kAboutPage);
+    if (scene == Scene::kReduced) window.ToggleSize();
+    Settle(300);
+    const QImage picture = Shoot(window, screen);
+    if (scene == Scene::kRunning) panel.OnCommand(CCtrlPanel::kProgramRun);
+    if (scene == Scene::kReduced) window.ToggleSize();
+    return picture;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: station_pictures <folder>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+    InstallFontFaces();
+    if (!QDir(PictureDir()).exists()) SetPictureDir(QStringLiteral(QUORVEL_PICTURE_SOURCE));
+    CYesPresenter yes;
+    const CTipPresenterScope answers(yes);
+    // Settings written by the panel go to a folder of the tool's own.
+    const std::string dir = (std::filesystem::temp_directory_path() / "station-pictures/").string();
+    std::filesystem::create_directories(dir);
+    const CScreen screens[] = {{"1920x1080", {1920, 1080}, 1.0},
+                               {"1366x768", {1366, 768}, 1.0},
+                               {"3840x2160", {1920, 1080}, 2.0}};
+    const std::pair<Scene, const char*> scenes[] = {{Scene::kIdle, "idle"},
+                                                    {Scene::kRunning, "running"},
+                                                    {Scene::kSettings, "settings"},
+                                                    {Scene::kAbout, "about"},
+                                                    {Scene::kReduced, "reduced"}};
+    bool ok = true;
+    for (const int language : {0, 1}) {
+        g_FontFace = language == 0 ? QStringLiteral("黑体") : QStringLiteral("Arial");
+        for (const CScreen& screen : screens) {
+            for (const auto& [scene, sceneName] : scenes) {
+                const QImage picture = ShootStation(screen, language, scene, dir);
+                const QString name =
+                    QStringLiteral("%1/station-%2-%3-%4.png")
+                        .arg(folder, language == 0 ? "zh" : "en", screen.name, sceneName);
+                ok &= picture.save(name);
+            }
+        }
+    }
+    return ok ? 0 : 1;
+}
