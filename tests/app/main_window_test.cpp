@@ -64,7 +64,7 @@ protected:
     }
     void Click(int id) { QTest::mouseClick(Find(id), Qt::LeftButton); }
     // Only what the overhead panel shares with its stand-in is read.
-    COhSHostedPanel& OhsPanel() { return window->WorkPage().OhsPage().HostedPanel(); }
+    COverheadCtrlDlg& OhsPanel() { return window->WorkPage().OhsPage().HostedPanel(); }
     CMagCtrlDlg& MagPanel() { return window->WorkPage().MagPage().HostedPanel(); }
     QString LastBox() const { return tips.shown.empty() ? QString() : tips.shown.back().text; }
 
