@@ -15,6 +15,7 @@
 #include "platform/stop_context.h"
 #include "support/exp_rig.h"
 #include "support/request_frame.h"
+#include "support/temp_dir.h"
 
 namespace quorvel {
 namespace {
@@ -154,6 +155,8 @@ TEST(RunControl, AThreadTheSystemRefusesGivesTheStartFailureCode) {
     if (kSanitized) GTEST_SKIP() << "the sanitizers' own allocations fail first";
     CMagExp mag;
     COhSExp ohs;
+    const test::CTempDir runs;
+    mag.journalFolder = runs.Dir();
     test::CRecordingTarget panel;
     const pid_t child = fork();
     if (child == 0) {
