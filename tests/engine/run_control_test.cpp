@@ -52,6 +52,7 @@ TEST(RunControl, AFailedMotorOffStillSwitchesTheHeaterOff) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CMagExpRig rig(c.model);
+        rig.exp.linkGraceMs = 0;  // a refused motor-off ends the program at once
         rig.exp.AppendStep(MagStepPrm{c.panelStop ? 60.0f : 1.0f, 300, 40.0f, 0.0f, 1});
         ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kProgram, &rig.panel), 0);
         ASSERT_TRUE(rig.panel.WaitFor(WM_RECORD_DATA, 1, 5000));
