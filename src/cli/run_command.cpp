@@ -219,6 +219,7 @@ private:
         }
         if (m.msg == WM_LINK_STATE) {
             TellLinkState(m.lParam);
+            exp_.journal.SyncIfDue();
             return false;
         }
         if (m.msg != WM_PROGRAM_END && m.msg != WM_RECORD_END) return false;

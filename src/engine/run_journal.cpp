@@ -145,13 +145,21 @@ void CRunJournal::Append(const std::string& line) {
         return;
     }
     ++samples_;
-    if (MonotonicMs() - lastSyncMs_ >= kSyncEveryMs) {
-        if (fdatasync(fd_.Get()) != 0) {
-            FailLocked(csvPath_ + ": " + ErrnoText(errno));
-            return;
-        }
-        lastSyncMs_ = MonotonicMs();
+    SyncIfDueLocked();
+}
+
+void CRunJournal::SyncIfDue() {
+    std::lock_guard lock(mutex_);
+    SyncIfDueLocked();
+}
+
+void CRunJournal::SyncIfDueLocked() {
+    if (state_ != CJournalState::kWriting || MonotonicMs() - lastSyncMs_ < kSyncEveryMs) return;
+    if (fdatasync(fd_.Get()) != 0) {
+        FailLocked(csvPath_ + ": " + ErrnoText(errno));
+        return;
     }
+    lastSyncMs_ = MonotonicMs();
 }
 
 void CRunJournal::Close(const std::string& how) {

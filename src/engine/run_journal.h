@@ -37,6 +37,9 @@ public:
              CJournalFacts facts);
     // Writes one sample line (with its "\n") at once.
     void Append(const std::string& line);
+    // Syncs what was written when the last sync is a minute old: for the seconds in which
+    // no sample comes (the instrument stopped answering).
+    void SyncIfDue();
     // Ends the journal: the export's closing empty line, a sync, and the facts with the end
     // time, how the run ended and its number of samples. Nothing when none is open.
     void Close(const std::string& how);
@@ -52,6 +55,7 @@ public:
 
 private:
     void FailLocked(const std::string& reason);
+    void SyncIfDueLocked();
     void WriteFactsLocked(const std::string& state);
     void CloseLocked(const std::string& how);
 
