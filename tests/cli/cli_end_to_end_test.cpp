@@ -92,6 +92,27 @@ TEST(CliEndToEnd, ARunCompletesAndWritesItsSamples) {
                 HasSubstr("ending=completed\n"));
 }
 
+// With the grace period a bad reply is waited out: the program completes.
+TEST(CliEndToEnd, ABadReplyNoLongerEndsAnUnattendedRun) {
+    test::CTempDir dir;
+    CMagStepMng program;
+    program.AppendStep(MagStepPrm{4.0f, 300, 40.0f, 0.0f, 1});
+    ASSERT_EQ(program.SaveProgram(dir.File("four.proc")), 0);
+    CSimProcess sim({"--model", "9", "--fault", "badchecksum:0xC6:1:0:2"});
+    std::string out, err;
+    EXPECT_EQ(Cli({"run", dir.File("four.proc"), "--port", sim.port, "--lang", "en", "--journal",
+                   dir.File("runs"), "--grace", "20"},
+                  &out, &err),
+              0)
+        << err;
+    EXPECT_THAT(out, HasSubstr("outcome=completed"));
+    EXPECT_THAT(err, HasSubstr("Connection lost, retrying (20 s left)"));
+    EXPECT_THAT(err, HasSubstr("Connection restored"));
+    std::string usage;
+    EXPECT_EQ(Cli({"record", "--seconds", "1", "--grace", "-1"}, &out, &usage), 2);
+    EXPECT_THAT(usage, HasSubstr("--grace takes whole seconds"));
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::stringstream in(text);
