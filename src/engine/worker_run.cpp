@@ -54,9 +54,13 @@ CTickResult CWorkerRun::Recover(const std::function<int()>& restore) {
     if (Stopped()) return CTickResult::kStopped;
     if (channel_ == nullptr || graceMs_ <= 0) return CTickResult::kFailed;
     const int64_t until = MonotonicMs() + graceMs_;
+    const CExchangeRecord firstFailure = channel_->LastFailure();
     for (;;) {
         const int64_t left = until - MonotonicMs();
-        if (left <= 0) return FailureOf(*this);
+        if (left <= 0) {
+            channel_->NoteFailure(firstFailure);
+            return FailureOf(*this);
+        }
         const int64_t t0 = MonotonicMs();
         const auto seconds = static_cast<intptr_t>((left + 999) / 1000);
         if (!Post(WM_LINK_STATE, endMessage_, seconds) || !EndTick(t0, kRetryMs))

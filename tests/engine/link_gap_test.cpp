@@ -118,6 +118,7 @@ TEST(LinkGap, AGapLongerThanTheGraceEndsTheRunWithItsFailure) {
     EXPECT_EQ(lost.front().lParam, 3) << "seconds of the grace left";
     EXPECT_GE(rig.panel.Messages().back().atMs - lost.front().atMs, 2900);
     EXPECT_FALSE(GapOf(rig.panel.Messages()).back);
+    EXPECT_NE(rig.exp.LastFailure().code, CMD_HANDSHAKE) << "the command that failed first";
 }
 
 // A reply that fails its check no longer ends a run: the next second it goes on.
