@@ -1,6 +1,7 @@
 #include "engine/unfinished_runs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,8 +20,10 @@ constexpr size_t kMaxFactsBytes = 1 << 20;
 }  // namespace
 
 int64_t CountJournalSamples(const std::string& csvPath) {
+    // The path comes from a file anyone may have edited: only a regular file is read.
     const CUniqueFd fd(open(csvPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.IsOpen()) return 0;
+    struct stat st {};
+    if (!fd.IsOpen() || fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     int64_t lines = 0;
     bool headerDone = false;
     char previous = '\n';

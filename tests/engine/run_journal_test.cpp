@@ -139,6 +139,11 @@ TEST(RunJournal, AnUnfinishedJournalIsReportedOnceAndKept) {
     EXPECT_TRUE(TakeUnfinishedRuns(dir.Dir()).empty()) << "reported once";
     EXPECT_EQ(dir.EntryCount(), 2u) << "nothing deleted";
     EXPECT_TRUE(TakeUnfinishedRuns(dir.File("missing")).empty());
+    // A facts file that someone pointed at a device is read without hanging.
+    dir.Write("odd.run", "state=running\ncsv=/dev/zero\nstarted=x\n");
+    const auto odd = TakeUnfinishedRuns(dir.Dir());
+    ASSERT_EQ(odd.size(), 1u);
+    EXPECT_EQ(odd[0].samples, 0);
 }
 
 TEST(RunJournal, RunsStartedInOneSecondGetFilesOfTheirOwn) {
