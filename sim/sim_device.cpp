@@ -97,11 +97,12 @@ void CSimDevice::Stop() {
     wakeFd_ = -1;
 }
 
-void CSimDevice::Vanish(int backAfterMs) {
+void CSimDevice::Vanish(int backAfterMs, const std::string& backAt) {
     {
         std::lock_guard lock(controlMutex_);
         vanishPending_ = true;
         vanishBackMs_ = backAfterMs;
+        vanishBackAt_ = backAt;
     }
     Wake();
 }
@@ -124,6 +125,7 @@ void CSimDevice::TakeVanishRequest(int64_t* backAtNs) {
     pty_.Close();
     parser_.Reset();
     present_ = false;
+    if (!vanishBackAt_.empty()) portPath_ = vanishBackAt_;
     *backAtNs = vanishBackMs_ < 0 ? -1 : NowNs() + vanishBackMs_ * kMsNs;
 }
 

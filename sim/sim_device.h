@@ -34,9 +34,9 @@ public:
     void Stop();
     const std::string& PortPath() const { return portPath_; }
 
-    // The device disappears now and comes back at the same path after backAfterMs
-    // (never when negative).
-    void Vanish(int backAfterMs);
+    // The device disappears now and comes back after backAfterMs (never when negative),
+    // at the same path, or at backAt when given (an adapter that gets another name).
+    void Vanish(int backAfterMs, const std::string& backAt = {});
     bool Present() const { return present_.load(); }
 
     // When the last byte of the latest reply was written, in CLOCK_MONOTONIC nanoseconds.
@@ -75,6 +75,7 @@ private:
     std::mutex controlMutex_;
     std::atomic<bool> vanishPending_{false};
     int vanishBackMs_ = -1;
+    std::string vanishBackAt_;
     std::thread thread_;
 };
 

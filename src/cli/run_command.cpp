@@ -10,19 +10,25 @@
 #include "cli/message_queue.h"
 #include "cli/run_families.h"
 #include "cli/run_report.h"
+#include "engine/journal_folder.h"
+#include "engine/run_texts.h"
+#include "engine/unfinished_runs.h"
 #include "engine/worker_messages.h"
 #include "language/language_info.h"
 #include "platform/clock.h"
 #include "platform/file_places.h"
 #include "platform/local_time.h"
+#include "platform/station_settings.h"
 #include "platform/ui_language.h"
 #include "platform/worker_thread.h"
 
 namespace quorvel::cli {
 
-const CCliGrammar kRunGrammar{{"--port", "--model", "--csv", "--family", "--lang"}, {"--help"}};
+const CCliGrammar kRunGrammar{
+    {"--port", "--model", "--csv", "--family", "--lang", "--journal", "--grace"}, {"--help"}};
 const char kRunHelp[] = R"(Usage: quorvel-cli run PROGRAM [--port NAME] [--model N] [--csv FILE]
                          [--family magnetic|overhead] [--lang zh|en]
+                         [--journal FOLDER] [--grace SECONDS]
 
 Runs a step program unattended, as the station's program button does: connects (the named
 port, or the first port that answers), identifies the magnetic stirrer's model (or takes
@@ -31,6 +37,16 @@ its steps against the model's ranges with the station's messages, and runs it. P
 line per sample (time, set and shown speed, set and shown temperature; for overhead
 stirrers the auxiliary reading's state and value) and at the end "outcome=...".
 With --csv the recorded samples are written as the station's export writes them.
+
+Every sample also goes to the run's journal as it arrives: a CSV in the export's format in
+the folder "runs" beside the program (or --journal FOLDER), named after the model and the
+start time, with a ".run" file of the run's facts beside it; "journal=PATH" at the end names
+it. A
+journal of an earlier run that never ended is reported once at the start.
+When the instrument stops answering, the run keeps retrying for a grace period (--grace
+SECONDS, else LinkGraceSeconds in section [Station] of SoftParameter.ini, else 60; 0 ends
+the run at the first failed command), records no sample meanwhile, and sends its set
+values again when the instrument answers.
 
 Overhead stirrers cannot identify themselves: --family overhead needs --model 0..5.
 Ctrl-C or SIGTERM stops the program as the station does (motor and heater off) and still
@@ -44,18 +60,20 @@ Exit status: 0 completed, 1 no instrument, 2 bad arguments, 3 no log folder, 4 t
 was refused, 5 an instrument command failed, 6 stopped by a signal, 7 the CSV was not written.
 )";
 
-const CCliGrammar kRecordGrammar{{"--seconds", "--port", "--model", "--csv", "--family", "--lang"},
-                                 {"--help"}};
+const CCliGrammar kRecordGrammar{
+    {"--seconds", "--port", "--model", "--csv", "--family", "--lang", "--journal", "--grace"},
+    {"--help"}};
 const char kRecordHelp[] =
     R"(Usage: quorvel-cli record --seconds N [--port NAME] [--model N] [--csv FILE]
                             [--family magnetic|overhead] [--lang zh|en]
+                            [--journal FOLDER] [--grace SECONDS]
 
 Records for N seconds, as the station's recording button does: one sample a second of set
 and shown speed and temperature (overhead: speed and auxiliary reading), printed one line
 each, then "outcome=...". With --csv the samples are written as the station's export does.
 Ctrl-C or SIGTERM ends the recording early and still writes the CSV. A recording whose
 instrument failed ends with status 5, also when the failure came to light only after the N
-seconds were up.
+seconds were up. Journal and grace period as for 'quorvel-cli run'.
 
 Exit status as for 'quorvel-cli run'.
 )";
@@ -99,6 +117,8 @@ struct CPlan {
     std::string port;
     long model = -1;
     std::string csv;
+    std::string journal;     // folder; empty: the station's
+    long graceSeconds = -1;  // -1: from the settings file
 };
 
 enum class CEnd { kCompleted, kFailed, kStopped };
@@ -145,6 +165,8 @@ int WriteCsv(const typename Family::Exp& exp, const std::string& path) {
 template <class Family>
 int Conclude(const typename Family::Exp& exp, const CPlan& plan, CEnd end) {
     std::printf("outcome=%s\n", NameOf(end));
+    if (const std::string journal = exp.journal.CsvPath(); !journal.empty())
+        std::printf("journal=%s\n", journal.c_str());
     std::fflush(stdout);
     const int csv = plan.csv.empty() ? kExitOk : WriteCsv<Family>(exp, plan.csv);
     return end == CEnd::kCompleted && csv != kExitOk ? csv : ExitOf(end);
@@ -164,6 +186,7 @@ public:
                               : "the run did not start");
             return CEnd::kFailed;
         }
+        TellJournalFailure();
         std::printf("%s\n", Family::kColumns);
         const int64_t deadline = MonotonicMs() + plan_.seconds * 1000;
         for (;;) {
@@ -176,12 +199,27 @@ public:
     }
 
 private:
+    // Once per failure: the run goes on in memory.
+    void TellJournalFailure() {
+        std::string reason;
+        if (exp_.journal.TakeFailureNotice(&reason)) {
+            Complain("the run's journal cannot be written (" + reason +
+                     "); the run goes on, its samples are kept in memory");
+        }
+    }
+
     // True when the message ended the run.
     bool Handle(const CMessage& m) {
         if (m.msg == WM_RECORD_DATA) {
             exp_.AppendSample(m.wParam, m.lParam, NowSeconds());
             Family::PrintSample(exp_, stdout);
             std::fflush(stdout);
+            TellJournalFailure();
+            return false;
+        }
+        if (m.msg == WM_LINK_STATE) {
+            TellLinkState(m.lParam);
+            exp_.journal.SyncIfDue();
             return false;
         }
         if (m.msg != WM_PROGRAM_END && m.msg != WM_RECORD_END) return false;
@@ -196,6 +234,16 @@ private:
         while (const auto message = queue_.Take(0))
             ended = Handle(*message) || ended;
         return ended;
+    }
+
+    static void TellLinkState(intptr_t secondsLeft) {
+        const CLanguageInfo* texts = CLanguageInfo::GetInstance();
+        if (secondsLeft == kLinkBack) {
+            Complain(texts->GetText(kTextLinkBack));
+        } else {
+            Complain(texts->GetText(kTextLinkLost) + " (" + std::to_string(secondsLeft) +
+                     " s left)");
+        }
     }
 
     CEnd ReportFailure() {
@@ -259,9 +307,22 @@ private:
     CEnd ended_ = CEnd::kFailed;
 };
 
+// Journals that an earlier run left unfinished (the tool or the station was killed).
+void ReportUnfinishedRuns(const std::string& folder) {
+    for (const CUnfinishedRun& run : TakeUnfinishedRuns(folder)) {
+        Complain("an earlier run did not end: started " + run.started + ", " +
+                 std::to_string(run.samples) + " samples, journal " + run.csvPath);
+    }
+}
+
 template <class Family>
 int RunFamily(const CPlan& plan) {
     typename Family::Exp exp;
+    exp.journalFolder = plan.journal.empty() ? RunJournalFolder() : plan.journal;
+    ReportUnfinishedRuns(exp.journalFolder);
+    const long grace =
+        plan.graceSeconds >= 0 ? plan.graceSeconds : ReadLinkGraceSeconds(FilePlaces().configDir);
+    exp.linkGraceMs = static_cast<int>(grace * 1000);
     if (const int rc = ConnectInstrument(exp, plan.port); rc != kExitOk) return rc;
     Family::ApplyModel(exp, static_cast<int>(plan.model));
     if (plan.kind == CRunKind::kProgram) {
@@ -299,8 +360,13 @@ std::string ReadCommonOptions(const CCliArgs& args, CPlan* plan, bool* overhead)
         return "overhead stirrers cannot identify themselves: give --model 0..5";
     const std::string lang = args.Value("--lang");
     if (!lang.empty() && lang != "zh" && lang != "en") return "--lang takes zh or en";
+    if (args.values.count("--grace") != 0 &&
+        !ParseWholeNumber(args.Value("--grace"), 0, kMaxLinkGraceSeconds, &plan->graceSeconds)) {
+        return "--grace takes whole seconds from 0 to " + std::to_string(kMaxLinkGraceSeconds);
+    }
     plan->port = args.Value("--port");
     plan->csv = args.Value("--csv");
+    plan->journal = args.Value("--journal");
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "device/com_base.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "device/log_lines.h"
 #include "platform/clock.h"
@@ -9,6 +10,27 @@
 #include "platform/program_dir.h"
 
 namespace quorvel {
+
+namespace {
+
+std::string RealPathOf(const std::string& path) {
+    std::error_code error;
+    const auto real = std::filesystem::canonical(path, error);
+    return error ? std::string() : real.string();
+}
+
+}  // namespace
+
+// The entry of folder that leads to the same device as devicePath; empty when none does.
+std::string StableNameOf(const std::string& devicePath, const std::string& folder) {
+    const std::string device = RealPathOf(devicePath);
+    std::error_code error;
+    if (device.empty() || folder.empty()) return {};
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (RealPathOf(entry.path().string()) == device) return entry.path().string();
+    }
+    return {};
+}
 
 CComBase::CComBase() : logDir(FilePlaces().logDir), dummyBuf(static_cast<size_t>(dummyLen), 0) {}
 
@@ -42,7 +64,14 @@ int CComBase::OpenPort() {
         CloseLog();
         ReleasePort();
     }
-    lastOpenError_ = port.Open(devicePath);
+    loss_ = CPortLoss::kNone;
+    if (OpenPath(devicePath) != 0) return -2;
+    stablePath_ = StableNameOf(devicePath, byIdFolder);
+    return 0;
+}
+
+int CComBase::OpenPath(const std::string& path) {
+    lastOpenError_ = port.Open(path);
     if (lastOpenError_ != 0) return -2;
     ConfigurePort();
     port.ApplySettings(dcb);
@@ -52,8 +81,21 @@ int CComBase::OpenPort() {
     return 0;
 }
 
+int CComBase::ReopenPort() {
+    if (!stablePath_.empty() && OpenPath(stablePath_) == 0) return 0;
+    return OpenPath(devicePath);
+}
+
+// A device that went away is closed at once: the old handle would hold its name, and
+// the adapter would come back under another one.
+void CComBase::ForgetLostDevice(CPortLoss loss) {
+    ReleasePort();
+    loss_ = loss;
+}
+
 int CComBase::ClosePort() {
     CloseLog();
+    loss_ = CPortLoss::kNone;
     if (!port.IsOpen()) return -1;
     ReleasePort();
     return 0;
@@ -78,16 +120,31 @@ int CComBase::WriteBytes(const uint8_t* data, int len) {
 }
 
 int CComBase::WriteWithRecovery(const uint8_t* data, int len) {
-    SerialStatus status = port.Write(data, static_cast<size_t>(len), kWriteWaitMs);
-    // A vanished device (USB adapter pulled) may come back at the same path: reopen twice.
-    for (int attempt = 0; status == SerialStatus::kGone && attempt < 2; ++attempt) {
+    const auto size = static_cast<size_t>(len);
+    SerialStatus status = SerialStatus::kGone;
+    if (port.IsOpen()) {
+        status = port.Write(data, size, kWriteWaitMs);
+    } else if (loss_ == CPortLoss::kAway) {
+        // Still away after a full recovery: one attempt at once, so a caller that keeps
+        // trying is not held up by the pauses again.
+        if (ReopenPort() == 0) status = port.Write(data, size, kWriteWaitMs);
+    } else if (loss_ == CPortLoss::kNone) {
+        status = SerialStatus::kFailed;
+    }
+    // A vanished device (USB adapter pulled) may come back: reopen twice.
+    const bool recover = status == SerialStatus::kGone && loss_ != CPortLoss::kAway;
+    for (int attempt = 0; recover && status == SerialStatus::kGone && attempt < 2; ++attempt) {
         ReleasePort();
         SleepMs(kReopenPauseMs);
-        status = SerialStatus::kGone;
-        if (OpenPort() == 0) {
-            status = port.Write(data, static_cast<size_t>(len), kWriteWaitMs);
+        if (ReopenPort() == 0) {
+            status = port.Write(data, size, kWriteWaitMs);
             if (status == SerialStatus::kFailed) status = SerialStatus::kGone;
         }
+    }
+    if (status == SerialStatus::kGone) {
+        ForgetLostDevice(CPortLoss::kAway);
+    } else if (port.IsOpen()) {
+        loss_ = CPortLoss::kNone;
     }
     LogSent(len, data);
     switch (status) {
@@ -124,6 +181,7 @@ int CComBase::ReadBytes(int* count, std::vector<uint8_t>* bufOut, int n, int tim
         LogMessage(ReadTimeoutLine(timeoutMs, n, waiting));
         return -3;
     }
+    if (status == SerialStatus::kGone) ForgetLostDevice(CPortLoss::kJustGone);
     *bufOut = std::vector<uint8_t>(static_cast<size_t>(n), 0);
     LogReceived(dummyLen, dummyBuf.data());
     LogMessage(ReadFailedLine(n, kReadWaitMs, 0));

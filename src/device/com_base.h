@@ -15,6 +15,10 @@
 
 namespace quorvel {
 
+// The entry of folder (such as /dev/serial/by-id/) that leads to the same device as
+// devicePath; empty when none does.
+std::string StableNameOf(const std::string& devicePath, const std::string& folder);
+
 // One serial channel to one instrument: the port with its fixed line settings, the
 // access lock that serialises whole exchanges, and the traffic log of every frame.
 class CComBase : public CComErrRcd {
@@ -48,6 +52,12 @@ public:
 
     // The device path opened for a port name: base names live in /dev.
     static std::string DevicePathOf(const std::string& name);
+    // The port's name under byIdFolder found when it was opened (a USB adapter that is
+    // pulled and put back may come back under another device name but keeps this one);
+    // empty when it has none.
+    std::string StablePath() const { return stablePath_; }
+    // Where the system lists serial devices by their stable names; tests replace it.
+    std::string byIdFolder = "/dev/serial/by-id/";
 
     static constexpr int kWriteWaitMs = 2000;
     static constexpr int kReadWaitMs = 5000;
@@ -74,14 +84,26 @@ public:
     std::string logDir;
 
 private:
+    // How the device of a port that was open went away.
+    enum class CPortLoss {
+        kNone,      // not lost (open, or closed on purpose)
+        kJustGone,  // a read found it gone: the next write reopens it as a vanished write does
+        kAway,      // reopening failed: each write tries once more at once
+    };
+
     void CloseLog();
     void WriteLogText(std::string_view text);
     int WriteWithRecovery(const uint8_t* data, int len);
+    int OpenPath(const std::string& path);
+    int ReopenPort();  // by the stable name first, then by the device path
+    void ForgetLostDevice(CPortLoss loss);
 
     CSerialPort port;
     termios dcb{};
     std::vector<uint8_t> dummyBuf;
     int lastOpenError_ = 0;
+    std::string stablePath_;
+    CPortLoss loss_ = CPortLoss::kNone;
 };
 
 }  // namespace quorvel

@@ -69,6 +69,9 @@ public:
     // they tell how the workers' commands went.
     CExchangeRecord LastExchange() const { return lastExchange_.load(); }
     CExchangeRecord LastFailure() const { return lastFailure_.load(); }
+    // Names a failure as the last one again: a run that ends after retrying reports the
+    // command that failed first, not its last retry.
+    void NoteFailure(CExchangeRecord record) { lastFailure_.store(record); }
 
     struct CSkippedPort {
         std::string name;

@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/run_data_csv.h"
+#include "engine/run_journal.h"
 #include "engine/run_outcome.h"
 #include "platform/message_target.h"
 #include "platform/number_text.h"
@@ -54,6 +56,36 @@ public:
             Ch2SetLog.push_back(High(l));
         }
         Ch2ActLog.push_back(static_cast<float>(Low(l) / 10.0));
+        if (journal.State() != CJournalState::kWriting) return;
+        std::string line;
+        AppendCsvSampleLine(
+            secondsSinceEpoch,
+            [this](std::string* out) { AppendSampleValues(TimeLog.size() - 1, out); }, &line);
+        journal.Append(line);
+    }
+
+    // The value columns of sample i as the export writes them: speeds, then the second
+    // channel (magnetic: set and shown temperature; overhead: reading, then its state).
+    void AppendSampleValues(size_t i, std::string* line) const {
+        AppendCsvNumber(SetSpeedLog[i], line);
+        *line += ',';
+        AppendCsvNumber(ActSpeedLog[i], line);
+        *line += ',';
+        if constexpr (std::is_same_v<Ch2Set, float>) {
+            AppendCsvNumber(Ch2SetLog[i], line);
+            *line += ',';
+            AppendCsvNumber(Ch2ActLog[i], line);
+        } else {
+            AppendCsvNumber(Ch2ActLog[i], line);
+            *line += ',';
+            AppendCsvNumber(Ch2SetLog[i], line);
+        }
+    }
+
+    // The export's header texts.
+    static std::vector<int> ExportHeaderIds() {
+        if constexpr (std::is_same_v<Ch2Set, float>) return {184, 185, 156, 157, 158, 159};
+        return {184, 185, 156, 157, 159, 161};
     }
 
     void ClearRunData() {
@@ -67,8 +99,28 @@ public:
     int JoinSpeedWorker() { return JoinWorker(SpeedThread); }
     int JoinTemWorker() { return JoinWorker(TemThread); }
     int JoinTimerWorker() { return JoinWorker(TimerThread); }
-    int JoinRecordWorker() { return JoinWorker(RecordThread); }
-    int JoinProgWorker() { return JoinWorker(ProgThread); }
+    // A recording or program that ended by itself also ends the journal, once neither runs.
+    int JoinRecordWorker() {
+        JoinWorker(RecordThread);
+        EndJournalIfIdle(EndingOf(RecordRunRes));
+        return 0;
+    }
+    int JoinProgWorker() {
+        JoinWorker(ProgThread);
+        EndJournalIfIdle(EndingOf(ProgRunRes));
+        return 0;
+    }
+
+    // Ends the run's journal as how ("completed", "failed", "stopped") unless a recording
+    // or a program still runs: both feed the same samples.
+    void EndJournalIfIdle(const std::string& how) {
+        const auto running = [](const CWorkerSlot& slot) { return slot && !slot->Finished(); };
+        if (!running(RecordThread) && !running(ProgThread)) journal.Close(how);
+    }
+
+    static const char* EndingOf(int outcome) {
+        return outcome == 0 ? "completed" : (outcome == 1 ? "failed" : "stopped");
+    }
 
     // Written by the recording and program workers when they start.
     void SetStartStamp(const std::string& stamp) {
@@ -110,6 +162,14 @@ public:
     CRunOutcome RecordRunRes{-1};
     CRunOutcome ProgRunRes{-1};
     int32_t CrvTimeSpan = 300;
+    // The samples of the current recording or program on disk; its folder (empty: the
+    // station's runs folder). Written by the UI thread only.
+    CRunJournal journal;
+    std::string journalFolder;
+    // How long a worker keeps retrying an instrument that stopped answering; 0 ends it at
+    // the first failed command. Set by the UI thread before a start.
+    std::atomic<int> linkGraceMs{kDefaultLinkGraceMs};
+    static constexpr int kDefaultLinkGraceMs = 60000;
 
 private:
     static int32_t High(uint64_t v) { return static_cast<int32_t>((v >> 16) & 0xFFFF); }

@@ -20,16 +20,8 @@ int CMagExp::CheckTime() {
 }
 
 int CMagExp::ExportCsv(const std::string& path) const {
-    return WriteRunDataCsv(path, {184, 185, 156, 157, 158, 159}, TimeLog,
-                           [this](size_t i, std::string* line) {
-                               AppendCsvNumber(SetSpeedLog[i], line);
-                               *line += ',';
-                               AppendCsvNumber(ActSpeedLog[i], line);
-                               *line += ',';
-                               AppendCsvNumber(Ch2SetLog[i], line);
-                               *line += ',';
-                               AppendCsvNumber(Ch2ActLog[i], line);
-                           });
+    return WriteRunDataCsv(path, ExportHeaderIds(), TimeLog,
+                           [this](size_t i, std::string* line) { AppendSampleValues(i, line); });
 }
 
 }  // namespace quorvel

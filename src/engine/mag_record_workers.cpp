@@ -1,5 +1,8 @@
 // The recording and step-program workers of the magnetic stirrer: both post combined
 // samples once a second.
+#include <algorithm>
+#include <functional>
+
 #include "engine/mag_commands_ops.h"
 #include "engine/mag_exp.h"
 #include "engine/mag_workers.h"
@@ -41,13 +44,26 @@ int ReadSample(CMagExp& e, bool setB, CSample* s) {
     return 0;
 }
 
-// One sample: read, post, sleep out the second.
+// One sample: read, post, sleep out the second. A failed reading posts nothing.
 CTickResult SampleTick(CMagExp& e, bool setB, CWorkerRun& run, CSample* sample) {
     const int64_t t0 = MonotonicMs();
     if (ReadSample(e, setB, sample) != 0) return FailureOf(run);
     const bool posted = run.Post(WM_RECORD_DATA, PackHalves(sample->setSpeed, sample->shownSpeed),
                                  PackHalves(sample->setTemp, sample->shownTemp));
     return posted && run.EndTick(t0, kTickMs) ? CTickResult::kDone : CTickResult::kStopped;
+}
+
+// A tick, and through a gap of the started run the retries until the instrument answers
+// and got restore(). *ticks: 1, or the whole seconds that a tick with a gap took.
+CTickResult TickThroughGaps(CMagExp& e, bool setB, CWorkerRun& run, CSample* sample,
+                            const std::function<int()>& restore, int64_t* ticks) {
+    const int64_t t0 = MonotonicMs();
+    *ticks = 1;
+    const CTickResult r = SampleTick(e, setB, run, sample);
+    if (r != CTickResult::kFailed) return r;
+    const CTickResult recovered = run.Recover(restore);
+    *ticks = std::max<int64_t>(1, (MonotonicMs() - t0) / kTickMs);
+    return recovered;
 }
 
 void WriteStartStamp(CMagExp& e) {
@@ -61,9 +77,13 @@ int MagRecordWorker(CMagExp* exp, bool setB) {
     CWorkerRun run(*panel, exp->RecordRunRes, WM_RECORD_END);
     WriteStartStamp(*exp);
     CSample sample;
-    CTickResult result = CTickResult::kDone;
+    // The first sample shows that the instrument is there; gaps after it are waited out.
+    CTickResult result = SampleTick(*exp, setB, run, &sample);
+    run.MarkStarted(*exp, exp->linkGraceMs);
+    int64_t ticks = 0;
     while (result == CTickResult::kDone)
-        result = SampleTick(*exp, setB, run, &sample);
+        result = TickThroughGaps(
+            *exp, setB, run, &sample, [] { return 0; }, &ticks);
     return Finish(run, result);
 }
 
@@ -86,13 +106,26 @@ private:
         const int32_t runTicks = WholeSeconds(step.RunTime);
         const int32_t restTicks = WholeSeconds(step.RestTime);
         for (int32_t cycle = 1; cycle <= step.Cycles; ++cycle) {
-            if (SwitchOn(step) != 0) return FailureOf(run_);
+            step_ = &step;
+            heldOn_ = true;
+            if (const CTickResult r = Command(SwitchOn(step)); r != CTickResult::kDone) return r;
+            run_.MarkStarted(e_, e_.linkGraceMs);
             if (const CTickResult r = Phase(runTicks); r != CTickResult::kDone) return r;
-            if (SwitchOff() != 0) return FailureOf(run_);
+            heldOn_ = false;
+            if (const CTickResult r = Command(SwitchOff()); r != CTickResult::kDone) return r;
             if (const CTickResult r = Phase(restTicks); r != CTickResult::kDone) return r;
             if (e_.hasStir && !run_.Sleep(kCoolDownMs)) return CTickResult::kStopped;
         }
         return CTickResult::kDone;
+    }
+
+    // What the program holds the instrument at now, sent again after a gap.
+    int Restore() { return heldOn_ ? SwitchOn(*step_) : SwitchOff(); }
+
+    // A set-up command's result: a failure of the started program waits out the gap.
+    CTickResult Command(int rc) {
+        if (rc == 0) return CTickResult::kDone;
+        return run_.Recover([this] { return Restore(); });
     }
 
     int SwitchOn(const MagStepPrm& step) {
@@ -109,11 +142,14 @@ private:
         return motor != 0 ? motor : heater;
     }
 
+    // The program's clock runs through a gap: its seconds count as ticks without samples.
     CTickResult Phase(int32_t ticks) {
-        for (int32_t i = 0; i < ticks; ++i) {
-            if (const CTickResult r = SampleTick(e_, setB_, run_, &sample_);
-                r != CTickResult::kDone)
-                return r;
+        for (int64_t i = 0; i < ticks;) {
+            int64_t took = 0;
+            const CTickResult r = TickThroughGaps(
+                e_, setB_, run_, &sample_, [this] { return Restore(); }, &took);
+            if (r != CTickResult::kDone) return r;
+            i += took;
         }
         return CTickResult::kDone;
     }
@@ -122,6 +158,8 @@ private:
     const bool setB_;
     CWorkerRun& run_;
     CSample sample_;
+    const MagStepPrm* step_ = nullptr;
+    bool heldOn_ = false;  // in a run phase (motor and heater on), else off
 };
 
 int MagProgWorker(CMagExp* exp, bool setB) {

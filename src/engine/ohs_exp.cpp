@@ -16,16 +16,8 @@ int COhSExp::CheckTime() {
 }
 
 int COhSExp::ExportCsvOhS(const std::string& path) const {
-    return WriteRunDataCsv(path, {184, 185, 156, 157, 159, 161}, TimeLog,
-                           [this](size_t i, std::string* line) {
-                               AppendCsvNumber(SetSpeedLog[i], line);
-                               *line += ',';
-                               AppendCsvNumber(ActSpeedLog[i], line);
-                               *line += ',';
-                               AppendCsvNumber(Ch2ActLog[i], line);
-                               *line += ',';
-                               AppendCsvNumber(Ch2SetLog[i], line);
-                           });
+    return WriteRunDataCsv(path, ExportHeaderIds(), TimeLog,
+                           [this](size_t i, std::string* line) { AppendSampleValues(i, line); });
 }
 
 }  // namespace quorvel

@@ -47,12 +47,19 @@ int OhSSpeedWorker(COhSExp* exp, bool setB) {
     CMessageTarget* const panel = exp->PanelWnd;
     if (panel == nullptr) return kNoPanel;
     CWorkerRun run(*panel, exp->SpeedRunRes, WM_SPEED_RUN_END);
-    const int started = setB ? exp->StartStirOhSB(exp->SetSpeed) : StartSpeedC(*exp);
-    if (started != 0) return run.Fail();
+    const auto start = [exp, setB] {
+        return setB ? exp->StartStirOhSB(exp->SetSpeed) : StartSpeedC(*exp);
+    };
+    if (start() != 0) return run.Fail();
+    run.MarkStarted(*exp, exp->linkGraceMs);
     for (int tick = 1;; ++tick) {
         const int64_t t0 = MonotonicMs();
         int32_t set = 0, actual = 0;
-        if (ReadSpeed(*exp, setB, &set, &actual) != 0) return run.Fail();
+        if (ReadSpeed(*exp, setB, &set, &actual) != 0) {
+            if (const CTickResult r = run.Recover(start); r != CTickResult::kDone)
+                return Finish(run, r);
+            continue;
+        }
         const int period = tick <= kFastTicks ? kFastTickMs : kSlowTickMs;
         if (!run.Post(WM_SPEED_DATA, static_cast<uintptr_t>(set), actual) ||
             !run.EndTick(t0, period)) {
@@ -81,9 +88,15 @@ int OhSTimerWorker(COhSExp* exp, bool setB) {
     const int started =
         setB ? exp->TransactOhsB(setTime, minutes, 2) : exp->TransactOhsC(setTime, minutes, 2);
     if (started != 0) return run.Fail();
+    // The countdown goes on by itself through a gap: nothing is sent again.
+    run.MarkStarted(*exp, exp->linkGraceMs);
     for (;;) {
         int32_t first = 0, second = 0;
-        if (ReadTimer(*exp, setB, &first, &second) != 0) return run.Fail();
+        if (ReadTimer(*exp, setB, &first, &second) != 0) {
+            if (const CTickResult r = run.Recover([] { return 0; }); r != CTickResult::kDone)
+                return Finish(run, r);
+            continue;
+        }
         if (!run.Post(WM_TIMER_DATA, static_cast<uintptr_t>(first), second))
             return CWorkerRun::kStoppedExit;
         if (second <= 0) return run.Complete();
@@ -98,10 +111,16 @@ int OhSAuxWorker(COhSExp* exp) {
     CMessageTarget* const panel = exp->PanelWnd;
     if (panel == nullptr) return kNoPanel;
     CWorkerRun run(*panel, exp->TemRunRes, WM_TEMP_RUN_END);
-    for (;;) {
+    for (bool first = true;; first = false) {
         const int64_t t0 = MonotonicMs();
         COhsReply reply;
-        if (exp->TransactOhsC(OHS_C_READ_AUX, 0, 0, &reply) != 0) return run.Fail();
+        if (exp->TransactOhsC(OHS_C_READ_AUX, 0, 0, &reply) != 0) {
+            if (const CTickResult r = run.Recover([] { return 0; }); r != CTickResult::kDone)
+                return Finish(run, r);
+            continue;
+        }
+        // The first reading shows that the instrument is there; later gaps are waited out.
+        if (first) run.MarkStarted(*exp, exp->linkGraceMs);
         const auto state = static_cast<uintptr_t>(reply.aux.auxState & 0xFF);
         if (!run.Post(WM_TEMP_DATA, state, reply.aux.auxValue) || !run.EndTick(t0, kAuxTickMs)) {
             return CWorkerRun::kStoppedExit;

@@ -1,4 +1,7 @@
 // The recording and step-program workers of the overhead stirrer.
+#include <algorithm>
+#include <functional>
+
 #include "device/ohs_commands.h"
 #include "engine/ohs_exp.h"
 #include "engine/ohs_workers.h"
@@ -47,11 +50,17 @@ CTickResult SampleTick(COhSExp& e, bool setB, CWorkerRun& run) {
                : CTickResult::kStopped;
 }
 
-CTickResult Phase(COhSExp& e, bool setB, CWorkerRun& run, int32_t ticks) {
-    for (int32_t i = 0; i < ticks; ++i) {
-        if (const CTickResult r = SampleTick(e, setB, run); r != CTickResult::kDone) return r;
-    }
-    return CTickResult::kDone;
+// A tick, and through a gap of the started run the retries until the instrument answers
+// and got restore(). *ticks: 1, or the whole seconds that a tick with a gap took.
+CTickResult TickThroughGaps(COhSExp& e, bool setB, CWorkerRun& run,
+                            const std::function<int()>& restore, int64_t* ticks) {
+    const int64_t t0 = MonotonicMs();
+    *ticks = 1;
+    const CTickResult r = SampleTick(e, setB, run);
+    if (r != CTickResult::kFailed) return r;
+    const CTickResult recovered = run.Recover(restore);
+    *ticks = std::max<int64_t>(1, (MonotonicMs() - t0) / kTickMs);
+    return recovered;
 }
 
 int OhSRecordWorker(COhSExp* exp, bool setB) {
@@ -60,9 +69,13 @@ int OhSRecordWorker(COhSExp* exp, bool setB) {
     if (panel == nullptr) return kNoPanel;
     CWorkerRun run(*panel, exp->RecordRunRes, WM_RECORD_END);
     exp->SetStartStamp(FormatDateTime(LocalNow()));
-    CTickResult result = CTickResult::kDone;
+    // The first sample shows that the instrument is there; gaps after it are waited out.
+    CTickResult result = SampleTick(*exp, setB, run);
+    run.MarkStarted(*exp, exp->linkGraceMs);
+    int64_t ticks = 0;
     while (result == CTickResult::kDone)
-        result = SampleTick(*exp, setB, run);
+        result = TickThroughGaps(
+            *exp, setB, run, [] { return 0; }, &ticks);
     return Finish(run, result);
 }
 
@@ -74,55 +87,93 @@ int SelectStepLevel(COhSExp& e, int32_t level) {
     return e.hasLevel2 ? e.SelectLevel2(level) : 0;
 }
 
-// A C-set step: timer (given back only to level-3 steps), level, motor, run phase, stop.
-CTickResult RunStepC(COhSExp& e, CWorkerRun& run, const OhSStepPrm& step, int32_t timer) {
-    const int32_t ticks = WholeSeconds(step.RunTime);
-    const int32_t time = e.hasLevel3 && step.SetLevel == 3 ? timer : 0;
-    if (e.TransactOhsC(OHS_C_SET_TIME, time, 2) != 0 || SelectStepLevel(e, step.SetLevel) != 0) {
-        return FailureOf(run);
-    }
-    if (e.hasStir && (e.TransactOhsC(OHS_C_SET_SPEED, step.SetSpeed, 2) != 0 ||
-                      e.TransactOhsC(OHS_C_STIR_SWITCH, 1, 1) != 0)) {
-        return FailureOf(run);
-    }
-    if (const CTickResult r = Phase(e, false, run, ticks); r != CTickResult::kDone) return r;
-    if (!e.hasStir) return CTickResult::kDone;
-    if (e.TransactOhsC(OHS_C_STIR_SWITCH, 0, 1) != 0) return FailureOf(run);
-    return run.Sleep(kMotorStopMs) ? CTickResult::kDone : CTickResult::kStopped;
-}
+// A step program: per step the set-up (C set: timer, level, motor; B set: motor), the
+// run phase and the motor stop. The instrument's timer setting is read first and given
+// back at the end (C set: level-3 steps get it too).
+class COhsProgramRun {
+public:
+    COhsProgramRun(COhSExp& e, bool setB, CWorkerRun& run) : e_(e), setB_(setB), run_(run) {}
 
-CTickResult RunStepB(COhSExp& e, CWorkerRun& run, const OhSStepPrm& step) {
-    const int32_t ticks = WholeSeconds(step.RunTime);
-    if (e.hasStir && e.StartStirOhSB(step.SetSpeed) != 0) return FailureOf(run);
-    if (const CTickResult r = Phase(e, true, run, ticks); r != CTickResult::kDone) return r;
-    if (!e.hasStir) return CTickResult::kDone;
-    if (e.StopStirOhSB() != 0) return FailureOf(run);
-    return run.Sleep(kMotorStopMs) ? CTickResult::kDone : CTickResult::kStopped;
-}
-
-// Reads the instrument's timer setting, runs every step, and gives the setting back.
-CTickResult RunProgram(COhSExp& e, bool setB, CWorkerRun& run) {
-    int32_t timer = 0;
-    COhsReply reply;
-    if (setB ? e.ReadTimerOhSB(&timer, nullptr) != 0
-             : e.TransactOhsC(OHS_C_READ_TIME, 0, 0, &reply) != 0) {
-        return FailureOf(run);
-    }
-    if (!setB) timer = reply.pair.setValue;
-    if (setB && e.TransactOhsB(OHS_B_SET_TIME, 0, 2) != 0) return FailureOf(run);
-    const auto& steps = e.StepList();
-    for (int i = 0; i < steps.Count(); ++i) {
-        const CTickResult r =
-            setB ? RunStepB(e, run, *steps.At(i)) : RunStepC(e, run, *steps.At(i), timer);
-        if (r != CTickResult::kDone) return r;
-        if (i + 1 < steps.Count() && !run.Sleep(setB ? kBetweenStepsB : kBetweenStepsC)) {
-            return CTickResult::kStopped;
+    CTickResult Run() {
+        if (ReadTimerSetting() != 0) return FailureOf(run_);
+        if (setB_ && e_.TransactOhsB(OHS_B_SET_TIME, 0, 2) != 0) return FailureOf(run_);
+        const auto& steps = e_.StepList();
+        for (int i = 0; i < steps.Count(); ++i) {
+            if (const CTickResult r = RunStep(*steps.At(i)); r != CTickResult::kDone) return r;
+            if (i + 1 < steps.Count() && !run_.Sleep(setB_ ? kBetweenStepsB : kBetweenStepsC)) {
+                return CTickResult::kStopped;
+            }
         }
+        const auto giveBack = [this] {
+            return setB_ ? e_.TransactOhsB(OHS_B_SET_TIME, timer_, 2)
+                         : e_.TransactOhsC(OHS_C_SET_TIME, timer_, 2);
+        };
+        return Command(giveBack(), giveBack);
     }
-    const int given =
-        setB ? e.TransactOhsB(OHS_B_SET_TIME, timer, 2) : e.TransactOhsC(OHS_C_SET_TIME, timer, 2);
-    return given == 0 ? CTickResult::kDone : FailureOf(run);
-}
+
+private:
+    int ReadTimerSetting() {
+        if (setB_) return e_.ReadTimerOhSB(&timer_, nullptr);
+        COhsReply reply;
+        const int rc = e_.TransactOhsC(OHS_C_READ_TIME, 0, 0, &reply);
+        timer_ = reply.pair.setValue;
+        return rc;
+    }
+
+    CTickResult RunStep(const OhSStepPrm& step) {
+        step_ = &step;
+        heldOn_ = true;
+        if (const CTickResult r = Command(SetUp(step)); r != CTickResult::kDone) return r;
+        run_.MarkStarted(e_, e_.linkGraceMs);
+        if (const CTickResult r = Phase(WholeSeconds(step.RunTime)); r != CTickResult::kDone)
+            return r;
+        if (!e_.hasStir) return CTickResult::kDone;
+        heldOn_ = false;
+        if (const CTickResult r = Command(StopMotor()); r != CTickResult::kDone) return r;
+        return run_.Sleep(kMotorStopMs) ? CTickResult::kDone : CTickResult::kStopped;
+    }
+
+    int SetUp(const OhSStepPrm& step) {
+        if (setB_) return e_.hasStir ? e_.StartStirOhSB(step.SetSpeed) : 0;
+        const int32_t time = e_.hasLevel3 && step.SetLevel == 3 ? timer_ : 0;
+        if (const int rc = e_.TransactOhsC(OHS_C_SET_TIME, time, 2); rc != 0) return rc;
+        if (const int rc = SelectStepLevel(e_, step.SetLevel); rc != 0) return rc;
+        if (!e_.hasStir) return 0;
+        if (const int rc = e_.TransactOhsC(OHS_C_SET_SPEED, step.SetSpeed, 2); rc != 0) return rc;
+        return e_.TransactOhsC(OHS_C_STIR_SWITCH, 1, 1);
+    }
+
+    int StopMotor() { return setB_ ? e_.StopStirOhSB() : e_.TransactOhsC(OHS_C_STIR_SWITCH, 0, 1); }
+
+    // What the program holds the instrument at now, sent again after a gap.
+    int Restore() { return heldOn_ ? SetUp(*step_) : (e_.hasStir ? StopMotor() : 0); }
+
+    // A command's result: a failure of the started program waits out the gap and then
+    // sends again (by default what the program holds the instrument at).
+    CTickResult Command(int rc, const std::function<int()>& again = {}) {
+        if (rc == 0) return CTickResult::kDone;
+        return run_.Recover(again ? again : [this] { return Restore(); });
+    }
+
+    // The program's clock runs through a gap: its seconds count as ticks without samples.
+    CTickResult Phase(int32_t ticks) {
+        for (int64_t i = 0; i < ticks;) {
+            int64_t took = 0;
+            const CTickResult r = TickThroughGaps(
+                e_, setB_, run_, [this] { return Restore(); }, &took);
+            if (r != CTickResult::kDone) return r;
+            i += took;
+        }
+        return CTickResult::kDone;
+    }
+
+    COhSExp& e_;
+    const bool setB_;
+    CWorkerRun& run_;
+    int32_t timer_ = 0;
+    const OhSStepPrm* step_ = nullptr;
+    bool heldOn_ = false;  // in a run phase (motor on), else off
+};
 
 int OhSProgWorker(COhSExp* exp, bool setB) {
     if (exp == nullptr) return 1;
@@ -130,7 +181,7 @@ int OhSProgWorker(COhSExp* exp, bool setB) {
     if (panel == nullptr) return kNoPanel;
     CWorkerRun run(*panel, exp->ProgRunRes, WM_PROGRAM_END);
     exp->SetStartStamp(FormatDateTime(LocalNow()));
-    return Finish(run, RunProgram(*exp, setB, run));
+    return Finish(run, COhsProgramRun(*exp, setB, run).Run());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/mag_workers.h"
 #include "engine/ohs_exp.h"
 #include "engine/ohs_workers.h"
+#include "engine/run_journal_facts.h"
 
 namespace quorvel {
 
@@ -117,6 +118,13 @@ CSwitchOff SwitchOhsOff(COhSExp& exp) {
     return off;
 }
 
+// A run that never started leaves no journal that looks like a crashed run.
+template <class Exp>
+int EndJournalIfRefused(Exp& exp, CRunKind kind, int started) {
+    if (started != 0 && ClearsRunData(kind)) exp.EndJournalIfIdle("not started");
+    return started;
+}
+
 void Tell(CSwitchOff* out, const CSwitchOff& off) {
     if (out != nullptr) *out = off;
 }
@@ -129,19 +137,25 @@ int StartMagRun(CMagExp& exp, CRunKind kind, CMessageTarget* target) {
     if (ClearsRunData(kind)) {
         exp.ClearRunData();
         exp.filter.Restart();
+        BeginMagJournal(exp, kind);
     }
     exp.PanelWnd = target;
     const MagWorker worker = MagWorkerOf(kind, exp.cmdSetB != 0);
-    return StartWorker(slot, [&exp, worker] { return worker(&exp); });
+    return EndJournalIfRefused(exp, kind,
+                               StartWorker(slot, [&exp, worker] { return worker(&exp); }));
 }
 
 int StartOhsRun(COhSExp& exp, CRunKind kind, CMessageTarget* target) {
     CWorkerSlot& slot = SlotOf(exp, kind);
     if (IsRunning(slot)) return -1;
-    if (ClearsRunData(kind)) exp.ClearRunData();
+    if (ClearsRunData(kind)) {
+        exp.ClearRunData();
+        BeginOhsJournal(exp, kind);
+    }
     exp.PanelWnd = target;
     const OhsWorker worker = OhsWorkerOf(kind, exp.cmdSetB != 0);
-    return StartWorker(slot, [&exp, worker] { return worker(&exp); });
+    return EndJournalIfRefused(exp, kind,
+                               StartWorker(slot, [&exp, worker] { return worker(&exp); }));
 }
 
 int StopMagRun(CMagExp& exp, CRunKind kind, CSwitchOff* switchOff) {
@@ -152,6 +166,7 @@ int StopMagRun(CMagExp& exp, CRunKind kind, CSwitchOff* switchOff) {
     if (kind == CRunKind::kTemp) command = StopHeating(exp, setB);
     if (kind == CRunKind::kTimer) command = StopTimer(exp, setB);
     if (EndWorkerUnderLock(exp, SlotOf(exp, kind)) != 0) return -1;
+    if (ClearsRunData(kind)) exp.EndJournalIfIdle("stopped");
     if (command != 0) return -2;
     if (kind != CRunKind::kProgram) return 0;
     const CSwitchOff off = SwitchMagOff(exp);
@@ -164,6 +179,7 @@ int StopOhsRun(COhSExp& exp, CRunKind kind, CSwitchOff* switchOff) {
     Tell(switchOff, {});
     const int command = kind == CRunKind::kSpeed ? OhsStopStirring(exp) : 0;
     if (EndWorkerUnderLock(exp, SlotOf(exp, kind)) != 0) return -1;
+    if (ClearsRunData(kind)) exp.EndJournalIfIdle("stopped");
     if (command != 0) return -2;
     if (kind != CRunKind::kProgram) return 0;
     const CSwitchOff off = SwitchOhsOff(exp);

@@ -17,15 +17,16 @@ struct CSwitchOff {
 
 // Starting a run as a panel does: the worker of the instrument's command set reports to
 // target. A recording or program run first clears the run data (and restarts the
-// temperature filter). 0 started; -1 a worker of that kind is still running; -2 the
-// system refused a thread (nothing runs).
+// temperature filter) and starts its journal (exp.journal: a journal that cannot be
+// written leaves a failure notice there and the run goes on in memory). 0 started; -1 a worker of
+// that kind is still running; -2 the system refused a thread (nothing runs).
 int StartMagRun(CMagExp& exp, CRunKind kind, CMessageTarget* target);
 int StartOhsRun(COhSExp& exp, CRunKind kind, CMessageTarget* target);
 
 // Stopping a run as a panel does: the stop command (speed, heating, timer), then, holding
 // the channel's lock for up to 100000 ms, the worker is stopped and joined; a stopped
 // program switches the motor off and then the heater, whatever the motor gave, and says
-// in switchOff how each went.
+// in switchOff how each went. Stopping the last recording or program ends the journal.
 // 0 stopped; -1 the lock was not obtained (the worker still runs, nothing is switched
 // off); -2 the stop command failed. After a program, magnetic: -3 the motor could not be
 // switched off, else -4 the heater could not; overhead: -2 the motor could not.

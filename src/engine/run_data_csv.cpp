@@ -17,7 +17,15 @@ struct CFileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-std::string HeaderLine(const std::vector<int>& ids) {
+bool Flush(std::FILE* file, std::string* buffer) {
+    const bool ok = std::fwrite(buffer->data(), 1, buffer->size(), file) == buffer->size();
+    buffer->clear();
+    return ok;
+}
+
+}  // namespace
+
+std::string CsvHeaderLine(const std::vector<int>& ids) {
     const CLanguageInfo* texts = CLanguageInfo::GetInstance();
     std::string line;
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -27,13 +35,16 @@ std::string HeaderLine(const std::vector<int>& ids) {
     return line + '\n';
 }
 
-bool Flush(std::FILE* file, std::string* buffer) {
-    const bool ok = std::fwrite(buffer->data(), 1, buffer->size(), file) == buffer->size();
-    buffer->clear();
-    return ok;
+void AppendCsvSampleLine(int64_t secondsSinceEpoch,
+                         const std::function<void(std::string*)>& appendValues, std::string* out) {
+    const CLocalTime when = LocalTimeOf(secondsSinceEpoch);
+    *out += FormatDate(when);
+    *out += ',';
+    *out += FormatTime(when);
+    *out += ',';
+    appendValues(out);
+    *out += '\n';
 }
-
-}  // namespace
 
 void AppendCsvNumber(int32_t value, std::string* line) {
     char text[16];
@@ -54,16 +65,11 @@ int WriteRunDataCsv(const std::string& path, const std::vector<int>& headerIds,
     if (path.empty()) return -1;
     std::unique_ptr<std::FILE, CFileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) return -2;
-    std::string buffer = HeaderLine(headerIds);
+    std::string buffer = CsvHeaderLine(headerIds);
     bool ok = true;
     for (size_t i = 0; i < times.size() && ok; ++i) {
-        const CLocalTime when = LocalTimeOf(times[i]);
-        buffer += FormatDate(when);
-        buffer += ',';
-        buffer += FormatTime(when);
-        buffer += ',';
-        appendValues(i, &buffer);
-        buffer += '\n';
+        AppendCsvSampleLine(
+            times[i], [&](std::string* line) { appendValues(i, line); }, &buffer);
         if (buffer.size() >= kFlushBytes) ok = Flush(file.get(), &buffer);
     }
     buffer += '\n';

@@ -12,6 +12,12 @@ namespace quorvel {
 void AppendCsvNumber(int32_t value, std::string* line);
 void AppendCsvNumber(float value, std::string* line);
 
+// The header line of a run-data file: the language texts of ids, comma-separated, "\n".
+std::string CsvHeaderLine(const std::vector<int>& ids);
+// Appends one sample line: local date, local time, the values appendValues adds, "\n".
+void AppendCsvSampleLine(int64_t secondsSinceEpoch,
+                         const std::function<void(std::string*)>& appendValues, std::string* out);
+
 // Writes recorded samples as comma-separated text: a header of language texts, one line
 // per sample (local date, local time, then the values appendValues adds for that sample)
 // and a final empty line. 0 written; -1 empty path; -2 not creatable; -3 not completely

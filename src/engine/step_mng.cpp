@@ -31,9 +31,12 @@ int CStepMng<Step>::SaveProgram(const std::string& path) const {
 template <class Step>
 int CStepMng<Step>::LoadProgram(const std::string& path) {
     stepList_.Clear();
+    loadedPath_.clear();
     std::vector<uint8_t> bytes;
     if (const int rc = ReadProgramFile(path, &bytes); rc != 0) return rc;
-    return ParseProgram(bytes, *this, &stepList_);
+    const int rc = ParseProgram(bytes, *this, &stepList_);
+    if (rc == 0) loadedPath_ = path;
+    return rc;
 }
 
 template class CStepMng<MagStepPrm>;

@@ -27,12 +27,15 @@ public:
     // program size; -3 a file of another kind (or shorter than the magic); -4 the file ends early
     // (the steps read before stay in the list).
     int LoadProgram(const std::string& path);
+    // The file the steps were last loaded from; empty when none loaded completely.
+    const std::string& LoadedPath() const { return loadedPath_; }
 
 protected:
     explicit CStepMng(CFileInfo info) : CFileInfo(std::move(info)) {}
 
 private:
     CNodeList<Step> stepList_;
+    std::string loadedPath_;
 };
 
 extern template class CStepMng<MagStepPrm>;

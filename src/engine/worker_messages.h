@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace quorvel {
 
 // Posted by the workers to the panel recorded in the experiment.
@@ -12,5 +14,11 @@ inline constexpr unsigned WM_TIMER_DATA = 3035;
 inline constexpr unsigned WM_RECORD_END = 3036;
 inline constexpr unsigned WM_RECORD_DATA = 3037;
 inline constexpr unsigned WM_PROGRAM_END = 3038;
+// The instrument stopped answering and the worker retries (about once a second, for the
+// grace period): wParam the worker's end message (which run), lParam the whole seconds of
+// the grace period left. lParam kLinkBack once it answers again and got its set values
+// back. No data message comes for the gap.
+inline constexpr unsigned WM_LINK_STATE = 3039;
+inline constexpr intptr_t kLinkBack = -1;
 
 }  // namespace quorvel

@@ -1,5 +1,7 @@
 #include "engine/worker_run.h"
 
+#include "device/frame_com_proc.h"
+#include "engine/worker_messages.h"
 #include "platform/clock.h"
 #include "platform/stop_context.h"
 
@@ -41,6 +43,33 @@ bool CWorkerRun::Sleep(int ms) {
 
 bool CWorkerRun::Stopped() const {
     return StopRequested();
+}
+
+void CWorkerRun::MarkStarted(CFrameComProc& channel, int graceMs) {
+    channel_ = &channel;
+    graceMs_ = graceMs;
+}
+
+CTickResult CWorkerRun::Recover(const std::function<int()>& restore) {
+    if (Stopped()) return CTickResult::kStopped;
+    if (channel_ == nullptr || graceMs_ <= 0) return CTickResult::kFailed;
+    const int64_t until = MonotonicMs() + graceMs_;
+    const CExchangeRecord firstFailure = channel_->LastFailure();
+    for (;;) {
+        const int64_t left = until - MonotonicMs();
+        if (left <= 0) {
+            channel_->NoteFailure(firstFailure);
+            return FailureOf(*this);
+        }
+        const int64_t t0 = MonotonicMs();
+        const auto seconds = static_cast<intptr_t>((left + 999) / 1000);
+        if (!Post(WM_LINK_STATE, endMessage_, seconds) || !EndTick(t0, kRetryMs))
+            return CTickResult::kStopped;
+        if (channel_->Handshake() == 0 && restore() == 0) {
+            return Post(WM_LINK_STATE, endMessage_, kLinkBack) ? CTickResult::kDone
+                                                               : CTickResult::kStopped;
+        }
+    }
 }
 
 CTickResult FailureOf(const CWorkerRun& run) {

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/run_outcome.h"
 #include "platform/message_target.h"
 
 namespace quorvel {
+
+class CFrameComProc;
+
+// How a step of a worker's run ended.
+enum class CTickResult { kDone, kFailed, kStopped };
 
 // What every worker does around its commands: report to its panel, end with an outcome,
 // and pace its ticks. Once the worker's stop has been requested it posts nothing and
@@ -24,8 +30,19 @@ public:
     bool Sleep(int ms);  // false when stopped
     bool Stopped() const;
 
+    // From here on a failed command is taken for a loose cable: the worker has reached
+    // the instrument once (its start commands went through) and keeps trying it for
+    // graceMs on channel (0: the first failure ends the run).
+    void MarkStarted(CFrameComProc& channel, int graceMs);
+    // A command failed. Within the grace period of a started run: about once a second,
+    // WM_LINK_STATE with the seconds left, then the handshake and restore() (what the
+    // worker had set); kDone once both went through (WM_LINK_STATE kLinkBack). kFailed
+    // when the run is not started, has no grace period or the period is over; kStopped.
+    CTickResult Recover(const std::function<int()>& restore);
+
     static constexpr int kStoppedExit = 1;
     static constexpr int kMinTickSleepMs = 100;
+    static constexpr int kRetryMs = 1000;
 
 private:
     int End(int outcome);
@@ -33,10 +50,9 @@ private:
     CMessageTarget& target_;
     CRunOutcome& outcome_;
     unsigned endMessage_;
+    CFrameComProc* channel_ = nullptr;  // set once the run started
+    int graceMs_ = 0;
 };
-
-// How a step of a worker's run ended.
-enum class CTickResult { kDone, kFailed, kStopped };
 
 // A command failed: for real, or because the stop cut its wait for the lock short.
 CTickResult FailureOf(const CWorkerRun& run);

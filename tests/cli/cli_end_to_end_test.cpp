@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,6 +35,13 @@ struct CSimProcess {
     CChildProcess process;
     std::string port;
 };
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 int Cli(std::vector<std::string> args, std::string* out, std::string* err = nullptr,
         int timeoutMs = 60000) {
@@ -68,7 +76,7 @@ TEST(CliEndToEnd, ARunCompletesAndWritesItsSamples) {
     CSimProcess sim({"--model", "9"});
     std::string out;
     ASSERT_EQ(Cli({"run", dir.File("two.proc"), "--port", sim.port, "--csv", dir.File("run.csv"),
-                   "--lang", "en"},
+                   "--lang", "en", "--journal", dir.File("runs")},
                   &out),
               0);
     EXPECT_THAT(out, HasSubstr("\t300\t"));
@@ -76,6 +84,82 @@ TEST(CliEndToEnd, ARunCompletesAndWritesItsSamples) {
     const std::string csv = dir.Read("run.csv");
     EXPECT_THAT(csv, HasSubstr(",300,"));
     EXPECT_EQ(csv.substr(csv.size() - 2), "\n\n");
+    const size_t at = out.find("journal=");
+    ASSERT_NE(at, std::string::npos);
+    const std::string journal = out.substr(at + 8, out.find('\n', at) - at - 8);
+    EXPECT_EQ(ReadFileText(journal), csv) << "the journal is the export";
+    EXPECT_THAT(ReadFileText(journal.substr(0, journal.size() - 4) + ".run"),
+                HasSubstr("ending=completed\n"));
+}
+
+// With the grace period a bad reply is waited out: the program completes.
+TEST(CliEndToEnd, ABadReplyNoLongerEndsAnUnattendedRun) {
+    test::CTempDir dir;
+    CMagStepMng program;
+    program.AppendStep(MagStepPrm{4.0f, 300, 40.0f, 0.0f, 1});
+    ASSERT_EQ(program.SaveProgram(dir.File("four.proc")), 0);
+    CSimProcess sim({"--model", "9", "--fault", "badchecksum:0xC6:1:0:2"});
+    std::string out, err;
+    EXPECT_EQ(Cli({"run", dir.File("four.proc"), "--port", sim.port, "--lang", "en", "--journal",
+                   dir.File("runs"), "--grace", "20"},
+                  &out, &err),
+              0)
+        << err;
+    EXPECT_THAT(out, HasSubstr("outcome=completed"));
+    EXPECT_THAT(err, HasSubstr("Connection lost, retrying (20 s left)"));
+    EXPECT_THAT(err, HasSubstr("Connection restored"));
+    std::string usage;
+    EXPECT_EQ(Cli({"record", "--seconds", "1", "--grace", "-1"}, &out, &usage), 2);
+    EXPECT_THAT(usage, HasSubstr("--grace takes whole seconds"));
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// kill -9 in the middle of a program: the journal holds every sample printed before the
+// kill and parses as the export does; the next start reports it once and deletes nothing.
+TEST(CliEndToEnd, AKilledRunLeavesAJournalThatTheNextStartReportsOnce) {
+    test::CTempDir dir;
+    CMagStepMng program;
+    program.AppendStep(MagStepPrm{600.0f, 300, 40.0f, 0.0f, 1});
+    ASSERT_EQ(program.SaveProgram(dir.File("long.proc")), 0);
+    CSimProcess sim({"--model", "9"});
+    const std::string runs = dir.File("runs");
+    CChildProcess cli({kBin + "quorvel-cli", "run", dir.File("long.proc"), "--port", sim.port,
+                       "--journal", runs, "--lang", "en"});
+    EXPECT_EQ(cli.ReadLine().rfind("time", 0), 0u);
+    int printed = 0;
+    for (; printed < 3; ++printed)
+        ASSERT_NE(cli.ReadLine(), "");
+    cli.Signal(SIGKILL);
+    cli.Wait(5000);
+    std::vector<std::string> csvs;
+    for (const auto& entry : std::filesystem::directory_iterator(runs)) {
+        if (entry.path().extension() == ".csv") csvs.push_back(entry.path().string());
+    }
+    ASSERT_EQ(csvs.size(), 1u);
+    const auto lines = Lines(ReadFileText(csvs[0]));
+    ASSERT_GE(lines.size(), 1u + printed);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_THAT(lines[i],
+                    ::testing::MatchesRegex("[0-9]{4}/[0-9]{2}/[0-9]{2},[0-9]{2}:[0-9]{2}:[0-9]{2},"
+                                            "[0-9]+,[0-9]+,[0-9.]+,[0-9.]+"));
+    }
+    std::string out, err;
+    ASSERT_EQ(Cli({"record", "--seconds", "1", "--port", sim.port, "--journal", runs}, &out, &err),
+              0);
+    EXPECT_THAT(err, HasSubstr("an earlier run did not end: started "));
+    EXPECT_THAT(
+        err, HasSubstr(", " + std::to_string(lines.size() - 1) + " samples, journal " + csvs[0]));
+    ASSERT_EQ(Cli({"record", "--seconds", "1", "--port", sim.port, "--journal", runs}, &out, &err),
+              0);
+    EXPECT_THAT(err, Not(HasSubstr("earlier run"))) << "reported once";
+    EXPECT_TRUE(std::filesystem::exists(csvs[0]));
 }
 
 TEST(CliEndToEnd, AProgramOutsideTheModelsRangesIsRefusedWithTheStationsText) {
@@ -227,7 +311,9 @@ COutcome RunUnattended(const CUnattendedCase& c, const test::CTempDir& dir, int 
     CSimProcess sim(simArgs);
     std::vector<std::string> cli = {kBin + "quorvel-cli"};
     cli.insert(cli.end(), c.cli.begin(), c.cli.end());
-    cli.insert(cli.end(), {"--port", sim.port, "--csv", dir.File("run" + tag), "--lang", "en"});
+    // Without a grace period: the first failed command ends the run.
+    cli.insert(cli.end(), {"--port", sim.port, "--csv", dir.File("run" + tag), "--lang", "en",
+                           "--grace", "0", "--journal", dir.File("runs" + tag)});
     CChildProcess tool(cli);
     COutcome o;
     EXPECT_EQ(tool.ReadLine().rfind("time", 0), 0u);

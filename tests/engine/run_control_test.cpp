@@ -15,6 +15,7 @@
 #include "platform/stop_context.h"
 #include "support/exp_rig.h"
 #include "support/request_frame.h"
+#include "support/temp_dir.h"
 
 namespace quorvel {
 namespace {
@@ -51,6 +52,7 @@ TEST(RunControl, AFailedMotorOffStillSwitchesTheHeaterOff) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CMagExpRig rig(c.model);
+        rig.exp.linkGraceMs = 0;  // a refused motor-off ends the program at once
         rig.exp.AppendStep(MagStepPrm{c.panelStop ? 60.0f : 1.0f, 300, 40.0f, 0.0f, 1});
         ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kProgram, &rig.panel), 0);
         ASSERT_TRUE(rig.panel.WaitFor(WM_RECORD_DATA, 1, 5000));
@@ -154,6 +156,8 @@ TEST(RunControl, AThreadTheSystemRefusesGivesTheStartFailureCode) {
     if (kSanitized) GTEST_SKIP() << "the sanitizers' own allocations fail first";
     CMagExp mag;
     COhSExp ohs;
+    const test::CTempDir runs;
+    mag.journalFolder = runs.Dir();
     test::CRecordingTarget panel;
     const pid_t child = fork();
     if (child == 0) {

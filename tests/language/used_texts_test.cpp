@@ -49,6 +49,7 @@ const CUsedGroup kPlainTexts[] = {
     {"export: no data, failure", {155, 160}},
     {"export header and chart line toggles", {184, 185, 156, 157, 158, 159, 161}},
     {"settings page: caption, language items", {138, 139, 140}},
+    {"unattended runs: connection lost and back, open the journal folder", {230, 231, 234}},
     {"axis editing dialog: Cancel, range messages, title, field labels",
      {2, 22, 23, 150, 151, 152, 153, 154}},
 };
@@ -76,6 +77,8 @@ const CFormatText kFormatTexts[] = {
     {172, "dd", "overhead step list check: 1 to the number of levels"},
     {194, "dd", "overhead step list check: speed range of level 1"},
     {195, "dd", "overhead step list check: speed range of level 2"},
+    {232, "s", "run journal not writable: the reason"},
+    {233, "sd", "unfinished run: its start time and number of samples"},
 };
 
 // The conversion letters of a text's placeholders, in order ("%.1f and %d" gives "fd").
@@ -105,6 +108,7 @@ void ExpectText(const CLanguageInfo& info, int id, const std::string& placeholde
         // Every placeholder is one the formatter fills, in the caller's order.
         const std::string filled = FormatText(text, {std::string("<1>"), std::string("<2>")});
         EXPECT_EQ(filled.find('%'), std::string::npos) << filled;
+        if (placeholders.size() < 2) continue;
         EXPECT_LT(filled.find("<1>"), filled.find("<2>")) << filled;
         EXPECT_NE(filled.find("<2>"), std::string::npos) << filled;
     }

@@ -1,4 +1,5 @@
 #include "platform/remembered_settings.h"
+#include "platform/station_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,22 @@ TEST(RememberedSettings, TemperatureIsStoredInWholeDegrees) {
     EXPECT_EQ(FormatSetTem(-1.0f), "-1");
     EXPECT_EQ(FormatSetTem(std::numeric_limits<float>::quiet_NaN()), "-1");
     EXPECT_EQ(FormatSetTem(std::numeric_limits<float>::infinity()), "-1");
+}
+
+TEST(StationSettings, TheGracePeriodHasASectionOfItsOwn) {
+    const CTempDir dir;
+    EXPECT_EQ(ReadLinkGraceSeconds(dir.Dir()), 60) << "no file";
+    const std::pair<const char*, int> cases[] = {
+        {"[MagnetStir]\r\nLinkGraceSeconds=5\r\n", 60},
+        {"[Station]\r\nLinkGraceSeconds=0\r\n", 0},
+        {"[station]\r\nlinkgraceseconds=15 s\r\n", 15},
+        {"[Station]\r\nLinkGraceSeconds=-4\r\n", 0},
+        {"[Station]\r\nLinkGraceSeconds=999999\r\n", 86400},
+    };
+    for (const auto& [text, seconds] : cases) {
+        dir.Write("SoftParameter.ini", text);
+        EXPECT_EQ(ReadLinkGraceSeconds(dir.Dir()), seconds) << text;
+    }
 }
 
 }  // namespace

@@ -5,19 +5,22 @@
 #include "engine/ohs_exp.h"
 #include "support/recording_target.h"
 #include "support/sim_rig.h"
+#include "support/temp_dir.h"
 
 namespace quorvel::test {
 
 // An experiment on a simulated instrument of a model, with the model applied as the panel
-// applies it, and a recording stand-in for the panel.
+// applies it, a recording stand-in for the panel, and a journal folder of its own.
 class CMagExpRig : public CSimRig<sim::CMagSimModel, CMagExp> {
 public:
     explicit CMagExpRig(int model, sim::CSimOptions options = {})
         : CSimRig(model, std::move(options)) {
         SetMagModel(proc, model);
+        proc.journalFolder = runs.Dir();
     }
     CMagExp& exp = proc;
     CRecordingTarget panel;
+    CTempDir runs;  // the journals of the rig's runs
 };
 
 class COhsExpRig : public CSimRig<sim::COhsSimModel, COhSExp> {
@@ -25,9 +28,11 @@ public:
     explicit COhsExpRig(int model, sim::CSimOptions options = {})
         : CSimRig(model, std::move(options)) {
         SetOhsModel(proc, model);
+        proc.journalFolder = runs.Dir();
     }
     COhSExp& exp = proc;
     CRecordingTarget panel;
+    CTempDir runs;  // the journals of the rig's runs
 };
 
 }  // namespace quorvel::test
