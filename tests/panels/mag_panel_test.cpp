@@ -98,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(CommandSets, MagPanelModels, ::testing::Values(9, 0, 2)
 
 TEST(MagPanel, AWorkerThatLosesTheInstrumentShowsItsFailureAndReturnsToStart) {
     CMagPanelRig p(9);
+    p.rig.exp.linkGraceMs = 0;  // no retrying through a loose cable: the first failure ends it
     p.Open();
     p.Type(Panel::kSpeedField, QStringLiteral("400"));
     p.Click(kSpeedRun);
