@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "charts/crv_panel_setup.h"
@@ -138,6 +139,8 @@ protected:
     // Group boxes and the captions both panels paint.
     void DrawSharedBackground(QPainter& painter);
     std::vector<CMyBt*> AllButtons();
+    // Tab moves through the fields in reading order: the model selector, then these.
+    void SetReadingOrder(std::initializer_list<QWidget*> fields);
     // The inputs a group enables while it is not busy.
     std::vector<QWidget*> GroupInputs(CPanelGroup group);
     // The read-outs a successful stop resets to "no value".

@@ -265,6 +265,14 @@ void CCtrlPanel::ShowSharedControls() {
     }
 }
 
+void CCtrlPanel::SetReadingOrder(std::initializer_list<QWidget*> fields) {
+    QWidget* previous = &model_;
+    for (QWidget* field : fields) {
+        QWidget::setTabOrder(previous, field);
+        previous = field;
+    }
+}
+
 std::vector<CMyBt*> CCtrlPanel::AllButtons() {
     std::vector<CMyBt*> buttons;
     for (CMyRunStopBt& button : run_)

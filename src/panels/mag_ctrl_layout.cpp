@@ -39,6 +39,7 @@ void CMagCtrlDlg::CreateChildren() {
     temp_.Create(this, kTempField);
     hours_.Create(this, kHoursField);
     minutes_.Create(this, kMinutesField);
+    SetReadingOrder({&speed_, &temp_, &heatMode_, &hours_, &minutes_});
 }
 
 void CMagCtrlDlg::SetDlgFont() {

@@ -32,6 +32,7 @@ void COverheadCtrlDlg::CreateChildren() {
     speed_.Create(this, kSpeedField);
     hours_.Create(this, kHoursField);
     minutes_.Create(this, kMinutesField);
+    SetReadingOrder({&speed_, &level_, &hours_, &minutes_});
 }
 
 void COverheadCtrlDlg::SetDlgFont() {

@@ -417,6 +417,18 @@ TEST(MagPanel, RememberedValuesComeBackAsTheOperatorLeftThem) {
     EXPECT_EQ(p.Field(Panel::kTempField), QStringLiteral("38.0"));
 }
 
+TEST(MagPanel, TabMovesThroughTheFieldsInReadingOrder) {
+    CMagPanelRig p(9);
+    p.Open();
+    std::vector<int> order;
+    QWidget* start = p.Find(Panel::kModelSelector);
+    for (QWidget* w = start; order.size() < 6; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->parentWidget() == p.panel.get())
+            order.push_back(WindowId(w));
+    }
+    EXPECT_EQ(order, (std::vector<int>{2259, 2300, 2301, 2258, 2302, 2303}));
+}
+
 TEST(MagPanel, EveryControlTellsAssistiveTechnologyWhatItIs) {
     CMagPanelRig p(9);
     p.Open();
