@@ -25,16 +25,28 @@ constexpr CRunKind RunKindOf(CPanelGroup group) {
 }
 
 // Joins the ended worker of a group (nothing when the slot is empty) and gives its outcome
-// (1 ended on a failure; 0 a completed program or an overhead timer that ran out).
+// (1 ended on a failure; 0 a completed program or an overhead timer that ran out). A
+// recording or program that ended also ends its journal.
 template <class Exp>
 int JoinRun(Exp& exp, CPanelGroup group) {
-    CWorkerSlot* const workers[kPanelGroupCount] = {
-        &exp.SpeedThread, &exp.TemThread, &exp.TimerThread, &exp.RecordThread, &exp.ProgThread};
-    const CRunOutcome* const outcomes[kPanelGroupCount] = {
-        &exp.SpeedRunRes, &exp.TemRunRes, &exp.TimerRunRes, &exp.RecordRunRes, &exp.ProgRunRes};
-    const int i = static_cast<int>(group);
-    JoinWorker(*workers[i]);
-    return outcomes[i]->load();
+    switch (group) {
+        case CPanelGroup::kSpeed:
+            exp.JoinSpeedWorker();
+            return exp.SpeedRunRes.load();
+        case CPanelGroup::kTemp:
+            exp.JoinTemWorker();
+            return exp.TemRunRes.load();
+        case CPanelGroup::kTimer:
+            exp.JoinTimerWorker();
+            return exp.TimerRunRes.load();
+        case CPanelGroup::kRecord:
+            exp.JoinRecordWorker();
+            return exp.RecordRunRes.load();
+        case CPanelGroup::kProgram:
+            break;
+    }
+    exp.JoinProgWorker();
+    return exp.ProgRunRes.load();
 }
 
 // The two value pairs of a combined sample: the set value in the high half, the shown
