@@ -25,14 +25,6 @@ constexpr int kTimerRun = Panel::kTimerRun;
 constexpr int kRecordRun = Panel::kRecordRun;
 constexpr int kProgramRun = Panel::kProgramRun;
 
-QString Text(int id) {
-    return LangText(id);
-}
-
-QString Format(int id, const std::vector<CTextArg>& args) {
-    return QString::fromStdString(FormatText(Text(id).toStdString(), args));
-}
-
 CMyEditLst& List(const CMagPanelRig& p) {
     return p.panel->StepList();
 }

@@ -14,10 +14,20 @@
 #include "support/recording_presenters.h"
 #include "support/temp_dir.h"
 #include "widgets/file_presenter.h"
+#include "widgets/lang_text.h"
 #include "widgets/tip_presenter.h"
 #include "widgets/window_id.h"
 
 namespace quorvel::test {
+
+// An operator text, and a format text filled as the station fills it.
+inline QString Text(int id) {
+    return LangText(id);
+}
+
+inline QString Format(int id, const std::vector<CTextArg>& args) {
+    return QString::fromStdString(FormatText(Text(id).toStdString(), args));
+}
 
 // Stands in for the main window: drops repeated codes and hands the rest to the panel.
 class CCodeOwner : public CEditModeAbs {

@@ -44,22 +44,6 @@ private:
     int last_ = 0;
 };
 
-void SetScreen(QSize screen) {
-    g_ScreenCx = screen.width();
-    g_ScreenCy = screen.height();
-    g_WorkArea = QRect(QPoint(0, 0), QSize(screen.width(), screen.height() - 50));
-    g_ScaleX = screen.width() / 1920.0;
-    g_ScaleY = g_WorkArea.height() / 1030.0;
-    g_ScaleXY = (g_ScaleX + g_ScaleY) / 2;
-}
-
-void Settle(int ms) {
-    for (int waited = 0; waited < ms; waited += 20) {
-        QCoreApplication::processEvents();
-        QThread::msleep(20);
-    }
-}
-
 // An hour of a program: 400 rpm then 800 rpm; a second channel (tenths) that goes from
 // first to second set value with a lag; actual values that lag and wander a little. The
 // magnetic panel draws the temperature's set value, the overhead panel only the reading.
@@ -107,6 +91,22 @@ QImage Shoot(CCtrlPanel& panel, CShotOwner& owner, const CPanelShot& shot,
 }
 
 }  // namespace
+
+void SetScreen(QSize screen) {
+    g_ScreenCx = screen.width();
+    g_ScreenCy = screen.height();
+    g_WorkArea = QRect(QPoint(0, 0), QSize(screen.width(), screen.height() - 50));
+    g_ScaleX = screen.width() / 1920.0;
+    g_ScaleY = g_WorkArea.height() / 1030.0;
+    g_ScaleXY = (g_ScaleX + g_ScaleY) / 2;
+}
+
+void Settle(int ms) {
+    for (int waited = 0; waited < ms; waited += 20) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
 
 void StartMagProgram(CMagCtrlDlg& panel) {
     StartProgram(panel, {{"1", "00:30:00", "400", "45.0", "00:00:00", "1"},

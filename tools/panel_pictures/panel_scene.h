@@ -15,6 +15,11 @@ struct CPanelShot {
 
 class CMagCtrlDlg;
 
+// Sets the layout scale factors for a screen with a 50-pixel desktop panel at the bottom.
+void SetScreen(QSize screen);
+// Lets the windows and the workers' messages run for ms milliseconds.
+void Settle(int ms);
+
 // Fills the magnetic panel's step list with a three-step program and starts it.
 void StartMagProgram(CMagCtrlDlg& panel);
 // An hour of combined samples of that program, as the worker would have posted them.

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QThread>
 #include <cstdio>
 #include <filesystem>
 
@@ -41,23 +40,6 @@ struct CScreen {
     double ratio;
 };
 
-// A desktop with a 50-pixel panel at the bottom.
-void SetScreen(QSize screen) {
-    g_ScreenCx = screen.width();
-    g_ScreenCy = screen.height();
-    g_WorkArea = QRect(QPoint(0, 0), QSize(screen.width(), screen.height() - 50));
-    g_ScaleX = screen.width() / 1920.0;
-    g_ScaleY = g_WorkArea.height() / 1030.0;
-    g_ScaleXY = (g_ScaleX + g_ScaleY) / 2;
-}
-
-void Settle(int ms) {
-    for (int waited = 0; waited < ms; waited += 20) {
-        QCoreApplication::processEvents();
-        QThread::msleep(20);
-    }
-}
-
 // The screen as the operator sees it: the desktop, and the window where it is.
 QImage Shoot(QWidget& window, const CScreen& screen) {
     QImage picture(screen.size * screen.ratio, QImage::Format_RGB32);
@@ -77,6 +59,8 @@ QImage ShootStation(const CScreen& screen, int language, Scene scene, const std:
     app.LangInfo = CLanguageInfo::GetInstance();
     app.LangInfo->language = language;
     app.ProgDir = dir;
+    app.Places.configDir = dir;
+    app.Places.logDir = dir + "log/";
     app.g_ExpList.Magnetic()->listPorts = [&] {
         return std::vector<std::string>{device.PortPath()};
     };
