@@ -22,6 +22,11 @@ QString FromStd(const std::string& text) {
 
 }  // namespace
 
+// The list outlives the line (it is made first), but must not call back into it.
+CProgramProgress::~CProgramProgress() {
+    if (list_ != nullptr) list_->SetContentListener({});
+}
+
 void CProgramProgress::Create(QWidget* parent, int id, CMyLstCtrl& list, CPlanOfRows planOfRows) {
     line_.Create(parent, id);
     list_ = &list;

@@ -18,6 +18,11 @@ class CProgramProgress {
 public:
     using CPlanOfRows = std::function<CProgramPlan()>;
 
+    CProgramProgress() = default;
+    ~CProgramProgress();
+    CProgramProgress(const CProgramProgress&) = delete;
+    CProgramProgress& operator=(const CProgramProgress&) = delete;
+
     // The line as a child of parent with window id `id`, following the rows of list.
     void Create(QWidget* parent, int id, CMyLstCtrl& list, CPlanOfRows planOfRows);
     CMySt& Line() { return line_; }
