@@ -133,12 +133,12 @@ int CliOnTerminal(std::vector<std::string> args, int columns, std::string* out, 
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = 24;
-    int terminal = -1, far = -1, pipeEnds[2];
-    if (openpty(&terminal, &far, nullptr, nullptr, &size) != 0 || pipe(pipeEnds) != 0) return -1;
+    int terminal = -1, device = -1, pipeEnds[2];
+    if (openpty(&terminal, &device, nullptr, nullptr, &size) != 0 || pipe(pipeEnds) != 0) return -1;
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(pipeEnds[1], STDOUT_FILENO);
-        dup2(far, STDERR_FILENO);
+        dup2(device, STDERR_FILENO);
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
@@ -146,14 +146,14 @@ int CliOnTerminal(std::vector<std::string> args, int columns, std::string* out, 
         execv(argv[0], argv.data());
         _exit(127);
     }
-    close(far);
+    close(device);
     close(pipeEnds[1]);
     // Both are read until they close (a terminal whose far end closed reports EIO).
     pollfd fds[2] = {{pipeEnds[0], POLLIN, 0}, {terminal, POLLIN, 0}};
     std::string* into[2] = {out, err};
     const int64_t until = MonotonicMs() + 60000;
-    int open = 2;
-    while (open > 0 && MonotonicMs() < until) {
+    int stillOpen = 2;
+    while (stillOpen > 0 && MonotonicMs() < until) {
         if (poll(fds, 2, 200) <= 0) continue;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0) continue;
@@ -165,16 +165,16 @@ int CliOnTerminal(std::vector<std::string> args, int columns, std::string* out, 
             }
             close(fds[i].fd);
             fds[i].fd = -1;
-            --open;
+            --stillOpen;
         }
     }
-    if (open > 0) kill(pid, SIGKILL);
+    if (stillOpen > 0) kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     for (const pollfd& fd : fds) {
         if (fd.fd >= 0) close(fd.fd);
     }
-    return open == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return stillOpen == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Two cycles of 2 s run and 1 s rest, then a step of 1 s, on a model without a motor (so
