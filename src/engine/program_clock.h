@@ -32,7 +32,6 @@ public:
     int64_t PhaseLeftMs() const;
     // The predicted end of the whole program.
     int64_t EndMs() const;
-    int64_t StartMs() const { return startMs_; }
     // 0 to 1000: the part of the program done by nowMs.
     int PerMille(int64_t nowMs) const;
 

@@ -35,7 +35,6 @@ public:
     void OnPosition(uintptr_t wParam, intptr_t lParam);
     void OnSample();
     void End();
-    bool Running() const { return clock_.Running(); }
 
 private:
     void RowsChanged();
