@@ -8,6 +8,7 @@
 
 #include "cli/connect_instrument.h"
 #include "cli/message_queue.h"
+#include "cli/progress_report.h"
 #include "cli/run_families.h"
 #include "cli/run_report.h"
 #include "engine/journal_folder.h"
@@ -36,6 +37,9 @@ port, or the first port that answers), identifies the magnetic stirrer's model (
 its steps against the model's ranges with the station's messages, and runs it. Prints one
 line per sample (time, set and shown speed, set and shown temperature; for overhead
 stirrers the auxiliary reading's state and value) and at the end "outcome=...".
+On standard error it first says how long the program will take, then where it is: on a
+terminal a progress bar with the step, cycle, phase, the phase's time left and the end,
+drawn again in place every second; otherwise (a pipe, a log file) one such line per phase.
 With --csv the recorded samples are written as the station's export writes them.
 
 Every sample also goes to the run's journal as it arrives: a CSV in the export's format in
@@ -181,6 +185,7 @@ public:
     CSession(typename Family::Exp& exp, const CPlan& plan) : exp_(exp), plan_(plan) {}
 
     CEnd Run() {
+        if (plan_.kind == CRunKind::kProgram) progress_.Begin(Family::Plan(exp_));
         if (const int rc = Family::Start(exp_, plan_.kind, &queue_); rc != 0) {
             Complain(rc == -2 ? "the system refused a thread for the run"
                               : "the run did not start");
@@ -194,7 +199,10 @@ public:
             if (plan_.kind == CRunKind::kRecord && MonotonicMs() >= deadline)
                 return StopNow(CEnd::kCompleted);
             const auto message = queue_.Take(kPollMs);
-            if (message && Handle(*message)) return ended_ == CEnd::kFailed ? Failed() : ended_;
+            if (message && Handle(*message)) {
+                progress_.Finish();
+                return ended_ == CEnd::kFailed ? Failed() : ended_;
+            }
         }
     }
 
@@ -203,6 +211,7 @@ private:
     void TellJournalFailure() {
         std::string reason;
         if (exp_.journal.TakeFailureNotice(&reason)) {
+            progress_.Clear();
             Complain("the run's journal cannot be written (" + reason +
                      "); the run goes on, its samples are kept in memory");
         }
@@ -211,13 +220,20 @@ private:
     // True when the message ended the run.
     bool Handle(const CMessage& m) {
         if (m.msg == WM_RECORD_DATA) {
+            progress_.Clear();
             exp_.AppendSample(m.wParam, m.lParam, NowSeconds());
             Family::PrintSample(exp_, stdout);
             std::fflush(stdout);
             TellJournalFailure();
+            progress_.OnSample();
+            return false;
+        }
+        if (m.msg == WM_PROG_POSITION) {
+            progress_.OnPosition(m.wParam, m.lParam);
             return false;
         }
         if (m.msg == WM_LINK_STATE) {
+            progress_.Clear();
             TellLinkState(m.lParam);
             exp_.journal.SyncIfDue();
             return false;
@@ -259,6 +275,7 @@ private:
     }
 
     CEnd StopNow(CEnd end) {
+        progress_.Finish();
         StopSequence();
         if (Drain() && ended_ == CEnd::kFailed) return ReportFailure();
         // A deadline that came while a failing command waited out its time limits: the
@@ -304,6 +321,7 @@ private:
     typename Family::Exp& exp_;
     const CPlan& plan_;
     CMessageQueue queue_;
+    CProgressReport progress_ = CProgressReport::ForStderr();
     CEnd ended_ = CEnd::kFailed;
 };
 

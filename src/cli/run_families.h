@@ -6,6 +6,7 @@
 
 #include "engine/mag_exp.h"
 #include "engine/ohs_exp.h"
+#include "engine/program_plan.h"
 #include "engine/run_control.h"
 
 namespace quorvel::cli {
@@ -19,6 +20,9 @@ struct CMagFamily {
     static void ApplyModel(Exp& exp, int model);
     // Loads and checks a ".proc" file; empty when it can run, otherwise why not.
     static std::string LoadProgram(Exp& exp, const std::string& path);
+    static CProgramPlan Plan(const Exp& exp) {
+        return MagProgramPlan(exp.StepList(), exp.hasStir != 0);
+    }
     static int Start(Exp& exp, CRunKind kind, CMessageTarget* target) {
         return StartMagRun(exp, kind, target);
     }
@@ -33,6 +37,9 @@ struct COhsFamily {
 
     static void ApplyModel(Exp& exp, int model);
     static std::string LoadProgram(Exp& exp, const std::string& path);
+    static CProgramPlan Plan(const Exp& exp) {
+        return OhsProgramPlan(exp.StepList(), exp.hasStir != 0, exp.cmdSetB != 0);
+    }
     static int Start(Exp& exp, CRunKind kind, CMessageTarget* target) {
         return StartOhsRun(exp, kind, target);
     }

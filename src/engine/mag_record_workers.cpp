@@ -6,6 +6,8 @@
 #include "engine/mag_commands_ops.h"
 #include "engine/mag_exp.h"
 #include "engine/mag_workers.h"
+#include "engine/program_pauses.h"
+#include "engine/program_position.h"
 #include "engine/step_texts.h"
 #include "engine/worker_messages.h"
 #include "engine/worker_run.h"
@@ -17,8 +19,6 @@ namespace quorvel {
 namespace {
 
 constexpr int kTickMs = 1000;
-constexpr int kCoolDownMs = 2000;  // after a cycle, before the motor starts again
-constexpr int kBetweenStepsMs = 500;
 constexpr int kNoPanel = 2;
 
 // The values of the last sample; shown values stay as they were when a channel is absent.
@@ -95,14 +95,16 @@ public:
     CTickResult Run() {
         const auto& steps = e_.StepList();
         for (int i = 0; i < steps.Count(); ++i) {
-            if (const CTickResult r = RunStep(*steps.At(i)); r != CTickResult::kDone) return r;
-            if (i + 1 < steps.Count() && !run_.Sleep(kBetweenStepsMs)) return CTickResult::kStopped;
+            if (const CTickResult r = RunStep(*steps.At(i), i + 1); r != CTickResult::kDone)
+                return r;
+            if (i + 1 < steps.Count() && !run_.Sleep(kMagBetweenStepsMs))
+                return CTickResult::kStopped;
         }
         return CTickResult::kDone;
     }
 
 private:
-    CTickResult RunStep(const MagStepPrm& step) {
+    CTickResult RunStep(const MagStepPrm& step, int32_t number) {
         const int32_t runTicks = WholeSeconds(step.RunTime);
         const int32_t restTicks = WholeSeconds(step.RestTime);
         for (int32_t cycle = 1; cycle <= step.Cycles; ++cycle) {
@@ -110,11 +112,17 @@ private:
             heldOn_ = true;
             if (const CTickResult r = Command(SwitchOn(step)); r != CTickResult::kDone) return r;
             run_.MarkStarted(e_, e_.linkGraceMs);
-            if (const CTickResult r = Phase(runTicks); r != CTickResult::kDone) return r;
+            if (const CTickResult r = Phase({number, cycle, CProgPhase::kRun, runTicks});
+                r != CTickResult::kDone) {
+                return r;
+            }
             heldOn_ = false;
             if (const CTickResult r = Command(SwitchOff()); r != CTickResult::kDone) return r;
-            if (const CTickResult r = Phase(restTicks); r != CTickResult::kDone) return r;
-            if (e_.hasStir && !run_.Sleep(kCoolDownMs)) return CTickResult::kStopped;
+            if (const CTickResult r = Phase({number, cycle, CProgPhase::kRest, restTicks});
+                r != CTickResult::kDone) {
+                return r;
+            }
+            if (e_.hasStir && !run_.Sleep(kMagCoolDownMs)) return CTickResult::kStopped;
         }
         return CTickResult::kDone;
     }
@@ -142,9 +150,12 @@ private:
         return motor != 0 ? motor : heater;
     }
 
-    // The program's clock runs through a gap: its seconds count as ticks without samples.
-    CTickResult Phase(int32_t ticks) {
-        for (int64_t i = 0; i < ticks;) {
+    // Tells the panel where the program is, then runs the phase's ticks. The program's
+    // clock runs through a gap: its seconds count as ticks without samples.
+    CTickResult Phase(const CProgPosition& at) {
+        if (!run_.Post(WM_PROG_POSITION, PositionWParam(at), PositionLParam(at)))
+            return CTickResult::kStopped;
+        for (int64_t i = 0; i < at.seconds;) {
             int64_t took = 0;
             const CTickResult r = TickThroughGaps(
                 e_, setB_, run_, &sample_, [this] { return Restore(); }, &took);

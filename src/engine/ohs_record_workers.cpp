@@ -5,6 +5,8 @@
 #include "device/ohs_commands.h"
 #include "engine/ohs_exp.h"
 #include "engine/ohs_workers.h"
+#include "engine/program_pauses.h"
+#include "engine/program_position.h"
 #include "engine/step_texts.h"
 #include "engine/worker_messages.h"
 #include "engine/worker_run.h"
@@ -17,9 +19,6 @@ namespace {
 
 constexpr int kNoPanel = 2;
 constexpr int kTickMs = 1000;
-constexpr int kMotorStopMs = 1000;
-constexpr int kBetweenStepsC = 500;
-constexpr int kBetweenStepsB = 2000;
 
 // One combined sample of the channels the model has; absent ones are 0.
 int ReadSample(COhSExp& e, bool setB, uint32_t* wParam, uint32_t* lParam) {
@@ -99,8 +98,10 @@ public:
         if (setB_ && e_.TransactOhsB(OHS_B_SET_TIME, 0, 2) != 0) return FailureOf(run_);
         const auto& steps = e_.StepList();
         for (int i = 0; i < steps.Count(); ++i) {
-            if (const CTickResult r = RunStep(*steps.At(i)); r != CTickResult::kDone) return r;
-            if (i + 1 < steps.Count() && !run_.Sleep(setB_ ? kBetweenStepsB : kBetweenStepsC)) {
+            if (const CTickResult r = RunStep(*steps.At(i), i + 1); r != CTickResult::kDone)
+                return r;
+            if (i + 1 < steps.Count() &&
+                !run_.Sleep(setB_ ? kOhsBetweenStepsBMs : kOhsBetweenStepsCMs)) {
                 return CTickResult::kStopped;
             }
         }
@@ -120,17 +121,19 @@ private:
         return rc;
     }
 
-    CTickResult RunStep(const OhSStepPrm& step) {
+    CTickResult RunStep(const OhSStepPrm& step, int32_t number) {
         step_ = &step;
         heldOn_ = true;
         if (const CTickResult r = Command(SetUp(step)); r != CTickResult::kDone) return r;
         run_.MarkStarted(e_, e_.linkGraceMs);
-        if (const CTickResult r = Phase(WholeSeconds(step.RunTime)); r != CTickResult::kDone)
+        if (const CTickResult r = Phase({number, 1, CProgPhase::kRun, WholeSeconds(step.RunTime)});
+            r != CTickResult::kDone) {
             return r;
+        }
         if (!e_.hasStir) return CTickResult::kDone;
         heldOn_ = false;
         if (const CTickResult r = Command(StopMotor()); r != CTickResult::kDone) return r;
-        return run_.Sleep(kMotorStopMs) ? CTickResult::kDone : CTickResult::kStopped;
+        return run_.Sleep(kOhsMotorStopMs) ? CTickResult::kDone : CTickResult::kStopped;
     }
 
     int SetUp(const OhSStepPrm& step) {
@@ -155,9 +158,12 @@ private:
         return run_.Recover(again ? again : [this] { return Restore(); });
     }
 
-    // The program's clock runs through a gap: its seconds count as ticks without samples.
-    CTickResult Phase(int32_t ticks) {
-        for (int64_t i = 0; i < ticks;) {
+    // Tells the panel where the program is, then runs the phase's ticks. The program's
+    // clock runs through a gap: its seconds count as ticks without samples.
+    CTickResult Phase(const CProgPosition& at) {
+        if (!run_.Post(WM_PROG_POSITION, PositionWParam(at), PositionLParam(at)))
+            return CTickResult::kStopped;
+        for (int64_t i = 0; i < at.seconds;) {
             int64_t took = 0;
             const CTickResult r = TickThroughGaps(
                 e_, setB_, run_, [this] { return Restore(); }, &took);

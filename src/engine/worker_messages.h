@@ -20,5 +20,8 @@ inline constexpr unsigned WM_PROGRAM_END = 3038;
 // back. No data message comes for the gap.
 inline constexpr unsigned WM_LINK_STATE = 3039;
 inline constexpr intptr_t kLinkBack = -1;
+// A program phase starts: which step, cycle and phase, and how long it lasts (see
+// program_position.h for the parameters).
+inline constexpr unsigned WM_PROG_POSITION = 3040;
 
 }  // namespace quorvel

@@ -21,6 +21,11 @@ const QColor kHeaderBottomLine(0xC5, 0xC5, 0xC5);
 const QColor kRowLine(0xE2, 0xE4, 0xE8);
 const QColor kSelectedRow(0xC0, 0xE5, 0xD2);
 const QColor kNormalRow(0xFF, 0xFF, 0xFE);
+// The running step's row: a warm fill and a bar at its left edge, so it stands apart from
+// the (green) selection, and shows its bar over it.
+const QColor kMarkedRow(0xFF, 0xF1, 0xD0);
+const QColor kMarkedBar(0xE0, 0x8A, 0x00);
+constexpr int kMarkedBarWidth = 5;
 const QColor kTriangle(0x5C, 0x67, 0x82);
 const QColor kTrack(0xF0, 0xF1, 0xF3);
 const QColor kThumb(0xC3, 0xC7, 0xCE);
@@ -129,7 +134,8 @@ void CMyLstCtrl::PaintRow(QPainter& painter, int row) {
     const QRect band(bodyRect_.left(), bodyRect_.top() + model_.RowTop(row) - yOffset_,
                      bodyRect_.width(), entry.State.Height);
     const bool selected = entry.State.Selected && options_.HighlightSelection;
-    painter.fillRect(band, selected ? kSelectedRow : kNormalRow);
+    const bool marked = row == markedRow_;
+    painter.fillRect(band, selected ? kSelectedRow : marked ? kMarkedRow : kNormalRow);
     painter.setFont(Font());
     const int columns = model_.ColumnCount();
     for (int column = 0; column < columns; ++column) {
@@ -156,6 +162,9 @@ void CMyLstCtrl::PaintRow(QPainter& painter, int row) {
             VerticalLine(painter, rect.right(), rect.top(), rect.bottom(), kGridLine);
     }
     painter.fillRect(QRect(band.left(), band.bottom(), band.width(), 1), kRowLine);
+    if (marked)
+        painter.fillRect(QRect(band.left(), band.top(), kMarkedBarWidth, band.height()),
+                         kMarkedBar);
 }
 
 void CMyLstCtrl::PaintCell(QPainter& painter, const CellInfo& cell, const QRect& rect,

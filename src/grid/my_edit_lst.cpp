@@ -146,6 +146,7 @@ bool CMyEditLst::Write(const CEdit& edit, const QString& typed) {
     if (typed == edit.Before) return true;
     const QString text = EnforceLowerLimit(*cell, typed);
     MutableModel().SetCellText(text, row, edit.Column);
+    NoteContentChanged();
     std::vector<CGridModel::CDependentNotice> notices;
     Model().SecondRule(edit.Column, text, &notices);
     for (const auto& notice : notices)

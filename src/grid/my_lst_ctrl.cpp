@@ -80,6 +80,7 @@ int CMyLstCtrl::InsertRow(int index) {
     OnRowsChanging();
     const int result = model_.InsertRow(index, rowHeight_);
     Relayout();
+    NoteContentChanged();
     return result;
 }
 
@@ -88,6 +89,7 @@ int CMyLstCtrl::DeleteRow(int index) {
     OnRowsChanging();
     const int result = model_.DeleteRow(index);
     Relayout();
+    NoteContentChanged();
     return result;
 }
 
@@ -96,12 +98,15 @@ void CMyLstCtrl::DeleteAllRows() {
     model_.DeleteAllRows();
     xOffset_ = 0;
     yOffset_ = 0;
+    markedRow_ = -1;
     Relayout();
+    NoteContentChanged();
 }
 
 int CMyLstCtrl::SetCellText(const QString& text, int row, int column, bool redraw) {
     if (model_.Cell(row, column) != nullptr) OnCellRewritten(row, column);
     const int result = model_.SetCellText(text, row, column);
+    if (result == 0) NoteContentChanged();
     if (result == 0 && redraw) update();
     return result;
 }
@@ -133,6 +138,16 @@ void CMyLstCtrl::SetRowSelected(int row, bool selected, bool redraw) {
     entry->State.Selected = selected;
     MirrorSelection();
     if (redraw) update();
+}
+
+void CMyLstCtrl::SetMarkedRow(int row, bool redraw) {
+    if (row == markedRow_) return;
+    markedRow_ = row;
+    if (redraw) update();
+}
+
+void CMyLstCtrl::NoteContentChanged() {
+    if (contentListener_) contentListener_();
 }
 
 void CMyLstCtrl::SetEditEnabled(bool on) {
@@ -431,7 +446,10 @@ int CMyLstCtrl::PasteRows() {
     if (!text.isEmpty()) OnRowsChanging();
     int added = 0;
     const int result = model_.AppendPastedText(text, CGridModel::kMaxPasteRows, rowHeight_, &added);
-    if (added > 0) Relayout();
+    if (added > 0) {
+        Relayout();
+        NoteContentChanged();
+    }
     return result;
 }
 

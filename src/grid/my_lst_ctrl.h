@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "grid/font_set_lst.h"
@@ -84,6 +85,16 @@ public:
     bool IsRowSelected(int row) const;
     void SetRowSelected(int row, bool selected, bool redraw = true);
 
+    // The row of a running program's step: drawn with a bar and a fill of its own, apart
+    // from the selection, which the operator keeps. -1: none.
+    void SetMarkedRow(int row, bool redraw = true);
+    int MarkedRow() const { return markedRow_; }
+
+    // Called after rows or cell texts changed, by the program or the operator.
+    void SetContentListener(std::function<void()> listener) {
+        contentListener_ = std::move(listener);
+    }
+
     CHitInfo HitTest(int x, int y);
     const CHitInfo& LastHit() const { return lastHit_; }
 
@@ -133,6 +144,7 @@ protected:
     virtual void BeforeClick() {}
 
     void PostToOwner(unsigned msg, uintptr_t wParam, intptr_t lParam);
+    void NoteContentChanged();
     CGridModel& MutableModel() { return model_; }
     bool CellEditable(int row, int column) const;
     // Marks the layout for recomputing and repaints.
@@ -184,6 +196,8 @@ private:
     CPicture checkBox_;
     std::unique_ptr<QMenu> menu_;
     CMessageTarget* target_ = nullptr;
+    int markedRow_ = -1;
+    std::function<void()> contentListener_;
 };
 
 }  // namespace quorvel

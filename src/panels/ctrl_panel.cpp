@@ -117,6 +117,10 @@ intptr_t CCtrlPanel::OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lP
             return 0;
         case WM_RECORD_DATA:
             TakeSample(wParam, lParam);
+            progress_.OnSample();
+            return 0;
+        case WM_PROG_POSITION:
+            progress_.OnPosition(wParam, lParam);
             return 0;
         case kMsgTextSet:
             if (static_cast<int>(wParam) != ModelTag()) return 2;
@@ -148,6 +152,8 @@ void CCtrlPanel::ApplyGroupCode(CPanelGroup group, int step) {
     button.Enable(StepButtonEnabled(step));
     for (QWidget* input : GroupInputs(group))
         input->setEnabled(!StepBusy(step));
+    // The line and the running step's row go when the program ends or is stopped.
+    if (group == CPanelGroup::kProgram && !StepBusy(step)) progress_.End();
 }
 
 void CCtrlPanel::ApplyAcrossGroups() {
@@ -295,6 +301,7 @@ void CCtrlPanel::StartProgram() {
         SendCode(CPanelGroup::kProgram, kStepIdle);
         return;
     }
+    progress_.Begin(PlanOfRows());
     SendCode(CPanelGroup::kProgram, kStepRunning);
 }
 
@@ -401,6 +408,7 @@ void CCtrlPanel::ApplyCapabilities(bool redraw) {
     for (int i = 0; i < kPanelGroupCount; ++i) {
         run_[i].Enable(connected && Capable(GroupAt(i)), redraw);
     }
+    progress_.Refresh();
 }
 
 }  // namespace quorvel

@@ -8,8 +8,10 @@
 
 #include "charts/crv_panel_setup.h"
 #include "charts/gene_crv.h"
+#include "engine/program_plan.h"
 #include "grid/my_edit_lst.h"
 #include "panels/edit_mode_abs.h"
+#include "panels/program_progress.h"
 #include "panels/state_codes.h"
 #include "widgets/my_base_dlg.h"
 #include "widgets/my_bt.h"
@@ -62,6 +64,7 @@ public:
         kSecondLine0 = 2263,
         kSecondLine1 = 2264,
         kSpeedField = 2300,
+        kProgressLine = 2290,
     };
 
     int SetEditMode(int code, bool redraw) override;
@@ -76,6 +79,7 @@ public:
     void OnCommand(int id) override;
 
     CMyEditLst& StepList() { return list_; }
+    const CMySt& ProgressLine() const { return progress_.Line(); }
     CGeneCrv& SpeedView() { return speedCrv_; }
     CGeneCrv& SecondView() { return secondCrv_; }
 
@@ -123,6 +127,8 @@ protected:
     virtual void FillRowsFromProgram() = 0;
     virtual void AppendEmptyRow() = 0;
     virtual QString ProgramExtension() const = 0;
+    // The rows as the program worker would walk them, for the predicted duration.
+    virtual CProgramPlan PlanOfRows() const = 0;
 
     // --- Shared steps of the initialisation.
     void CreateSharedControls();
@@ -189,6 +195,7 @@ protected:
     CMySt secondReadout_;
     CMySt hoursReadout_;
     CMySt minutesReadout_;
+    CProgramProgress progress_;
 
 private:
     void ToggleFunction(CPanelGroup group);

@@ -129,6 +129,7 @@ void CCtrlPanel::CreateSharedControls() {
     for (int i = 0; i < 4; ++i)
         lineChecks_[i].Create(this, kSpeedLine0 + i);
     model_.Create(this, kModelSelector);
+    progress_.Create(this, kProgressLine, list_, [this] { return PlanOfRows(); });
 }
 
 void CCtrlPanel::ApplySharedFonts() {
@@ -139,6 +140,7 @@ void CCtrlPanel::ApplySharedFonts() {
     SetControlFont(model_);
     SetControlFont(speed_);
     SetControlFont(port_);
+    SetControlFont(progress_.Line());
     for (CMySt* readout : {&speedReadout_, &secondReadout_, &hoursReadout_, &minutesReadout_}) {
         SetControlFont(*readout, kReadoutFontHeight);
     }
@@ -166,6 +168,7 @@ void CCtrlPanel::StyleSharedControls() {
     portLook.textFormat = kTextLeft | kTextVCenter;
     port_.SetLook(portLook);
     port_.SetTextColor(TextColor());
+    progress_.Style();
 }
 
 void CCtrlPanel::PlaceSharedControls() {
@@ -175,7 +178,8 @@ void CCtrlPanel::PlaceSharedControls() {
     PlaceChild(&RunButton(CPanelGroup::kRecord), 1524, 16, 176, 44);
     PlaceChild(&export_, 1712, 16, 176, 44);
     PlaceChild(&RunButton(CPanelGroup::kProgram), 636, 482, 174, 44);
-    PlaceChild(&list_, 28, 534, 784, 350);
+    PlaceChild(&progress_.Line(), 34, 530, 772, 34);
+    PlaceChild(&list_, 28, 566, 784, 318);
     CMyBt* listButtons[4] = {&addRow_, &deleteRows_, &save_, &open_};
     for (int i = 0; i < 4; ++i)
         PlaceChild(listButtons[i], 28 + 198 * i, 894, 190, 44);
@@ -232,6 +236,7 @@ void CCtrlPanel::SetCaptionTexts() {
     hoursReadout_.setAccessibleDescription(LangText(19) + QLatin1Char(' ') + LangText(26));
     minutesReadout_.setAccessibleDescription(LangText(19) + QLatin1Char(' ') + LangText(27));
     port_.setAccessibleDescription(LangText(kPortCaption));
+    progress_.Refresh();
 }
 
 QStringList CCtrlPanel::ModelItems() const {

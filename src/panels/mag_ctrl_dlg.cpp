@@ -260,6 +260,12 @@ int CMagCtrlDlg::SaveRows(const QString& path) const {
     return program.SaveProgram(Std(path));
 }
 
+CProgramPlan CMagCtrlDlg::PlanOfRows() const {
+    CMagStepMng program;
+    MagRowsToProgram(RowsOf(list_), &program);
+    return MagProgramPlan(program.StepList(), exp_.hasStir != 0);
+}
+
 int CMagCtrlDlg::OpenProgram(const QString& path) {
     return exp_.LoadProgram(Std(path));
 }

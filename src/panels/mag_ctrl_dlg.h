@@ -63,6 +63,7 @@ protected:
     void FillRowsFromProgram() override;
     void AppendEmptyRow() override;
     QString ProgramExtension() const override { return QStringLiteral("proc"); }
+    CProgramPlan PlanOfRows() const override;
 
 private:
     void ApplyMagCapabilities(bool redraw);

@@ -258,6 +258,12 @@ int COverheadCtrlDlg::SaveRows(const QString& path) const {
     return program.SaveProgram(path.toStdString());
 }
 
+CProgramPlan COverheadCtrlDlg::PlanOfRows() const {
+    COhSStepMng program;
+    OhsRowsToProgram(RowsOf(list_), exp_, &program);
+    return OhsProgramPlan(program.StepList(), exp_.hasStir != 0, exp_.cmdSetB != 0);
+}
+
 int COverheadCtrlDlg::OpenProgram(const QString& path) {
     return exp_.LoadProgram(path.toStdString());
 }

@@ -58,6 +58,7 @@ protected:
     void FillRowsFromProgram() override;
     void AppendEmptyRow() override;
     QString ProgramExtension() const override { return QStringLiteral("proc_os"); }
+    CProgramPlan PlanOfRows() const override;
 
 private:
     bool HasLevels() const;

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -119,6 +123,135 @@ std::vector<std::string> Lines(const std::string& text) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+// Runs the tool with its standard error on a terminal (a pseudo-terminal of `columns`
+// columns) and its standard output on a pipe, as a script in a terminal would; what each
+// received, and the exit status (-1 when it did not end within a minute).
+int CliOnTerminal(std::vector<std::string> args, int columns, std::string* out, std::string* err) {
+    args.insert(args.begin(), kBin + "quorvel-cli");
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = 24;
+    int terminal = -1, device = -1, pipeEnds[2];
+    if (openpty(&terminal, &device, nullptr, nullptr, &size) != 0 || pipe(pipeEnds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        dup2(device, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(device);
+    close(pipeEnds[1]);
+    // Both are read until they close (a terminal whose far end closed reports EIO).
+    pollfd fds[2] = {{pipeEnds[0], POLLIN, 0}, {terminal, POLLIN, 0}};
+    std::string* into[2] = {out, err};
+    const int64_t until = MonotonicMs() + 60000;
+    int stillOpen = 2;
+    while (stillOpen > 0 && MonotonicMs() < until) {
+        if (poll(fds, 2, 200) <= 0) continue;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            char chunk[4096];
+            const ssize_t n = read(fds[i].fd, chunk, sizeof chunk);
+            if (n > 0) {
+                into[i]->append(chunk, static_cast<size_t>(n));
+                continue;
+            }
+            close(fds[i].fd);
+            fds[i].fd = -1;
+            --stillOpen;
+        }
+    }
+    if (stillOpen > 0) kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    for (const pollfd& fd : fds) {
+        if (fd.fd >= 0) close(fd.fd);
+    }
+    return stillOpen == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Two cycles of 2 s run and 1 s rest, then a step of 1 s, on a model without a motor (so
+// without the motor's pause after each cycle): 7.5 s in all.
+std::string SaveShortProgram(const test::CTempDir& dir) {
+    CMagStepMng program;
+    program.AppendStep(MagStepPrm{2.0f, -1, 40.0f, 1.0f, 2});
+    program.AppendStep(MagStepPrm{1.0f, -1, 45.0f, 0.0f, 1});
+    const std::string path = dir.File("short.proc");
+    EXPECT_EQ(program.SaveProgram(path), 0);
+    return path;
+}
+
+const std::string kEndsAt = " · ends at ([0-9]{2}/[0-9]{2} )?[0-9]{2}:[0-9]{2}";
+
+// Without a terminal: the duration, then one line per phase; the samples as they were.
+TEST(CliEndToEnd, ARunIntoAPipeReportsOneProgressLinePerPhase) {
+    test::CTempDir dir;
+    CSimProcess sim({"--model", "3"});
+    std::string out, err;
+    ASSERT_EQ(Cli({"run", SaveShortProgram(dir), "--port", sim.port, "--lang", "en", "--journal",
+                   dir.File("runs")},
+                  &out, &err),
+              0)
+        << err;
+    EXPECT_THAT(err, HasSubstr("quorvel-cli: Predicted duration: 8 s\n"));
+    std::vector<std::string> progress;
+    for (const std::string& line : Lines(err)) {
+        if (line.find("step ") != std::string::npos) progress.push_back(line);
+    }
+    const std::vector<std::string> phases = {"step 1 of 2 · cycle 1 of 2 · run · 00:00:02 left",
+                                             "step 1 of 2 · cycle 1 of 2 · rest · 00:00:01 left",
+                                             "step 1 of 2 · cycle 2 of 2 · run · 00:00:02 left",
+                                             "step 1 of 2 · cycle 2 of 2 · rest · 00:00:01 left",
+                                             "step 2 of 2 · cycle 1 of 1 · run · 00:00:01 left",
+                                             "step 2 of 2 · cycle 1 of 1 · rest · 00:00:00 left"};
+    ASSERT_EQ(progress.size(), phases.size()) << err;
+    for (size_t i = 0; i < phases.size(); ++i) {
+        EXPECT_THAT(progress[i], ::testing::MatchesRegex("quorvel-cli: " + phases[i] + kEndsAt));
+    }
+    EXPECT_EQ(err.find('\r'), std::string::npos);
+    EXPECT_EQ(err.find('\033'), std::string::npos);
+    const auto lines = Lines(out);
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "time\tset_speed\tspeed\tset_temp\ttemp");
+    EXPECT_THAT(lines[1], ::testing::MatchesRegex("[0-9/]+ [0-9:]+\t0\t0\t40.0\t[0-9.]+"));
+}
+
+// On a terminal: a bar drawn again in place on standard error, taken off before a sample
+// line comes; standard output keeps its plain lines.
+TEST(CliEndToEnd, ARunOnATerminalDrawsAProgressBarInPlace) {
+    test::CTempDir dir;
+    CSimProcess sim({"--model", "3"});
+    std::string out, err;
+    ASSERT_EQ(CliOnTerminal({"run", SaveShortProgram(dir), "--port", sim.port, "--lang", "en",
+                             "--journal", dir.File("runs")},
+                            100, &out, &err),
+              0)
+        << err;
+    EXPECT_THAT(err, HasSubstr("quorvel-cli: Predicted duration: 8 s\r\n"));
+    const std::string clear = "\r\033\\[K";
+    EXPECT_THAT(err, ::testing::ContainsRegex(clear +
+                                              "\\[-{20}\\]   0% step 1 of 2 · cycle 1 of 2 · "
+                                              "run · 00:00:02 left" +
+                                              kEndsAt + clear));
+    EXPECT_THAT(err, ::testing::ContainsRegex(clear + "\\[#+-*\\] +[1-9][0-9]% step 2 of 2 · "
+                                                      "cycle 1 of 1 · run"));
+    size_t drawings = 0;
+    for (size_t at = err.find("\r\033[K["); at != std::string::npos;
+         at = err.find("\r\033[K[", at + 1)) {
+        ++drawings;
+    }
+    EXPECT_GE(drawings, 10u) << "one drawing a phase and one a sample";
+    EXPECT_EQ(err.substr(err.size() - 4), "\r\033[K") << "the bar goes at the end";
+    EXPECT_EQ(out.find('\r'), std::string::npos);
+    EXPECT_EQ(out.find("step"), std::string::npos);
+    EXPECT_THAT(out, HasSubstr("outcome=completed\n"));
 }
 
 // kill -9 in the middle of a program: the journal holds every sample printed before the

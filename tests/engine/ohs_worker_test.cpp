@@ -48,11 +48,13 @@ TEST(OhsWorkers, CSetProgramGivesTheTimerBackAndSetsItForLevelThreeSteps) {
     };
     EXPECT_EQ(reqs, expected);
     const auto messages = rig.panel.Messages();
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].msg, WM_RECORD_DATA);
-    EXPECT_EQ(messages[0].wParam >> 16, 400u);
-    EXPECT_EQ(messages[1].msg, WM_PROGRAM_END);
-    EXPECT_EQ(messages[1].wParam, 0u);
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_EQ(messages[0].msg, WM_PROG_POSITION);
+    EXPECT_EQ(messages[1].msg, WM_RECORD_DATA);
+    EXPECT_EQ(messages[1].wParam >> 16, 400u);
+    EXPECT_EQ(messages[2].msg, WM_PROG_POSITION) << "the second step, of no tick";
+    EXPECT_EQ(messages[3].msg, WM_PROGRAM_END);
+    EXPECT_EQ(messages[3].wParam, 0u);
     EXPECT_EQ(rig.exp.ProgRunRes, 0);
 }
 
@@ -66,8 +68,10 @@ TEST(OhsWorkers, BSetProgramIgnoresLevelsAndPostsNoReading) {
                 ElementsAre(OHS_B_READ_VALUES, OHS_B_SET_TIME, OHS_B_READ_STATE, OHS_B_SET_SPEED,
                             OHS_B_READ_VALUES, OHS_B_READ_STATE, OHS_B_SET_SPEED, OHS_B_SET_TIME));
     const auto messages = rig.panel.Messages();
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].lParam, 0);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].msg, WM_PROG_POSITION);
+    EXPECT_EQ(messages[1].msg, WM_RECORD_DATA);
+    EXPECT_EQ(messages[1].lParam, 0);
     EXPECT_EQ(rig.exp.ProgRunRes, 0);
 }
 

@@ -327,6 +327,46 @@ TEST_F(LstCtrlTest, PaintsSelectionReadOnlyCellsHeaderAndEmptyGridLines) {
     EXPECT_EQ(grid.ContextMenu(), nullptr);
 }
 
+// The running step's row shows its own look, and the operator's selection stays as it was.
+TEST_F(LstCtrlTest, AMarkedRowKeepsApartFromTheSelection) {
+    test::FillGrid(grid, 3, 3);
+    Show(grid, QRect(10, 10, 300, 250));
+    Click(CellCenter(grid, 2, 1));
+    grid.SetMarkedRow(1);
+    grid.SetMarkedRow(2);
+    grid.SetMarkedRow(1);
+    EXPECT_EQ(Selected(), std::vector<int>{2});
+    const QImage image = test::Grab(grid);
+    const auto left = [&](int row, int x) {
+        return image.pixel(QPoint(x, CellCenter(grid, row, 0).y() + 8));
+    };
+    EXPECT_TRUE(test::Near(left(1, 3), qRgb(0xE0, 0x8A, 0x00), 2)) << "the bar";
+    EXPECT_TRUE(test::Near(left(1, 12), qRgb(0xFF, 0xF1, 0xD0), 2)) << "the fill";
+    EXPECT_TRUE(test::Near(left(2, 12), qRgb(0xC0, 0xE5, 0xD2), 2)) << "the selection";
+    EXPECT_TRUE(test::Near(left(0, 12), qRgb(0xFF, 0xFF, 0xFE), 2));
+
+    grid.SetMarkedRow(-1);
+    EXPECT_TRUE(test::Near(test::Grab(grid).pixel(QPoint(12, CellCenter(grid, 1, 0).y() + 8)),
+                           qRgb(0xFF, 0xFF, 0xFE), 2));
+    grid.SetMarkedRow(0);
+    grid.DeleteAllRows();
+    EXPECT_EQ(grid.MarkedRow(), -1) << "rebuilt rows mark nothing";
+}
+
+TEST_F(LstCtrlTest, TheListenerHearsEveryChangeOfRowsAndTexts) {
+    int heard = 0;
+    grid.SetContentListener([&heard] { ++heard; });
+    test::FillGrid(grid, 2, 1);
+    EXPECT_EQ(heard, 3) << "one row, two cells";
+    grid.SetRowSelected(0, true);
+    grid.SetMarkedRow(0);
+    EXPECT_EQ(heard, 3) << "selection and mark change no content";
+    QGuiApplication::clipboard()->setText(QStringLiteral("1/a/\n"));
+    grid.RunCommand(CMyLstCtrl::kCmdPaste);
+    grid.DeleteRow(0);
+    EXPECT_EQ(heard, 5);
+}
+
 TEST_F(LstCtrlTest, WithATitleTheColumnHeadersTakeTheLowestBandOfAGradientHeader) {
     test::FillGrid(grid, 3, 2);
     grid.SetHeaderHeight(80);

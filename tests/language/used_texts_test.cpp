@@ -50,6 +50,7 @@ const CUsedGroup kPlainTexts[] = {
     {"export header and chart line toggles", {184, 185, 156, 157, 158, 159, 161}},
     {"settings page: caption, language items", {138, 139, 140}},
     {"unattended runs: connection lost and back, open the journal folder", {230, 231, 234}},
+    {"program progress: run and rest phase, the line's name", {285, 286, 288}},
     {"axis editing dialog: Cancel, range messages, title, field labels",
      {2, 22, 23, 150, 151, 152, 153, 154}},
 };
@@ -79,6 +80,12 @@ const CFormatText kFormatTexts[] = {
     {195, "dd", "overhead step list check: speed range of level 2"},
     {232, "s", "run journal not writable: the reason"},
     {233, "sd", "unfinished run: its start time and number of samples"},
+    {280, "s", "program: predicted duration"},
+    {281, "dd", "duration: hours and minutes"},
+    {282, "dd", "duration: minutes and seconds"},
+    {283, "d", "duration: seconds"},
+    {284, "ddddsss", "program progress: step, steps, cycle, cycles, phase, time left, end"},
+    {287, "ddss", "overhead program progress: step, steps, time left, end"},
 };
 
 // The conversion letters of a text's placeholders, in order ("%.1f and %d" gives "fd").
@@ -106,11 +113,18 @@ void ExpectText(const CLanguageInfo& info, int id, const std::string& placeholde
         }
         EXPECT_EQ(Conversions(text), placeholders) << text;
         // Every placeholder is one the formatter fills, in the caller's order.
-        const std::string filled = FormatText(text, {std::string("<1>"), std::string("<2>")});
+        std::vector<CTextArg> args;
+        for (size_t i = 1; i <= placeholders.size(); ++i)
+            args.emplace_back("<" + std::to_string(i) + ">");
+        const std::string filled = FormatText(text, args);
         EXPECT_EQ(filled.find('%'), std::string::npos) << filled;
-        if (placeholders.size() < 2) continue;
-        EXPECT_LT(filled.find("<1>"), filled.find("<2>")) << filled;
-        EXPECT_NE(filled.find("<2>"), std::string::npos) << filled;
+        for (size_t i = 2; i <= placeholders.size(); ++i) {
+            const size_t previous = filled.find("<" + std::to_string(i - 1) + ">");
+            EXPECT_LT(previous, filled.find("<" + std::to_string(i) + ">")) << filled;
+        }
+        if (placeholders.size() >= 2) {
+            EXPECT_NE(filled.find("<2>"), std::string::npos) << filled;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/mag_exp.h"
 #include "engine/ohs_exp.h"
 #include "engine/ohs_levels.h"
+#include "engine/program_position.h"
 #include "engine/worker_messages.h"
 #include "mag_sim_model.h"
 #include "ohs_sim_model.h"
@@ -47,9 +48,13 @@ private:
 // An hour of a program: 400 rpm then 800 rpm; a second channel (tenths) that goes from
 // first to second set value with a lag; actual values that lag and wander a little. The
 // magnetic panel draws the temperature's set value, the overhead panel only the reading.
-void FeedAnHour(CCtrlPanel& panel, int firstSet, int secondSet, int start) {
+// The second step's run phase (of runS seconds) starts half-way, as its worker says.
+void FeedAnHour(CCtrlPanel& panel, int firstSet, int secondSet, int start, int32_t runS) {
     double speed = 0, second = start;
+    const CProgPosition secondStep{2, 1, CProgPhase::kRun, runS};
     for (int s = 0; s < 3600; ++s) {
+        if (s == 1800)
+            panel.Post(WM_PROG_POSITION, PositionWParam(secondStep), PositionLParam(secondStep));
         const int setSpeed = s < 1800 ? 400 : 800;
         const int setSecond = s < 1800 ? firstSet : secondSet;
         speed += (setSpeed - speed) * 0.08 + std::sin(s * 0.7) * 3;
@@ -70,7 +75,7 @@ void StartProgram(CCtrlPanel& panel, std::initializer_list<QStringList> rows) {
         for (int c = 0; c < cells.size(); ++c)
             list.SetCellText(cells[c], row, c, false);
     }
-    list.SetRowSelected(1, true);
+    list.SetRowSelected(2, true);
     panel.OnCommand(CCtrlPanel::kProgramRun);
     Settle(1500);
 }
@@ -110,12 +115,12 @@ void Settle(int ms) {
 
 void StartMagProgram(CMagCtrlDlg& panel) {
     StartProgram(panel, {{"1", "00:30:00", "400", "45.0", "00:00:00", "1"},
-                         {"2", "00:30:00", "800", "60.0", "00:05:00", "2"},
+                         {"2", "00:45:00", "800", "60.0", "00:05:00", "2"},
                          {"3", "01:00:00", "300", "30.0", "00:00:00", "1"}});
 }
 
 void FeedMagHour(CMagCtrlDlg& panel) {
-    FeedAnHour(panel, 450, 600, 220);
+    FeedAnHour(panel, 450, 600, 220, 2700);
 }
 
 QImage ShootMagPanel(const CPanelShot& shot) {
@@ -156,9 +161,9 @@ QImage ShootOhsPanel(const CPanelShot& shot) {
         const QString level1 = QString::fromStdString(OhsLevelName(exp, 1));
         const QString level3 = QString::fromStdString(OhsLevelName(exp, 3));
         StartProgram(panel, {{"1", "1800", "400", level1},
-                             {"2", "1800", "800", level3},
+                             {"2", "2700", "800", level3},
                              {"3", "600", "300", level1}});
-        FeedAnHour(panel, 120, 260, 0);
+        FeedAnHour(panel, 120, 260, 0, 2700);
     });
 }
 

@@ -1,0 +1,99 @@
+#include "panels/program_progress.h"
+
+#include <QTimer>
+#include <utility>
+
+#include "engine/progress_text.h"
+#include "grid/my_lst_ctrl.h"
+#include "platform/clock.h"
+#include "platform/local_time.h"
+#include "widgets/lang_text.h"
+#include "widgets/text_format.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kProgressName = 288;
+
+QString FromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+// The list outlives the line (it is made first), but must not call back into it.
+CProgramProgress::~CProgramProgress() {
+    if (list_ != nullptr) list_->SetContentListener({});
+}
+
+void CProgramProgress::Create(QWidget* parent, int id, CMyLstCtrl& list, CPlanOfRows planOfRows) {
+    line_.Create(parent, id);
+    list_ = &list;
+    planOfRows_ = std::move(planOfRows);
+    list.SetContentListener([this] { RowsChanged(); });
+}
+
+void CProgramProgress::Style() {
+    CStLook look;
+    look.textFormat = kTextLeft | kTextVCenter;
+    line_.SetLook(look);
+    line_.SetTextColor(QColor(0x1F, 0x3B, 0x5C));
+}
+
+void CProgramProgress::Refresh() {
+    line_.setAccessibleDescription(LangText(kProgressName));
+    Show();
+}
+
+// Opening a program sets every cell: the line is worked out once, after the last of them.
+void CProgramProgress::RowsChanged() {
+    if (refreshPending_ || clock_.Running()) return;
+    refreshPending_ = true;
+    QTimer::singleShot(0, &line_, [this] {
+        refreshPending_ = false;
+        Show();
+    });
+}
+
+void CProgramProgress::Begin(CProgramPlan plan) {
+    clock_.Begin(std::move(plan), MonotonicMs());
+    Show();
+}
+
+void CProgramProgress::OnPosition(uintptr_t wParam, intptr_t lParam) {
+    if (!clock_.Running()) return;
+    const int previousStep = clock_.HasPosition() ? clock_.Position().step : 0;
+    clock_.OnPosition(PositionOf(wParam, lParam), MonotonicMs());
+    const int row = clock_.Position().step - 1;
+    list_->SetMarkedRow(row);
+    if (clock_.Position().step != previousStep) list_->EnsureRowVisible(row);
+    Show();
+}
+
+void CProgramProgress::OnSample() {
+    if (!clock_.Running()) return;
+    clock_.OnSample(MonotonicMs());
+    Show();
+}
+
+void CProgramProgress::End() {
+    if (!clock_.Running()) return;
+    clock_.End();
+    list_->SetMarkedRow(-1);
+    Show();
+}
+
+void CProgramProgress::Show() {
+    if (clock_.Running()) {
+        line_.SetText(FromStd(ProgressLineText(clock_, MonotonicMs(), NowSeconds())));
+    } else if (list_ != nullptr && list_->RowCount() > 0) {
+        line_.SetText(FromStd(PredictedDurationText(ProgramDurationMs(planOfRows_()))));
+    } else {
+        line_.SetText(QString());
+        // An empty line still says what it is.
+        line_.setAccessibleName(LangText(kProgressName));
+    }
+}
+
+}  // namespace quorvel

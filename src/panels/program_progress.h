@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/program_clock.h"
+#include "widgets/my_st.h"
+
+namespace quorvel {
+
+class CMyLstCtrl;
+
+// The line near the program's start/stop button and the running step's row in the list.
+// Before a run the line shows the predicted duration of the rows as they stand (after
+// every change of the list); during a run where the program is and when it ends, from the
+// position messages and samples; when the run ends, the duration again and no row marked.
+class CProgramProgress {
+public:
+    using CPlanOfRows = std::function<CProgramPlan()>;
+
+    CProgramProgress() = default;
+    ~CProgramProgress();
+    CProgramProgress(const CProgramProgress&) = delete;
+    CProgramProgress& operator=(const CProgramProgress&) = delete;
+
+    // The line as a child of parent with window id `id`, following the rows of list.
+    void Create(QWidget* parent, int id, CMyLstCtrl& list, CPlanOfRows planOfRows);
+    CMySt& Line() { return line_; }
+    const CMySt& Line() const { return line_; }
+    void Style();
+    // After a language switch or a model change: the line in the new terms.
+    void Refresh();
+
+    void Begin(CProgramPlan plan);
+    void OnPosition(uintptr_t wParam, intptr_t lParam);
+    void OnSample();
+    void End();
+
+private:
+    void RowsChanged();
+    void Show();
+
+    CMySt line_;
+    CMyLstCtrl* list_ = nullptr;
+    CPlanOfRows planOfRows_;
+    CProgramClock clock_;
+    bool refreshPending_ = false;
+};
+
+}  // namespace quorvel
