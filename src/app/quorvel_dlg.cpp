@@ -368,15 +368,30 @@ void CQuorvelDlg::RefreshTexts() {
 // ---- Closing
 
 QString CQuorvelDlg::CloseQuestion() const {
-    const std::vector<int> running = RunningFunctionTexts(app_.g_ExpList);
-    if (running.empty()) return LangText(kCloseQuestionText);
-    QStringList names;
-    for (const int id : running)
-        names << LangText(id);
-    const QString separator =
-        app_.LangInfo->IsChinese() ? QStringLiteral("、") : QStringLiteral(", ");
-    return QString::fromStdString(FormatText(LangText(kRunningCloseQuestionText).toStdString(),
-                                             {names.join(separator).toStdString()}));
+    const auto running = RunningFunctionTexts(app_.g_ExpList);
+    if (running[0].empty() && running[1].empty()) return LangText(kCloseQuestionText);
+    const bool chinese = app_.LangInfo->IsChinese();
+    const QString separator = chinese ? QStringLiteral("、") : QStringLiteral(", ");
+    const auto join = [&separator](const std::vector<int>& ids) {
+        QStringList names;
+        for (const int id : ids)
+            names << LangText(id);
+        return names.join(separator);
+    };
+    QString what;
+    if (running[0].empty() || running[1].empty()) {
+        what = join(running[0].empty() ? running[1] : running[0]);
+    } else {
+        // Both stirrers run: each list is named after its stirrer.
+        const QString open = chinese ? QStringLiteral("（") : QStringLiteral(" (");
+        const QString close = chinese ? QStringLiteral("）") : QStringLiteral(")");
+        for (int i = 0; i < 2; ++i) {
+            if (i > 0) what += separator;
+            what += LangText(kTabTexts[i]) + open + join(running[i]) + close;
+        }
+    }
+    return QString::fromStdString(
+        FormatText(LangText(kRunningCloseQuestionText).toStdString(), {what.toStdString()}));
 }
 
 void CQuorvelDlg::reject() {

@@ -238,7 +238,6 @@ void COverheadCtrlDlg::RefreshPorts() {
 }
 
 void COverheadCtrlDlg::ShowLink() {
-    port_.SetText(Connected() ? Q(exp_.portName) : QString());
     ApplyOhsCapabilities(true);
     ApplyLinkControls();
 }

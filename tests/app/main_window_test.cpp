@@ -138,6 +138,9 @@ TEST_F(MainWindow, ChoosingALanguageStoresItAndRelabelsEveryWindow) {
     EXPECT_EQ(selector->Items(), (QStringList{LangText(139), LangText(140)}));
     EXPECT_EQ(selector->SelectedIndex(), 0);
     EXPECT_EQ(OhsPanel().Font().family(), QStringLiteral("黑体"));
+    EXPECT_EQ(Find<CMyBt>(CQuorvelDlg::kOhsTabButton)->Text(), QString("顶置搅拌器"));
+    EXPECT_EQ(FindById<QWidget>(&OhsPanel(), COverheadCtrlDlg::kLinkButton)->accessibleName(),
+              QString("连接"));
     EXPECT_EQ(window->windowTitle(), LangText(63) + "V2.0.0");
 
     selector->SelectItem(1, false);
@@ -427,15 +430,20 @@ TEST_F(TwoInstruments, RunAtOnceAndEachPanelFollowsOnlyItsOwnRuns) {
         return FindById<CMySt>(&OhsPanel(), 2248)->Text() == QString("300");
     })) << "the overhead read-out goes on after the magnetic stop";
 
-    // The close path switches off what runs on either instrument.
+    // The close path names what runs on each stirrer and switches off both.
     QTest::mouseClick(InMag(kSpeedRun), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return MagState().stirOn; }));
+    ASSERT_TRUE(tips.shown.empty()) << LastBox().toStdString();
+    tips.answer = CMyTipDlg::kNo;
+    Click(CQuorvelDlg::kCloseButton);
+    EXPECT_EQ(LastBox(), QString("Still running: Magnetic stirrer (stirring), Overhead stirrer "
+                                 "(stirring). Exiting stops them first (motor and heater off). "
+                                 "Do you want to exit the program?"));
     EXPECT_TRUE(window->CloseStation(false));
     EXPECT_FALSE(MagState().stirOn);
     EXPECT_FALSE(OhsState().stirOn);
     EXPECT_FALSE(Mag()->SpeedThread);
     EXPECT_FALSE(Ohs()->SpeedThread);
-    EXPECT_TRUE(tips.shown.empty()) << LastBox().toStdString();
     window.reset();
     QTest::qWait(50);
 }
