@@ -137,15 +137,15 @@ void CQuorvelDlg::StylePageButton(CMyBt& button, bool current) {
 }
 
 // A tab reaches down to the page: the shown one, its colours swapped by its page, takes
-// the page's colour.
+// the page's colour. Hovering shows a tab nearly as it looks when shown, whichever it is.
 void CQuorvelDlg::StyleTab(CMyBt& tab) {
+    const QRgb page = 0xFF000000 | FromBgr(app_.rgbColours[1]).rgb();
+    const QRgb dark = qRgb(0x1F, 0x3B, 0x5C);
     CBtLook look;
     look.captureBackground = true;
     look.outline = {0x66FFFFFF, 0xAAFFFFFF, 0x66FFFFFF, 0x33FFFFFF};
-    look.fill = {0x1AFFFFFF, 0x40FFFFFF, 0xFF000000 | FromBgr(app_.rgbColours[1]).rgb(),
-                 0x10FFFFFF};
-    look.text = {qRgb(255, 255, 255), qRgb(255, 255, 255), qRgb(0x1F, 0x3B, 0x5C),
-                 qRgb(200, 200, 200)};
+    look.fill = {0x1AFFFFFF, 0xCCFFFFFF, page, 0x10FFFFFF};
+    look.text = {qRgb(255, 255, 255), dark, dark, qRgb(200, 200, 200)};
     tab.SetLook(look);
 }
 
