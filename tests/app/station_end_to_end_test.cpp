@@ -165,7 +165,10 @@ void StationEndToEnd::RunMagProgram(const std::string& path) {
     ASSERT_FALSE(WaitForWindow("^Open$").empty());
     TypeText(path);
     Xdo({"key", "Return"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (int waited = 0; waited < 10000; waited += 100) {
+        if (Xdo({"search", "--onlyvisible", "--name", "^Open$"}).empty()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     ClickPanel(636 + 87, 482 + 22);  // Run program
 }
 
