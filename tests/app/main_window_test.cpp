@@ -348,6 +348,7 @@ TEST_F(MainWindow, TheAboutPageSaysWhatSupportNeeds) {
     EXPECT_EQ(info.program, QString("Quorvel Stirrer Station V2.0.0"));
     EXPECT_EQ(info.qtVersion, QString::fromLatin1(qVersion()));
     EXPECT_EQ(info.instrument, LangText(261));
+    EXPECT_EQ(info.overhead, LangText(261));
     EXPECT_EQ(info.logDir, QString::fromStdString(dir.Dir() + "log/"));
     EXPECT_EQ(info.settingsFile, QString::fromStdString(dir.Dir() + "SoftParameter.ini"));
     EXPECT_NE(Find<CMyBt>(CAboutDlg::kOpenLogFolder), nullptr);
@@ -463,6 +464,10 @@ TEST_F(TwoInstruments, TheRememberedOverheadPortReconnectsBeforeTheMagneticScan)
     EXPECT_EQ(FindById<CMyRunStopBt>(&OhsPanel(), COverheadCtrlDlg::kLinkButton)->Mode(), 2);
     EXPECT_EQ(InOhs<CMyCb>(CCtrlPanel::kModelSelector)->FieldText(), QString("Torva-4"));
     EXPECT_TRUE(InOhs(kSpeedRun)->isEnabled());
+    Click(CQuorvelDlg::kAboutButton);
+    EXPECT_EQ(
+        window->AboutPage().Info().overhead,
+        QString::fromStdString("model Torva-4, port " + ohsDevice.PortPath() + ", command set C"));
 }
 
 TEST_F(MainWindow, AnOverheadPortThatNoLongerAnswersIsLeftSilently) {
