@@ -14,7 +14,8 @@ namespace {
 
 constexpr int kVersionText = 258;
 constexpr int kQtText = 259;
-constexpr int kInstrumentText = 260;
+constexpr int kMagneticText = 270;
+constexpr int kOverheadText = 271;
 constexpr int kProgramDirText = 263;
 constexpr int kLogDirText = 264;
 constexpr int kSettingsText = 265;
@@ -96,12 +97,11 @@ void CAboutDlg::OnCommand(int id) {
 }
 
 std::vector<std::pair<QString, QString>> CAboutDlg::Rows() const {
-    return {{LangText(kVersionText), info_.program},
-            {LangText(kQtText), info_.qtVersion},
-            {LangText(kInstrumentText), info_.instrument},
-            {LangText(kProgramDirText), info_.programDir},
-            {LangText(kLogDirText), info_.logDir},
-            {LangText(kSettingsText), info_.settingsFile}};
+    return {
+        {LangText(kVersionText), info_.program},       {LangText(kQtText), info_.qtVersion},
+        {LangText(kMagneticText), info_.instrument},   {LangText(kOverheadText), info_.overhead},
+        {LangText(kProgramDirText), info_.programDir}, {LangText(kLogDirText), info_.logDir},
+        {LangText(kSettingsText), info_.settingsFile}};
 }
 
 void CAboutDlg::DrawBackground(QPainter& painter) {

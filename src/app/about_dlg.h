@@ -14,6 +14,7 @@ struct CAboutInfo {
     QString program;     // name and version
     QString qtVersion;   // of the library the program runs with
     QString instrument;  // model, port and command set, or "not connected"
+    QString overhead;    // the same of the overhead stirrer
     QString programDir;
     QString logDir;
     QString settingsFile;

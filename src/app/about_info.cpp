@@ -5,6 +5,7 @@
 #include "app/quorvel_app.h"
 #include "device/instrument_models.h"
 #include "engine/mag_exp.h"
+#include "engine/ohs_exp.h"
 #include "language/language_info.h"
 #include "widgets/lang_text.h"
 
@@ -20,12 +21,21 @@ QString CommandSet(const CMagExp& exp) {
     return exp.shortReplies != 0 ? QStringLiteral("B (short replies)") : QStringLiteral("B");
 }
 
+QString Describe(const std::string& model, const std::string& port, const QString& commandSet) {
+    const std::string text = FormatText(LangText(kInstrumentFormatText).toStdString(),
+                                        {model, port, commandSet.toStdString()});
+    return QString::fromStdString(text);
+}
+
 QString Instrument(const CMagExp* exp) {
     if (exp == nullptr || !exp->IsPortOpen()) return LangText(kNotConnectedText);
-    const std::string text =
-        FormatText(LangText(kInstrumentFormatText).toStdString(),
-                   {MagModelName(exp->modelIndex), exp->portName, CommandSet(*exp).toStdString()});
-    return QString::fromStdString(text);
+    return Describe(MagModelName(exp->modelIndex), exp->portName, CommandSet(*exp));
+}
+
+QString Overhead(const COhSExp* exp) {
+    if (exp == nullptr || !exp->IsPortOpen()) return LangText(kNotConnectedText);
+    return Describe(OhsModelName(exp->modelIndex), exp->portName,
+                    exp->cmdSetB != 0 ? QStringLiteral("B") : QStringLiteral("C"));
 }
 
 }  // namespace
@@ -35,6 +45,7 @@ CAboutInfo GatherAboutInfo(const CQuorvelApp& app) {
     info.program = LangText(63).trimmed() + QStringLiteral(" V2.0.0");
     info.qtVersion = QString::fromLatin1(qVersion());
     info.instrument = Instrument(app.g_ExpList.Magnetic());
+    info.overhead = Overhead(app.g_ExpList.Overhead());
     info.programDir = QString::fromStdString(app.ProgDir);
     info.logDir = QString::fromStdString(app.Places.logDir);
     info.settingsFile =

@@ -10,21 +10,26 @@ namespace {
 
 const char kUsage[] = R"(Usage: quorvel-station [--help | --check-install]
 
-The Quorvel control station for laboratory stirrers. At start it probes the serial ports
-for a magnetic stirrer (the ports of 'quorvel-cli ports': first those named in
-QUORVEL_PORTS, colon-separated, then this machine's serial ports), identifies its model and
-opens its window. Only one copy runs at a time. Ctrl-C or SIGTERM closes it as its close
-button does, without the question: whatever runs is switched off first.
+The Quorvel control station for laboratory stirrers. At start it reconnects the overhead
+stirrer to the port it used last time (if one was connected and it still answers), then
+probes the serial ports for a magnetic stirrer (the ports of 'quorvel-cli ports': first
+those named in QUORVEL_PORTS, colon-separated, then this machine's serial ports),
+identifies its model and opens its window. An overhead stirrer is connected on the
+"Overhead stirrer" tab: choose its port and model, then press Connect. Only one copy runs
+at a time. Ctrl-C or SIGTERM closes it as its close button does, without the question:
+whatever runs on either stirrer is switched off first.
 
-Without an instrument, start the simulator and name its port:
+Without an instrument, start the simulators and name their ports:
 
   quorvel-sim --model 9 &                 # prints its port, e.g. /tmp/quorvel-sim-Ab12Cd/ttySIM0
-  QUORVEL_PORTS=/tmp/quorvel-sim-Ab12Cd/ttySIM0 quorvel-station
+  quorvel-sim --family overhead --model 3 &             # e.g. /tmp/quorvel-sim-Ef34Gh/ttySIM0
+  QUORVEL_PORTS=/tmp/quorvel-sim-Ab12Cd/ttySIM0:/tmp/quorvel-sim-Ef34Gh/ttySIM0 quorvel-station
 
 --check-install checks, without a window, that this copy finds its texts and pictures
 and can write its settings and logs (exit status 0 when it can).
 
-Where this copy keeps its files (SoftParameter.ini holds the last set values):
+Where this copy keeps its files (SoftParameter.ini holds the last set values and the
+overhead stirrer's port and model):
 )";
 
 }  // namespace

@@ -19,6 +19,7 @@ void RunMainWindow(CQuorvelApp& app) {
     {
         CStartupNotice notice(LangText(kSearchingText));
         notice.ShowNow();
+        ReconnectOverhead(app.g_ExpList, app.Places.configDir);
         found = DiscoverInstrument(app.g_ExpList);
     }
     if (!ReportDiscovery(found)) return;

@@ -31,6 +31,7 @@ constexpr int kCloseQuestionText = 5;
 constexpr int kRunningCloseQuestionText = 256;
 constexpr int kTitleText = 63;
 constexpr int kPageButtonTexts[3] = {60, 61, 62};
+constexpr int kTabTexts[2] = {270, 271};
 constexpr int kCaptionFontHeight = 22;
 constexpr int kButtonFontHeight = 20;
 constexpr QRgb kBorderColour = 7168862;  // 0x00BBGGRR
@@ -57,7 +58,7 @@ CQuorvelDlg::CQuorvelDlg(CQuorvelApp& app, QWidget* parent)
     backgroundColor = FromBgr(app.rgbColours[1]);
     CExpList& list = app.g_ExpList;
     work_ = std::make_unique<CWorkDlg>(*list.Magnetic(), *list.Overhead(), app.Remembered,
-                                       app.Places.configDir, *this, this);
+                                       app.Places.configDir, this);
     settings_ = std::make_unique<CSetDlg>(
         *app.LangInfo, [this] { LanguageChosen(); }, this);
     about_ = std::make_unique<CAboutDlg>([&app] { return GatherAboutInfo(app); }, this);
@@ -96,6 +97,9 @@ void CQuorvelDlg::CreateChildren() {
         captionButtons_[i].Create(this, kMinimiseButton + i);
         captionButtons_[i].SetKind(kinds[i]);
     }
+    tabs_[0].Create(this, kMagTabButton);
+    tabs_[1].Create(this, kOhsTabButton);
+    work_->AttachTabs(tabs_[0], tabs_[1]);
 }
 
 void CQuorvelDlg::SetDlgFont() {
@@ -105,7 +109,7 @@ void CQuorvelDlg::SetDlgFont() {
 
 void CQuorvelDlg::ApplyFonts() {
     captionFont_.SetFont(g_FontFace, ScaleXY(kCaptionFontHeight), 400);
-    for (CMyBt* button : {&workButton_, &setButton_, &aboutButton_})
+    for (CMyBt* button : {&workButton_, &setButton_, &aboutButton_, &tabs_[0], &tabs_[1]})
         button->SetFont(g_FontFace, ScaleXY(kButtonFontHeight), 400);
     InvalidateBackground();
 }
@@ -113,6 +117,8 @@ void CQuorvelDlg::ApplyFonts() {
 void CQuorvelDlg::StyleChildren() {
     for (CMyBt* button : {&workButton_, &setButton_, &aboutButton_})
         StylePageButton(*button, false);
+    for (CMyBt& tab : tabs_)
+        StyleTab(tab);
 }
 
 void CQuorvelDlg::StylePageButton(CMyBt& button, bool current) {
@@ -130,6 +136,19 @@ void CQuorvelDlg::StylePageButton(CMyBt& button, bool current) {
     button.update();
 }
 
+// A tab reaches down to the page: the shown one, its colours swapped by its page, takes
+// the page's colour. Hovering shows a tab nearly as it looks when shown, whichever it is.
+void CQuorvelDlg::StyleTab(CMyBt& tab) {
+    const QRgb page = 0xFF000000 | FromBgr(app_.rgbColours[1]).rgb();
+    const QRgb dark = qRgb(0x1F, 0x3B, 0x5C);
+    CBtLook look;
+    look.captureBackground = true;
+    look.outline = {0x66FFFFFF, 0xAAFFFFFF, 0x66FFFFFF, 0x33FFFFFF};
+    look.fill = {0x1AFFFFFF, 0xCCFFFFFF, page, 0x10FFFFFF};
+    look.text = {qRgb(255, 255, 255), dark, dark, qRgb(200, 200, 200)};
+    tab.SetLook(look);
+}
+
 void CQuorvelDlg::LayoutChildren() {
     CMyBaseDlg::LayoutChildren();
     captionHeight_ = ScaleY(kCaptionHeight);
@@ -140,7 +159,9 @@ void CQuorvelDlg::LayoutChildren() {
     PlaceChild(&aboutButton_, 344, 14, 150, 44);
     for (int i = 0; i < 3; ++i)
         PlaceChild(&captionButtons_[i], 1740 + 60 * i, 0, 60, 40);
-    title_ = QRect(ScaleX(520), 0, ScaleX(1200), captionHeight_);
+    for (int i = 0; i < 2; ++i)
+        PlaceChild(&tabs_[i], 540 + 214 * i, 22, 206, 50);
+    title_ = QRect(ScaleX(980), 0, ScaleX(740), captionHeight_);
     const QRect pageRect(borderWidth_, captionHeight_, width() - 2 * borderWidth_,
                          height() - captionHeight_ - borderWidth_);
     for (QWidget* page :
@@ -158,6 +179,8 @@ void CQuorvelDlg::SetButtonTexts() {
     CMyBt* buttons[3] = {&workButton_, &setButton_, &aboutButton_};
     for (int i = 0; i < 3; ++i)
         buttons[i]->SetText(LangText(kPageButtonTexts[i]));
+    for (int i = 0; i < 2; ++i)
+        tabs_[i].SetText(LangText(kTabTexts[i]));
     setWindowTitle(Title());
 }
 
@@ -203,6 +226,12 @@ void CQuorvelDlg::OnCommand(int id) {
             break;
         case kAboutButton:
             ShowPage(kAboutPage);
+            break;
+        case kMagTabButton:
+            work_->ShowInstrument(CWorkDlg::kMagnetic);
+            break;
+        case kOhsTabButton:
+            work_->ShowInstrument(CWorkDlg::kOverhead);
             break;
         case kMinimiseButton:
             showMinimized();
@@ -252,6 +281,8 @@ void CQuorvelDlg::ShowPage(int page) {
     StylePageButton(*PageButton(page), true);
     currentPage_ = page;
     next->show();
+    for (CMyBt& tab : tabs_)
+        tab.setVisible(page == kWorkPage);
 }
 
 // ---- Size, moving, minimising
@@ -337,15 +368,30 @@ void CQuorvelDlg::RefreshTexts() {
 // ---- Closing
 
 QString CQuorvelDlg::CloseQuestion() const {
-    const std::vector<int> running = RunningFunctionTexts(app_.g_ExpList);
-    if (running.empty()) return LangText(kCloseQuestionText);
-    QStringList names;
-    for (const int id : running)
-        names << LangText(id);
-    const QString separator =
-        app_.LangInfo->IsChinese() ? QStringLiteral("、") : QStringLiteral(", ");
-    return QString::fromStdString(FormatText(LangText(kRunningCloseQuestionText).toStdString(),
-                                             {names.join(separator).toStdString()}));
+    const auto running = RunningFunctionTexts(app_.g_ExpList);
+    if (running[0].empty() && running[1].empty()) return LangText(kCloseQuestionText);
+    const bool chinese = app_.LangInfo->IsChinese();
+    const QString separator = chinese ? QStringLiteral("、") : QStringLiteral(", ");
+    const auto join = [&separator](const std::vector<int>& ids) {
+        QStringList names;
+        for (const int id : ids)
+            names << LangText(id);
+        return names.join(separator);
+    };
+    QString what;
+    if (running[0].empty() || running[1].empty()) {
+        what = join(running[0].empty() ? running[1] : running[0]);
+    } else {
+        // Both stirrers run: each list is named after its stirrer.
+        const QString open = chinese ? QStringLiteral("（") : QStringLiteral(" (");
+        const QString close = chinese ? QStringLiteral("）") : QStringLiteral(")");
+        for (int i = 0; i < 2; ++i) {
+            if (i > 0) what += separator;
+            what += LangText(kTabTexts[i]) + open + join(running[i]) + close;
+        }
+    }
+    return QString::fromStdString(
+        FormatText(LangText(kRunningCloseQuestionText).toStdString(), {what.toStdString()}));
 }
 
 void CQuorvelDlg::reject() {

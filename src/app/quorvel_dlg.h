@@ -23,6 +23,8 @@ class CQuorvelDlg : public CMyBaseDlg, public CEditModeAbs {
 public:
     enum : int {
         kWorkPageButton = 2236,
+        kMagTabButton = 2237,
+        kOhsTabButton = 2238,
         kSetPageButton = 2239,
         kAboutButton = 1075,
         kMinimiseButton = 1071,
@@ -82,6 +84,7 @@ private:
     void ApplyFonts();
     void SetButtonTexts();
     void StylePageButton(CMyBt& button, bool current);
+    void StyleTab(CMyBt& tab);
     QWidget* PageWidget(int page);
     CMyBt* PageButton(int page);
     bool InCaption(const QPoint& point) const;
@@ -95,6 +98,8 @@ private:
     CMyBt setButton_;
     CMyBt aboutButton_;
     std::array<CMyDlgSizeBt, 3> captionButtons_;
+    // The work page's instrument tabs, in the band beside the page buttons.
+    std::array<CMyBt, 2> tabs_;
     CFontSet captionFont_;
     QRect title_;
     int captionHeight_ = kCaptionHeight;

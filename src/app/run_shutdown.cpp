@@ -54,10 +54,10 @@ int StopAll(Exp* exp, Stop stop) {
 
 }  // namespace
 
-std::vector<int> RunningFunctionTexts(const CExpList& experiments) {
-    std::vector<int> texts;
-    AddRunning(experiments.Magnetic(), kMagNames, &texts);
-    AddRunning(experiments.Overhead(), kOhsNames, &texts);
+std::array<std::vector<int>, 2> RunningFunctionTexts(const CExpList& experiments) {
+    std::array<std::vector<int>, 2> texts;
+    AddRunning(experiments.Magnetic(), kMagNames, &texts[0]);
+    AddRunning(experiments.Overhead(), kOhsNames, &texts[1]);
     return texts;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 namespace quorvel {
 
 class CExpList;
 
-// The language ids that name the functions of both instruments whose workers run now, in
-// group order, magnetic first. Empty when nothing runs.
-std::vector<int> RunningFunctionTexts(const CExpList& experiments);
+// The language ids that name the functions whose workers run now, in group order: [0] those
+// of the magnetic stirrer, [1] those of the overhead stirrer. Both empty when nothing runs.
+std::array<std::vector<int>, 2> RunningFunctionTexts(const CExpList& experiments);
 
 // Stops every running function of both instruments with the stop sequence its stop
 // button uses (a program without its question: motor and heater off), then joins every

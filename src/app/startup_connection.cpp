@@ -1,9 +1,10 @@
 #include "app/startup_connection.h"
 
-#include <cerrno>
-
 #include "engine/exp_list.h"
 #include "engine/mag_exp.h"
+#include "engine/ohs_exp.h"
+#include "engine/ohs_link.h"
+#include "platform/overhead_choice.h"
 #include "platform/running_process.h"
 #include "widgets/lang_text.h"
 #include "widgets/my_tip_dlg.h"
@@ -11,21 +12,25 @@
 namespace quorvel {
 
 namespace {
+
 constexpr int kNoLogText = 57;
+
+// The ports a scan could not open, without the one the overhead stirrer holds: that one
+// explains nothing about a magnetic stirrer that did not answer.
+std::vector<CFrameComProc::CSkippedPort> SkippedByScan(const CMagExp& mag, const COhSExp* ohs) {
+    std::vector<CFrameComProc::CSkippedPort> skipped = mag.skippedPorts;
+    if (ohs != nullptr && ohs->IsPortOpen()) {
+        std::erase_if(skipped, [ohs](const auto& port) { return port.name == ohs->portName; });
+    }
+    return skipped;
 }
 
-QString SkippedPortHints(const std::vector<CFrameComProc::CSkippedPort>& skipped,
-                         bool modemManagerRunning) {
-    bool refused = false;
-    bool busy = false;
-    for (const auto& port : skipped) {
-        refused |= port.error == EACCES || port.error == EPERM;
-        busy |= port.error == EBUSY;
-    }
-    QString hints;
-    if (refused) hints += LangText(58) + LangText(240);
-    if (busy && modemManagerRunning) hints += LangText(58) + LangText(241);
-    return hints;
+}  // namespace
+
+int ReconnectOverhead(CExpList& experiments, const std::string& configDir) {
+    COhSExp* ohs = experiments.Overhead();
+    if (ohs == nullptr) return 1;
+    return ReconnectOhs(*ohs, ReadOverheadChoice(configDir));
 }
 
 CDiscovery DiscoverInstrument(CExpList& experiments) {
@@ -37,7 +42,8 @@ CDiscovery DiscoverInstrument(CExpList& experiments) {
         case -1:
             return {55, QString()};
         case -2:
-            return {56, SkippedPortHints(mag->skippedPorts, IsProcessRunning("ModemManager"))};
+            return {56, SkippedPortHints(SkippedByScan(*mag, experiments.Overhead()),
+                                         IsProcessRunning("ModemManager"))};
         case -3:
             return {kNoLogText, QString::fromStdString(mag->logDir)};
         default:

@@ -65,12 +65,6 @@ void StyleReadout(CMySt& readout) {
     readout.SetTextColor(Qt::white);
 }
 
-void StyleButton(CMyBt& button) {
-    CBtLook look = button.Look();
-    look.background = kGroupFill;
-    button.SetLook(look);
-}
-
 void StyleLineCheck(CMyCheckBt& check, QRgb colour) {
     CCheckLook look;
     look.pictureMode = true;
@@ -87,6 +81,12 @@ void StyleLineCheck(CMyCheckBt& check, QRgb colour) {
 
 void SetControlFont(CFontSet& control, int designHeight) {
     control.SetFont(g_FontFace, ScaleXY(designHeight), 400);
+}
+
+void StyleButton(CMyBt& button) {
+    CBtLook look = button.Look();
+    look.background = kGroupFill;
+    button.SetLook(look);
 }
 
 void StyleField(CMyEd& field) {

@@ -9,8 +9,8 @@ namespace quorvel {
 class CExpMSDlg : public CPanelPage<CMagCtrlDlg> {
 public:
     CExpMSDlg(CMagExp& exp, CRememberedSettings& remembered, std::string progDir,
-              CEditModeAbs& owner, QWidget* parent = nullptr)
-        : CPanelPage(parent, exp, remembered, std::move(progDir), owner) {}
+              QWidget* parent = nullptr)
+        : CPanelPage(parent, exp, remembered, std::move(progDir)) {}
 };
 
 }  // namespace quorvel

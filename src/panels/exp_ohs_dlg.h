@@ -5,12 +5,10 @@
 
 namespace quorvel {
 
-// The overhead stirrer's instrument page. The work page keeps it up to date but does not
-// show it.
+// The overhead stirrer's instrument page: hosts the overhead panel.
 class CExpOhSDlg : public CPanelPage<COverheadCtrlDlg> {
 public:
-    CExpOhSDlg(COhSExp& exp, CEditModeAbs& owner, QWidget* parent = nullptr)
-        : CPanelPage(parent, exp, owner) {}
+    explicit CExpOhSDlg(COhSExp& exp, QWidget* parent = nullptr) : CPanelPage(parent, exp) {}
 };
 
 }  // namespace quorvel

@@ -13,7 +13,7 @@ constexpr int kPageFontHeight = 17;
 constexpr QRgb kPageTextColour = qRgb(0x56, 0x56, 0x56);
 
 // A tab button shows it belongs to the shown page with its normal and pressed colours
-// swapped.
+// swapped; swapping them again shows it released.
 void ShowPressed(CMyBt& button) {
     CBtLook look = button.Look();
     std::swap(look.fill[CMyBt::kNormal], look.fill[CMyBt::kPressed]);
@@ -75,13 +75,16 @@ void CExpPage::ShowChildren() {
     if (hostedPanel != nullptr) hostedPanel->show();
 }
 
+void CExpPage::ShowTabPressed(bool pressed) {
+    if (tabButton == nullptr || pressed == tabPressed_) return;
+    ShowPressed(*tabButton);
+    tabPressed_ = pressed;
+}
+
 void CExpPage::Activate() {
     if (activated_) return;
     activated_ = true;
-    if (tabButton != nullptr && !tabPressed_) {
-        ShowPressed(*tabButton);
-        tabPressed_ = true;
-    }
+    ShowTabPressed(true);
     if (shownWindow != nullptr) shownWindow->hide();
     if (hostedPanel != nullptr) hostedPanel->show();
     shownWindow = hostedPanel;

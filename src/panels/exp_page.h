@@ -19,6 +19,8 @@ public:
     // The page font at a design height, and the panel's fonts after the scale changed.
     void RefreshFonts(int fontHeight);
     bool Activated() const { return activated_; }
+    // The tab button, if any, shows whether its page is the one shown.
+    void ShowTabPressed(bool pressed);
 
 protected:
     explicit CExpPage(QWidget* parent);
@@ -43,14 +45,16 @@ private:
     bool tabPressed_ = false;
 };
 
-// A page that owns a panel of type Panel, made with the given arguments and the page as
-// its parent.
+// A page that owns a panel of type Panel, made with the given arguments, the page as the
+// owner of its state codes (so a panel's codes reach its own page only) and the page as its
+// parent.
 template <class Panel>
 class CPanelPage : public CExpPage {
 public:
     template <class... Args>
     explicit CPanelPage(QWidget* parent, Args&&... args)
-        : CExpPage(parent), panel_(std::forward<Args>(args)..., this) {
+        : CExpPage(parent),
+          panel_(std::forward<Args>(args)..., static_cast<CEditModeAbs&>(*this), this) {
         hostedPanel = &panel_;
         panel_.hide();
     }

@@ -3,13 +3,18 @@
 #include "device/instrument_models.h"
 #include "engine/ohs_exp.h"
 #include "engine/ohs_levels.h"
+#include "engine/ohs_link.h"
 #include "engine/program_rows.h"
 #include "engine/run_control.h"
 #include "grid/step_list_setup.h"
+#include "panels/busy_cursor.h"
 #include "panels/panel_runs.h"
+#include "panels/port_failure_texts.h"
 #include "panels/step_list_rows.h"
 #include "platform/local_time.h"
 #include "platform/number_text.h"
+#include "platform/overhead_choice.h"
+#include "platform/running_process.h"
 #include "widgets/lang_text.h"
 #include "widgets/picture.h"
 
@@ -27,6 +32,7 @@ constexpr CGroupTexts kTexts[kPanelGroupCount] = {
 };
 
 constexpr int kSpeedByRangeText = 193;
+constexpr int kFunctionRunsText = 277;
 constexpr int kMaxLevel = 3;
 
 QString Q(const std::string& text) {
@@ -63,7 +69,8 @@ void COverheadCtrlDlg::LoadValues() {
     ApplyOhsCapabilities(false);
     SetLevelChoices();
     SetSpeedHeader();
-    port_.SetText(Q(exp_.portName));
+    portSelector_.Refill(exp_.portName);
+    ShowLink();
 }
 
 std::vector<int> COverheadCtrlDlg::ModelItemTexts() const {
@@ -93,6 +100,7 @@ void COverheadCtrlDlg::OnModelChosen(int index) {
     SetLevelChoices();
     NameRowLevels(levels);
     SetSpeedHeader();
+    if (Connected()) RememberChoice();
 }
 
 std::vector<int> COverheadCtrlDlg::RowLevels() const {
@@ -167,6 +175,90 @@ bool COverheadCtrlDlg::Connected() const {
 
 std::vector<QWidget*> COverheadCtrlDlg::SecondInputs() {
     return {};
+}
+
+// ---- Connection strip
+
+void COverheadCtrlDlg::SetLinkSetup(COhsLinkSetup setup) {
+    portSelector_.listPorts = std::move(setup.listPorts);
+    configDir_ = std::move(setup.configDir);
+}
+
+int COverheadCtrlDlg::SetEditMode(int code, bool redraw) {
+    const int result = CCtrlPanel::SetEditMode(code, redraw);
+    if (result != 1) ApplyLinkControls();
+    return result;
+}
+
+void COverheadCtrlDlg::OnCommand(int id) {
+    if (id == kLinkButton) {
+        ToggleLink();
+        return;
+    }
+    CCtrlPanel::OnCommand(id);
+}
+
+int COverheadCtrlDlg::ToggleLink() {
+    return Connected() ? Disconnect() : Connect();
+}
+
+int COverheadCtrlDlg::Connect() {
+    const std::string port = portSelector_.ChosenPort();
+    int result = kOhsLinkBusy;
+    if (!AnyFunctionBusy()) {
+        const CBusyCursor busy;
+        result = ConnectOhs(exp_, port);
+    }
+    ShowLink();
+    if (result == kOhsLinkConnected) {
+        RememberChoice();
+        return result;
+    }
+    const bool modemManager = result == kOhsLinkNotOpened && IsProcessRunning("ModemManager");
+    ErrorBox(OhsLinkFailureText(result, port, exp_.skippedPorts, exp_.logDir, modemManager) +
+             LangText(59));
+    return result;
+}
+
+int COverheadCtrlDlg::Disconnect() {
+    // A run that ended by itself but is not yet joined still counts as running.
+    const int result = AnyFunctionBusy() ? kOhsLinkBusy : DisconnectOhs(exp_);
+    if (result != kOhsLinkConnected) {
+        ErrorBox(kFunctionRunsText);
+        return result;
+    }
+    ShowLink();
+    RememberChoice();
+    portSelector_.Refill();
+    return result;
+}
+
+void COverheadCtrlDlg::RefreshPorts() {
+    if (!Connected()) portSelector_.Refill();
+}
+
+void COverheadCtrlDlg::ShowLink() {
+    ApplyOhsCapabilities(true);
+    ApplyLinkControls();
+}
+
+void COverheadCtrlDlg::ApplyLinkControls() {
+    const bool busy = AnyFunctionBusy();
+    link_.SetMode(Connected() ? 2 : 1);
+    link_.Enable(!busy);
+    portSelector_.setEnabled(!busy && !Connected());
+}
+
+bool COverheadCtrlDlg::AnyFunctionBusy() const {
+    for (int i = 0; i < kPanelGroupCount; ++i) {
+        if (GroupBusy(GroupAt(i))) return true;
+    }
+    return false;
+}
+
+void COverheadCtrlDlg::RememberChoice() const {
+    if (configDir_.empty()) return;
+    WriteOverheadChoice(configDir_, {Connected() ? exp_.portName : std::string(), exp_.modelIndex});
 }
 
 // ---- Functions

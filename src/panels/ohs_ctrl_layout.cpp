@@ -32,7 +32,9 @@ void COverheadCtrlDlg::CreateChildren() {
     speed_.Create(this, kSpeedField);
     hours_.Create(this, kHoursField);
     minutes_.Create(this, kMinutesField);
-    SetReadingOrder({&speed_, &level_, &hours_, &minutes_});
+    portSelector_.Create(this, kPortSelector);
+    link_.Create(this, kLinkButton);
+    SetReadingOrder({&portSelector_, &link_, &speed_, &level_, &hours_, &minutes_});
 }
 
 void COverheadCtrlDlg::SetDlgFont() {
@@ -40,12 +42,16 @@ void COverheadCtrlDlg::SetDlgFont() {
     for (CMyEd* field : {&speed_, &hours_, &minutes_})
         SetControlFont(*field);
     SetControlFont(level_);
+    SetControlFont(portSelector_);
+    SetControlFont(link_);
     ApplySharedFonts();
 }
 
 void COverheadCtrlDlg::StyleChildren() {
     StyleSharedControls();
     StyleSelector(level_, 0);
+    StyleSelector(portSelector_, 0);
+    StyleButton(link_);
     for (CMyEd* field : {&speed_, &hours_, &minutes_})
         StyleField(*field);
     SetUpOhsStepList(list_);
@@ -72,6 +78,9 @@ void COverheadCtrlDlg::LayoutChildren() {
     FitColumnWidths(list_, kColumnWeights, 4);
     PlaceFunctionRows(kAuxRow);
     PlaceChild(&level_, kSetX, kLevelRow, 190, kRowHeight);
+    // The connection strip takes the place of the port read-out.
+    PlaceChild(&portSelector_, 370, 94, 300, kRowHeight);
+    PlaceChild(&link_, 680, 94, 130, kRowHeight);
     ComputeRegion();
 }
 
@@ -82,6 +91,8 @@ void COverheadCtrlDlg::SetTexts() {
 
 void COverheadCtrlDlg::SetFieldNames() {
     level_.setAccessibleName(LangText(162));
+    portSelector_.setAccessibleName(LangText(13));
+    link_.SetCaptions(LangText(272), LangText(273));
     secondReadout_.setAccessibleDescription(LangText(167));
 }
 
@@ -89,6 +100,7 @@ void COverheadCtrlDlg::ShowChildren() {
     ShowSharedControls();
     // The auxiliary chart has no set line, so its check stays hidden.
     lineChecks_[2].hide();
+    port_.hide();
 }
 
 void COverheadCtrlDlg::DrawBackground(QPainter& painter) {

@@ -2,6 +2,7 @@
 
 namespace quorvel {
 
+class CMyBt;
 class CMyCb;
 class CMyEd;
 class CFontSet;
@@ -23,6 +24,8 @@ inline constexpr int kReadoutFontHeight = 22;
 
 // The application face at a design height (scaled), regular weight.
 void SetControlFont(CFontSet& control, int designHeight = kPanelFontHeight);
+// A push button on the panel's group background.
+void StyleButton(CMyBt& button);
 void StyleField(CMyEd& field);
 // A drop-down-only selector whose choices post 7054 with tag.
 void StyleSelector(CMyCb& selector, int tag);

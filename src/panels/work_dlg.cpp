@@ -1,5 +1,10 @@
 #include "panels/work_dlg.h"
 
+#include <algorithm>
+
+#include "engine/mag_exp.h"
+#include "engine/ohs_exp.h"
+#include "platform/serial_port_list.h"
 #include "widgets/ui_scale.h"
 
 namespace quorvel {
@@ -9,13 +14,23 @@ namespace {
 constexpr int kTextRefreshFontHeight = 17;
 constexpr int kFontRefreshFontHeight = 18;
 
+// The ports the overhead stirrer may use: those a scan would try, without the one the
+// magnetic stirrer holds.
+std::vector<std::string> OverheadPorts(const CMagExp& mag, const COhSExp& ohs) {
+    std::vector<std::string> ports = ohs.listPorts ? ohs.listPorts() : ListSerialPorts();
+    if (mag.IsPortOpen()) std::erase(ports, mag.portName);
+    return ports;
+}
+
 }  // namespace
 
 CWorkDlg::CWorkDlg(CMagExp& magExp, COhSExp& ohsExp, CRememberedSettings& remembered,
-                   std::string progDir, CEditModeAbs& owner, QWidget* parent)
+                   std::string configDir, QWidget* parent)
     : CMyBaseDlg(Kind::ChildPage, parent),
-      magPage_(std::make_unique<CExpMSDlg>(magExp, remembered, std::move(progDir), owner, this)),
-      ohsPage_(std::make_unique<CExpOhSDlg>(ohsExp, owner, this)) {
+      magPage_(std::make_unique<CExpMSDlg>(magExp, remembered, configDir, this)),
+      ohsPage_(std::make_unique<CExpOhSDlg>(ohsExp, this)) {
+    ohsPage_->HostedPanel().SetLinkSetup(
+        {[&magExp, &ohsExp] { return OverheadPorts(magExp, ohsExp); }, std::move(configDir)});
     magPage_->hide();
     ohsPage_->hide();
 }
@@ -64,9 +79,26 @@ void CWorkDlg::LayoutChildren() {
 }
 
 void CWorkDlg::ShowChildren() {
-    magPage_->show();
-    // Never shown, but made and laid out like the shown one, so it follows every code.
+    // Both are made and laid out now; the magnetic page is shown first.
+    magPage_->InitDialog();
     ohsPage_->InitDialog();
+    ShowInstrument(kMagnetic);
+}
+
+void CWorkDlg::AttachTabs(CMyBt& magTab, CMyBt& ohsTab) {
+    magPage_->tabButton = &magTab;
+    ohsPage_->tabButton = &ohsTab;
+}
+
+void CWorkDlg::ShowInstrument(int instrument) {
+    if (instrument == shown_ || (instrument != kMagnetic && instrument != kOverhead)) return;
+    shown_ = instrument;
+    CExpPage* const pages[2] = {magPage_.get(), ohsPage_.get()};
+    for (int i = 0; i < 2; ++i) {
+        pages[i]->ShowTabPressed(i == instrument);
+        pages[i]->setVisible(i == instrument);
+    }
+    if (instrument == kOverhead) ohsPage_->HostedPanel().RefreshPorts();
 }
 
 }  // namespace quorvel

@@ -7,13 +7,16 @@
 
 namespace quorvel {
 
-// The work page: the magnetic and the overhead instrument page stacked on the same area.
-// Only the magnetic page is shown; the overhead page gets every state code and refresh.
+// The work page: the magnetic and the overhead instrument page stacked on the same area,
+// one shown at a time, chosen by their tab buttons. Each page gets the state codes of its
+// own panel; a code given to the work page goes to both.
 class CWorkDlg : public CMyBaseDlg, public CEditModeAbs {
 public:
-    // owner: the window the panels send their state codes to.
-    CWorkDlg(CMagExp& magExp, COhSExp& ohsExp, CRememberedSettings& remembered, std::string progDir,
-             CEditModeAbs& owner, QWidget* parent = nullptr);
+    enum Instrument { kMagnetic = 0, kOverhead = 1 };
+
+    // configDir: where the panels remember what they remember.
+    CWorkDlg(CMagExp& magExp, COhSExp& ohsExp, CRememberedSettings& remembered,
+             std::string configDir, QWidget* parent = nullptr);
     ~CWorkDlg() override;
 
     // 1 a repeat; else passed to the magnetic page, then the overhead page (2 code 0, else 0).
@@ -22,6 +25,12 @@ public:
     void RefreshTexts();
     // After the scale changed: fonts at 18 and the fonts of both panels.
     void RefreshFonts();
+    // The tab buttons of the two pages (made and placed by the main window); before the
+    // page is initialised.
+    void AttachTabs(CMyBt& magTab, CMyBt& ohsTab);
+    // Shows the page of an Instrument and hides the other one.
+    void ShowInstrument(int instrument);
+    int ShownInstrument() const { return shown_; }
 
     CExpMSDlg& MagPage() { return *magPage_; }
     CExpOhSDlg& OhsPage() { return *ohsPage_; }
@@ -38,6 +47,7 @@ private:
     std::unique_ptr<CExpMSDlg> magPage_;
     std::unique_ptr<CExpOhSDlg> ohsPage_;
     int code_ = 0;
+    int shown_ = -1;
 };
 
 }  // namespace quorvel

@@ -12,12 +12,16 @@
 #include "app/quorvel_dlg.h"
 #include "app/startup_connection.h"
 #include "engine/mag_exp.h"
+#include "engine/ohs_exp.h"
+#include "engine/ohs_link.h"
 #include "language/language_info.h"
 #include "mag_sim_model.h"
+#include "ohs_sim_model.h"
 #include "panels/ohs_ctrl_dlg.h"
 #include "panels/set_dlg.h"
 #include "panels/work_dlg.h"
 #include "platform/lang_set.h"
+#include "platform/overhead_choice.h"
 #include "sim_device.h"
 #include "support/recording_presenters.h"
 #include "support/temp_dir.h"
@@ -134,6 +138,9 @@ TEST_F(MainWindow, ChoosingALanguageStoresItAndRelabelsEveryWindow) {
     EXPECT_EQ(selector->Items(), (QStringList{LangText(139), LangText(140)}));
     EXPECT_EQ(selector->SelectedIndex(), 0);
     EXPECT_EQ(OhsPanel().Font().family(), QStringLiteral("黑体"));
+    EXPECT_EQ(Find<CMyBt>(CQuorvelDlg::kOhsTabButton)->Text(), QString("顶置搅拌器"));
+    EXPECT_EQ(FindById<QWidget>(&OhsPanel(), COverheadCtrlDlg::kLinkButton)->accessibleName(),
+              QString("连接"));
     EXPECT_EQ(window->windowTitle(), LangText(63) + "V2.0.0");
 
     selector->SelectItem(1, false);
@@ -160,10 +167,45 @@ TEST_F(MainWindow, PageButtonsShowTheirPageAndTheShownPagesButtonDoesNothing) {
         EXPECT_EQ(window->SetPage().isVisible(), c.page == 2);
         EXPECT_EQ(window->AboutPage().isVisible(), c.page == 3);
     }
-    // The overhead page is never shown, but its panel is made and laid out.
-    EXPECT_FALSE(window->WorkPage().OhsPage().isVisible());
-    EXPECT_TRUE(window->WorkPage().OhsPage().HostedPanel().IsInitialized());
-    EXPECT_EQ(window->WorkPage().OhsPage().HostedPanel().size(), window->WorkPage().size());
+}
+
+TEST_F(MainWindow, TheInstrumentTabsShowOnePageAtATimeAndOnlyOnTheWorkPage) {
+    Open();
+    CWorkDlg& work = window->WorkPage();
+    auto* magTab = Find<CMyBt>(CQuorvelDlg::kMagTabButton);
+    auto* ohsTab = Find<CMyBt>(CQuorvelDlg::kOhsTabButton);
+    EXPECT_EQ(magTab->accessibleName(), QString("Magnetic stirrer"));
+    EXPECT_EQ(ohsTab->accessibleName(), QString("Overhead stirrer"));
+    // The overhead panel is made and laid out before its tab is first pressed.
+    EXPECT_TRUE(work.OhsPage().HostedPanel().IsInitialized());
+    EXPECT_EQ(work.OhsPage().HostedPanel().size(), work.size());
+    const QRgb shownFill = magTab->Look().fill[CMyBt::kNormal];
+    const QRgb hiddenFill = ohsTab->Look().fill[CMyBt::kNormal];
+    EXPECT_NE(shownFill, hiddenFill) << "the shown page's tab looks pressed";
+
+    struct Step {
+        int button;
+        bool tabsShown;
+        int instrument;
+    };
+    const Step steps[] = {{CQuorvelDlg::kMagTabButton, true, CWorkDlg::kMagnetic},
+                          {CQuorvelDlg::kOhsTabButton, true, CWorkDlg::kOverhead},
+                          {CQuorvelDlg::kOhsTabButton, true, CWorkDlg::kOverhead},
+                          {CQuorvelDlg::kSetPageButton, false, CWorkDlg::kOverhead},
+                          {CQuorvelDlg::kWorkPageButton, true, CWorkDlg::kOverhead},
+                          {CQuorvelDlg::kMagTabButton, true, CWorkDlg::kMagnetic}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.button);
+        Click(step.button);
+        EXPECT_EQ(magTab->isVisible(), step.tabsShown);
+        EXPECT_EQ(ohsTab->isVisible(), step.tabsShown);
+        EXPECT_EQ(work.ShownInstrument(), step.instrument);
+        const bool magnetic = step.instrument == CWorkDlg::kMagnetic;
+        EXPECT_EQ(work.MagPage().isVisible(), step.tabsShown && magnetic);
+        EXPECT_EQ(work.OhsPage().isVisible(), step.tabsShown && !magnetic);
+        EXPECT_EQ(magTab->Look().fill[CMyBt::kNormal], magnetic ? shownFill : hiddenFill);
+        EXPECT_EQ(ohsTab->Look().fill[CMyBt::kNormal], magnetic ? hiddenFill : shownFill);
+    }
 }
 
 TEST_F(MainWindow, TheSizeToggleGoesBetweenTheWorkAreaAndItsReducedSize) {
@@ -306,9 +348,138 @@ TEST_F(MainWindow, TheAboutPageSaysWhatSupportNeeds) {
     EXPECT_EQ(info.program, QString("Quorvel Stirrer Station V2.0.0"));
     EXPECT_EQ(info.qtVersion, QString::fromLatin1(qVersion()));
     EXPECT_EQ(info.instrument, LangText(261));
+    EXPECT_EQ(info.overhead, LangText(261));
     EXPECT_EQ(info.logDir, QString::fromStdString(dir.Dir() + "log/"));
     EXPECT_EQ(info.settingsFile, QString::fromStdString(dir.Dir() + "SoftParameter.ini"));
     EXPECT_NE(Find<CMyBt>(CAboutDlg::kOpenLogFolder), nullptr);
+}
+
+// A magnetic and an overhead simulator, each on its own port; the magnetic scan finds the
+// first, the overhead panel offers the second.
+class TwoInstruments : public MainWindow {
+protected:
+    void SetUp() override {
+        MainWindow::SetUp();
+        ASSERT_EQ(magDevice.Start(), 0);
+        ASSERT_EQ(ohsDevice.Start(), 0);
+        const std::vector<std::string> ports = {magDevice.PortPath(), ohsDevice.PortPath()};
+        for (CComBase* channel : {static_cast<CComBase*>(Mag()), static_cast<CComBase*>(Ohs())})
+            channel->logDir = dir.Dir() + "log/";
+        Mag()->listPorts = [ports] { return ports; };
+        Ohs()->listPorts = [ports] { return ports; };
+    }
+    CMagExp* Mag() { return app.g_ExpList.Magnetic(); }
+    COhSExp* Ohs() { return app.g_ExpList.Overhead(); }
+    template <class T = QWidget>
+    T* InOhs(int id) {
+        return FindById<T>(&OhsPanel(), id);
+    }
+    template <class T = QWidget>
+    T* InMag(int id) {
+        return FindById<T>(&MagPanel(), id);
+    }
+    sim::CMagSimState MagState() { return magModel->State(); }
+    sim::COhsSimState OhsState() { return ohsModel->State(); }
+
+    // The devices own the models; the test reads their states.
+    std::unique_ptr<sim::CMagSimModel> magOwned = std::make_unique<sim::CMagSimModel>(9);
+    sim::CMagSimModel* magModel = magOwned.get();
+    sim::CSimDevice magDevice{std::move(magOwned), {}};
+    std::unique_ptr<sim::COhsSimModel> ohsOwned = std::make_unique<sim::COhsSimModel>(3);
+    sim::COhsSimModel* ohsModel = ohsOwned.get();
+    sim::CSimDevice ohsDevice{std::move(ohsOwned), {}};
+};
+
+TEST_F(TwoInstruments, RunAtOnceAndEachPanelFollowsOnlyItsOwnRuns) {
+    ASSERT_TRUE(ConnectAtStartup(app.g_ExpList));
+    ASSERT_EQ(Mag()->portName, magDevice.PortPath());
+    Open();
+    Click(CQuorvelDlg::kOhsTabButton);
+    EXPECT_EQ(InOhs<CMyCb>(COverheadCtrlDlg::kPortSelector)->Items(),
+              QStringList{QString::fromStdString(ohsDevice.PortPath())})
+        << "the magnetic stirrer's port is not offered";
+    QTest::mouseClick(InOhs(COverheadCtrlDlg::kLinkButton), Qt::LeftButton);
+    ASSERT_TRUE(Ohs()->IsPortOpen()) << LastBox().toStdString();
+
+    InMag<CMyEd>(2300)->SetText(QStringLiteral("400"));
+    QTest::mouseClick(InMag(kSpeedRun), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MagState().stirOn; })) << LastBox().toStdString();
+    EXPECT_EQ(MagPanel().CurrentCode(), 8);
+    EXPECT_EQ(OhsPanel().CurrentCode(), 0) << "the magnetic run's codes stay on its page";
+    for (const int id : {int{CCtrlPanel::kModelSelector}, int{COverheadCtrlDlg::kLinkButton},
+                         kSpeedRun, int{CCtrlPanel::kProgramRun}}) {
+        EXPECT_TRUE(InOhs(id)->isEnabled()) << id;
+    }
+
+    InOhs<CMyCb>(COverheadCtrlDlg::kLevelSelector)->SelectItem(0);
+    InOhs<CMyEd>(2300)->SetText(QStringLiteral("300"));
+    QTest::mouseClick(InOhs(kSpeedRun), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OhsState().stirOn; })) << LastBox().toStdString();
+    EXPECT_EQ(OhsState().setSpeed, 300);
+    EXPECT_EQ(MagState().setSpeed, 400);
+    EXPECT_FALSE(InOhs(COverheadCtrlDlg::kLinkButton)->isEnabled());
+    EXPECT_FALSE(InOhs(CCtrlPanel::kModelSelector)->isEnabled());
+
+    // The magnetic stop frees the magnetic panel only.
+    QTest::mouseClick(InMag(kSpeedRun), Qt::LeftButton);
+    EXPECT_FALSE(MagState().stirOn);
+    EXPECT_TRUE(OhsState().stirOn);
+    EXPECT_TRUE(InMag(CCtrlPanel::kModelSelector)->isEnabled());
+    EXPECT_FALSE(InOhs(CCtrlPanel::kModelSelector)->isEnabled());
+    EXPECT_EQ(OhsPanel().CurrentCode(), 8);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return FindById<CMySt>(&OhsPanel(), 2248)->Text() == QString("300");
+    })) << "the overhead read-out goes on after the magnetic stop";
+
+    // The close path names what runs on each stirrer and switches off both.
+    QTest::mouseClick(InMag(kSpeedRun), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MagState().stirOn; }));
+    ASSERT_TRUE(tips.shown.empty()) << LastBox().toStdString();
+    tips.answer = CMyTipDlg::kNo;
+    Click(CQuorvelDlg::kCloseButton);
+    EXPECT_EQ(LastBox(), QString("Still running: Magnetic stirrer (stirring), Overhead stirrer "
+                                 "(stirring). Exiting stops them first (motor and heater off). "
+                                 "Do you want to exit the program?"));
+    EXPECT_TRUE(window->CloseStation(false));
+    EXPECT_FALSE(MagState().stirOn);
+    EXPECT_FALSE(OhsState().stirOn);
+    EXPECT_FALSE(Mag()->SpeedThread);
+    EXPECT_FALSE(Ohs()->SpeedThread);
+    window.reset();
+    QTest::qWait(50);
+}
+
+TEST_F(TwoInstruments, TheRememberedOverheadPortReconnectsBeforeTheMagneticScan) {
+    dir.Write("SoftParameter.ini",
+              "[OverheadStir]\r\nOS_Port=" + ohsDevice.PortPath() + "\r\nOS_Model=3\r\n");
+    // Listed first, the overhead stirrer would answer the magnetic scan's handshake.
+    const std::vector<std::string> ports = {ohsDevice.PortPath(), magDevice.PortPath()};
+    Mag()->listPorts = [ports] { return ports; };
+    EXPECT_EQ(ReconnectOverhead(app.g_ExpList, dir.Dir()), kOhsLinkConnected);
+    ASSERT_TRUE(ConnectAtStartup(app.g_ExpList));
+    EXPECT_EQ(Mag()->portName, magDevice.PortPath());
+    EXPECT_EQ(Ohs()->portName, ohsDevice.PortPath());
+    EXPECT_TRUE(tips.shown.empty()) << LastBox().toStdString();
+    Open();
+    EXPECT_EQ(FindById<CMyRunStopBt>(&OhsPanel(), COverheadCtrlDlg::kLinkButton)->Mode(), 2);
+    EXPECT_EQ(InOhs<CMyCb>(CCtrlPanel::kModelSelector)->FieldText(), QString("Torva-4"));
+    EXPECT_TRUE(InOhs(kSpeedRun)->isEnabled());
+    Click(CQuorvelDlg::kAboutButton);
+    EXPECT_EQ(
+        window->AboutPage().Info().overhead,
+        QString::fromStdString("model Torva-4, port " + ohsDevice.PortPath() + ", command set C"));
+}
+
+TEST_F(MainWindow, AnOverheadPortThatNoLongerAnswersIsLeftSilently) {
+    COhSExp& ohs = *app.g_ExpList.Overhead();
+    ohs.logDir = dir.Dir() + "log/";
+    EXPECT_EQ(ReconnectOverhead(app.g_ExpList, dir.Dir()), 1) << "nothing remembered";
+    dir.Write("SoftParameter.ini", "[OverheadStir]\r\nOS_Port=" + dir.Dir() + "gone\r\n");
+    EXPECT_EQ(ReconnectOverhead(app.g_ExpList, dir.Dir()), kOhsLinkNotOpened);
+    EXPECT_FALSE(ohs.IsPortOpen());
+    Open();
+    EXPECT_TRUE(tips.shown.empty()) << LastBox().toStdString();
+    EXPECT_EQ(FindById<CMyRunStopBt>(&OhsPanel(), COverheadCtrlDlg::kLinkButton)->Mode(), 1);
 }
 
 }  // namespace

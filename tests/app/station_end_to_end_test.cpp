@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/step_mng.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -105,6 +106,22 @@ protected:
     void ClickAt(int x, int y) {
         Xdo({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
     }
+    // Clicks a point of a panel's design grid (1920 x 1030 below the band of a 1920 x 1080
+    // screen), or of the band itself.
+    void ClickPanel(int x, int y) { ClickAt(1 + x, 75 + static_cast<int>(y * kSy)); }
+    void ClickBand(int x, int y) { ClickAt(x, static_cast<int>(y * kSy)); }
+    // Opens the drop-down of the selector whose top is at y and chooses its first row.
+    void ChooseFirstRow(int x, int y) {
+        ClickPanel(x, y + 22);
+        ClickAt(1 + x, 75 + static_cast<int>((y + 44) * kSy) + static_cast<int>(20 * kSy) + 1);
+    }
+    void TypeText(const std::string& text) { Xdo({"type", "--delay", "30", text}); }
+    // Runs a magnetic program from a file: "Open program", the file's path, "Run program".
+    void RunMagProgram(const std::string& path);
+    // On the overhead tab: connects its first port and starts stirring at 300 rpm, level 1.
+    void ConnectOverheadAndStir();
+
+    static constexpr double kSy = 1080 / 1030.0;
 
     CStationFolder folder_;
     test::CTempDir runtime_;
@@ -119,6 +136,121 @@ bool WaitForText(const std::string& path, const std::string& text, int ms = 1500
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+}
+
+// How many lines of a transcript hold a request that starts with these bytes.
+int CountRequests(const std::string& path, const std::string& bytes) {
+    const std::string wire = ReadFile(path);
+    const std::string needle = "> " + bytes;
+    int count = 0;
+    for (size_t at = wire.find(needle); at != std::string::npos; at = wire.find(needle, at + 1))
+        ++count;
+    return count;
+}
+
+// Waits until a transcript holds more such requests than it held before.
+bool WaitForMoreRequests(const std::string& path, const std::string& bytes, int before) {
+    for (int waited = 0; waited < 15000; waited += 100) {
+        if (CountRequests(path, bytes) > before) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+void StationEndToEnd::RunMagProgram(const std::string& path) {
+    CMagStepMng program;
+    program.AppendStep({600.0f, 400, 45.0f, 0.0f, 1});
+    ASSERT_EQ(program.SaveProgram(path), 0);
+    ClickPanel(622 + 95, 894 + 22);  // Open program
+    ASSERT_FALSE(WaitForWindow("^Open$").empty());
+    TypeText(path);
+    Xdo({"key", "Return"});
+    for (int waited = 0; waited < 10000; waited += 100) {
+        if (Xdo({"search", "--onlyvisible", "--name", "^Open$"}).empty()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ClickPanel(636 + 87, 482 + 22);  // Run program
+}
+
+void StationEndToEnd::ConnectOverheadAndStir() {
+    ClickBand(754 + 103, 22 + 25);   // the overhead tab
+    ClickPanel(680 + 65, 94 + 22);   // Connect
+    ChooseFirstRow(200 + 95, 306);   // level 1
+    ClickPanel(200 + 95, 250 + 22);  // the speed field
+    TypeText("300");
+    ClickPanel(636 + 87, 250 + 22);  // Start stirring
+}
+
+TEST_F(StationEndToEnd, TwoStirrersRunSideBySideOnTheirOwnPortsAndTheOverheadPortIsRemembered) {
+    const std::string dir = folder_.dir.Dir();
+    const std::string magWire = dir + "mag-wire.txt";
+    const std::string ohsWire = dir + "ohs-wire.txt";
+    CChildProcess magSim({kBin + "quorvel-sim", "--model", "9", "--transcript", magWire});
+    CChildProcess ohsSim(
+        {kBin + "quorvel-sim", "--family", "overhead", "--model", "3", "--transcript", ohsWire});
+    const std::string magPort = magSim.ReadLine();
+    const std::string ohsPort = ohsSim.ReadLine();
+    auto station = Station(magPort + ":" + ohsPort);
+    ASSERT_FALSE(WaitForWindow(kTitle).empty());
+    ASSERT_EQ(CountRequests(ohsWire, "FE"), 0) << "the magnetic scan stopped at its stirrer";
+
+    RunMagProgram(dir + "demo.proc");
+    ASSERT_TRUE(WaitForText(magWire, "> FE C0 01 90")) << ReadFile(magWire);  // 400 rpm
+    ConnectOverheadAndStir();
+    ASSERT_TRUE(WaitForText(ohsWire, "> FE C0 01 2C")) << ReadFile(ohsWire);  // 300 rpm
+    ASSERT_TRUE(WaitForText(ohsWire, "> FE C3 01"));
+    // Both go on polling, each on its own wire.
+    EXPECT_TRUE(WaitForMoreRequests(magWire, "FE C6", CountRequests(magWire, "FE C6")));
+    EXPECT_TRUE(WaitForMoreRequests(ohsWire, "FE C6", CountRequests(ohsWire, "FE C6")));
+
+    // Disconnect is refused while the overhead stirrer runs: it keeps being polled.
+    ClickPanel(680 + 65, 94 + 22);
+    EXPECT_TRUE(WaitForMoreRequests(ohsWire, "FE C6", CountRequests(ohsWire, "FE C6")));
+    int logs = 0;
+    for (const auto& entry : fs::directory_iterator(dir + "log"))
+        logs += entry.path().filename().string().rfind("OhS_", 0) == 0;
+    EXPECT_EQ(logs, 1) << "the overhead stirrer's own traffic log";
+
+    station->Signal(SIGTERM);
+    ASSERT_EQ(station->Wait(30000), 0);
+    EXPECT_GT(ReadFile(magWire).rfind("> FE C3 00"), ReadFile(magWire).rfind("> FE C3 01"));
+    EXPECT_GT(ReadFile(ohsWire).rfind("> FE C3 00"), ReadFile(ohsWire).rfind("> FE C3 01"));
+    EXPECT_NE(ReadFile(dir + "SoftParameter.ini").find("OS_Port=" + ohsPort), std::string::npos);
+
+    // At the next start the overhead stirrer's port comes first in the list, yet it is
+    // reconnected to the overhead panel before the magnetic scan could take it.
+    const int handshakes = CountRequests(ohsWire, "FE A0");
+    station = Station(ohsPort + ":" + magPort);
+    ASSERT_FALSE(WaitForWindow(kTitle).empty());
+    EXPECT_EQ(CountRequests(ohsWire, "FE A0"), handshakes + 1);
+    EXPECT_EQ(CountRequests(ohsWire, "FE AA"), 0) << "never asked for a magnetic identity";
+    ClickBand(754 + 103, 22 + 25);
+    ChooseFirstRow(200 + 95, 306);
+    ClickPanel(200 + 95, 250 + 22);
+    TypeText("500");
+    ClickPanel(636 + 87, 250 + 22);
+    EXPECT_TRUE(WaitForText(ohsWire, "> FE C0 01 F4")) << "500 rpm on the reconnected stirrer";
+    station->Signal(SIGTERM);
+    EXPECT_EQ(station->Wait(30000), 0);
+}
+
+TEST_F(StationEndToEnd, AnOverheadPortInUseIsExplained) {
+    if (!Exists("/usr/bin/flock")) GTEST_SKIP() << "needs flock";
+    CChildProcess magSim({kBin + "quorvel-sim", "--model", "9"});
+    CChildProcess ohsSim({kBin + "quorvel-sim", "--family", "overhead", "--model", "3"});
+    const std::string magPort = magSim.ReadLine();
+    const std::string ohsPort = ohsSim.ReadLine();
+    CChildProcess holder({"/usr/bin/flock", ohsPort, "sleep", "60"});
+    auto station = Station(magPort + ":" + ohsPort);
+    ASSERT_FALSE(WaitForWindow(kTitle).empty());
+    ClickBand(754 + 103, 22 + 25);
+    ClickPanel(680 + 65, 94 + 22);
+    const std::string box = WaitForWindow("is in use by another program");
+    ASSERT_FALSE(box.empty());
+    EXPECT_NE(Xdo({"getwindowname", box}).find(ohsPort), std::string::npos);
+    Xdo({"mousemove", "960", "540", "key", "Escape"});
+    station->Signal(SIGTERM);
+    EXPECT_EQ(station->Wait(30000), 0);
 }
 
 TEST_F(StationEndToEnd, RunsStartedOnTheWindowAreSwitchedOffWhenTheStationIsTerminated) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "panels/ohs_ctrl_dlg.h"
 #include "panels/panel_rig.h"
 #include "support/exp_rig.h"
@@ -12,6 +15,15 @@ public:
     using CPanelRig::CPanelRig;
     void Open() {
         panel = std::make_unique<COverheadCtrlDlg>(rig.exp, owner);
+        Show();
+    }
+    // The panel before its stirrer is connected: the port closed, these ports offered, the
+    // traffic logs and SoftParameter.ini in the rig's folder.
+    void OpenToConnect(std::vector<std::string> ports) {
+        rig.exp.ClosePort();
+        rig.exp.logDir = dir.Dir() + "log/";
+        panel = std::make_unique<COverheadCtrlDlg>(rig.exp, owner);
+        panel->SetLinkSetup({[ports = std::move(ports)] { return ports; }, dir.Dir()});
         Show();
     }
     sim::COhsSimState Instrument() { return rig.Model().State(); }

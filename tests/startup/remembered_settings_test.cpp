@@ -1,4 +1,5 @@
 #include "platform/remembered_settings.h"
+#include "platform/overhead_choice.h"
 #include "platform/station_settings.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,30 @@ TEST(StationSettings, TheGracePeriodHasASectionOfItsOwn) {
     for (const auto& [text, seconds] : cases) {
         dir.Write("SoftParameter.ini", text);
         EXPECT_EQ(ReadLinkGraceSeconds(dir.Dir()), seconds) << text;
+    }
+}
+
+TEST(OverheadChoice, HasASectionOfItsOwnBesideTheMagneticStirrersValues) {
+    const CTempDir dir;
+    COverheadChoice none = ReadOverheadChoice(dir.Dir());
+    EXPECT_EQ(none.port, "");
+    EXPECT_EQ(none.model, -1);
+
+    const std::string magnetic = "; kept\r\n[MagnetStir]\r\nMS_SetSpeed=400\r\nOS_Port=ttyS9\r\n";
+    dir.Write("SoftParameter.ini", magnetic);
+    EXPECT_EQ(ReadOverheadChoice(dir.Dir()).port, "") << "a key of another section";
+    ASSERT_EQ(WriteOverheadChoice(dir.Dir(), {"/tmp/sim dir/ttySIM0", 5}), 0);
+    const std::string written = dir.Read("SoftParameter.ini");
+    EXPECT_EQ(written.substr(0, magnetic.size()), magnetic);
+    const COverheadChoice back = ReadOverheadChoice(dir.Dir());
+    EXPECT_EQ(back.port, "/tmp/sim dir/ttySIM0");
+    EXPECT_EQ(back.model, 5);
+    EXPECT_EQ(ReadSettings(dir.Dir()).IniSetSpeed, 400);
+
+    // A model the station does not know is no model.
+    for (const char* model : {"6", "-3"}) {
+        dir.Write("SoftParameter.ini", std::string("[OverheadStir]\r\nOS_Model=") + model);
+        EXPECT_EQ(ReadOverheadChoice(dir.Dir()).model, -1) << model;
     }
 }
 

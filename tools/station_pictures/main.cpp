@@ -1,5 +1,6 @@
-// Photographs the whole station (main window, pages and panel) on a simulated stirrer:
-// the work page idle and during a program run, the settings page, the About page and the
+// Photographs the whole station (main window, pages and panels) on simulated stirrers:
+// the magnetic tab idle, during a program run and without its stirrer, the overhead tab
+// not connected and connected with a speed run, the settings page, the About page and the
 // reduced size, for three screens and in both languages, as PNG files:
 // station_pictures <folder>.
 #include <QApplication>
@@ -13,16 +14,20 @@
 #include "app/quorvel_dlg.h"
 #include "app/startup_connection.h"
 #include "engine/mag_exp.h"
+#include "engine/ohs_exp.h"
 #include "language/language_info.h"
 #include "mag_sim_model.h"
+#include "ohs_sim_model.h"
 #include "panel_scene.h"
 #include "panels/work_dlg.h"
 #include "sim_device.h"
 #include "widgets/font_faces.h"
+#include "widgets/my_drop_ed.h"
 #include "widgets/my_tip_dlg.h"
 #include "widgets/picture.h"
 #include "widgets/tip_presenter.h"
 #include "widgets/ui_scale.h"
+#include "widgets/window_id.h"
 
 using namespace quorvel;
 
@@ -49,36 +54,72 @@ QImage Shoot(QWidget& window, const CScreen& screen) {
     return picture;
 }
 
-enum class Scene { kIdle, kRunning, kSettings, kAbout, kReduced };
+enum class Scene {
+    kIdle,
+    kRunning,
+    kMagOffline,
+    kOhsOffline,
+    kOhsRunning,
+    kSettings,
+    kAbout,
+    kReduced
+};
+
+constexpr int kOhsModel = 4;
+
+// Connects the overhead panel to the port its selector offers first and starts stirring
+// at 300 rpm in level 1.
+void StartOhsSpeed(COverheadCtrlDlg& panel) {
+    panel.ToggleLink();
+    FindById<CMyEd>(&panel, CCtrlPanel::kSpeedField)->SetText(QStringLiteral("300"));
+    FindById<CMyCb>(&panel, COverheadCtrlDlg::kLevelSelector)->SelectItem(0);
+    panel.OnCommand(CCtrlPanel::kSpeedRun);
+}
 
 QImage ShootStation(const CScreen& screen, int language, Scene scene, const std::string& dir) {
     SetScreen(screen.size);
     sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(9), {});
     device.Start();
+    sim::CSimDevice ohsDevice(std::make_unique<sim::COhsSimModel>(kOhsModel), {});
+    ohsDevice.Start();
     CQuorvelApp app;
     app.LangInfo = CLanguageInfo::GetInstance();
     app.LangInfo->language = language;
     app.ProgDir = dir;
     app.Places.configDir = dir;
     app.Places.logDir = dir + "log/";
+    const bool magOffline = scene == Scene::kMagOffline || scene == Scene::kOhsOffline;
     app.g_ExpList.Magnetic()->listPorts = [&] {
-        return std::vector<std::string>{device.PortPath()};
+        return magOffline ? std::vector<std::string>{}
+                          : std::vector<std::string>{device.PortPath()};
+    };
+    app.g_ExpList.Overhead()->listPorts = [&] {
+        return std::vector<std::string>{device.PortPath(), ohsDevice.PortPath()};
     };
     ConnectAtStartup(app.g_ExpList);
     CQuorvelDlg window(app);
     window.show();
     Settle(200);
     CMagCtrlDlg& panel = window.WorkPage().MagPage().HostedPanel();
-    if (scene == Scene::kRunning) {
+    COverheadCtrlDlg& ohsPanel = window.WorkPage().OhsPage().HostedPanel();
+    if (scene == Scene::kRunning || scene == Scene::kOhsRunning) {
         StartMagProgram(panel);
         FeedMagHour(panel);
+    }
+    if (scene == Scene::kOhsOffline || scene == Scene::kOhsRunning)
+        window.OnCommand(CQuorvelDlg::kOhsTabButton);
+    if (scene == Scene::kOhsRunning) {
+        StartOhsSpeed(ohsPanel);
+        Settle(2500);
     }
     if (scene == Scene::kSettings) window.ShowPage(CQuorvelDlg::kSetPage);
     if (scene == Scene::kAbout) window.ShowPage(CQuorvelDlg::kAboutPage);
     if (scene == Scene::kReduced) window.ToggleSize();
     Settle(300);
     const QImage picture = Shoot(window, screen);
-    if (scene == Scene::kRunning) panel.OnCommand(CCtrlPanel::kProgramRun);
+    if (scene == Scene::kRunning || scene == Scene::kOhsRunning)
+        panel.OnCommand(CCtrlPanel::kProgramRun);
+    if (scene == Scene::kOhsRunning) ohsPanel.OnCommand(CCtrlPanel::kSpeedRun);
     if (scene == Scene::kReduced) window.ToggleSize();
     return picture;
 }
@@ -109,6 +150,9 @@ int main(int argc, char** argv) {
                                {"3840x2160", {1920, 1080}, 2.0}};
     const std::pair<Scene, const char*> scenes[] = {{Scene::kIdle, "idle"},
                                                     {Scene::kRunning, "running"},
+                                                    {Scene::kMagOffline, "magnetic-offline"},
+                                                    {Scene::kOhsOffline, "overhead-offline"},
+                                                    {Scene::kOhsRunning, "overhead-running"},
                                                     {Scene::kSettings, "settings"},
                                                     {Scene::kAbout, "about"},
                                                     {Scene::kReduced, "reduced"}};

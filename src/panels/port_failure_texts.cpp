@@ -1,0 +1,70 @@
+#include "panels/port_failure_texts.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/ohs_link.h"
+#include "language/language_info.h"
+#include "widgets/lang_text.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kNoAnswerText = 274;
+constexpr int kPortBusyText = 275;
+constexpr int kNotOpenedText = 276;
+constexpr int kFunctionRunsText = 277;
+constexpr int kNoPortText = 278;
+constexpr int kNoLogText = 279;
+
+QString Format(int textId, const std::vector<CTextArg>& args) {
+    return QString::fromStdString(FormatText(LangText(textId).toStdString(), args));
+}
+
+QString NotOpenedText(const std::string& port,
+                      const std::vector<CFrameComProc::CSkippedPort>& skipped,
+                      bool modemManagerRunning) {
+    const int error = skipped.empty() ? 0 : skipped.front().error;
+    const QString reason = error == EBUSY
+                               ? Format(kPortBusyText, {port})
+                               : Format(kNotOpenedText, {port, std::string(std::strerror(error))});
+    return reason + SkippedPortHints(skipped, modemManagerRunning);
+}
+
+}  // namespace
+
+QString SkippedPortHints(const std::vector<CFrameComProc::CSkippedPort>& skipped,
+                         bool modemManagerRunning) {
+    bool refused = false;
+    bool busy = false;
+    for (const auto& port : skipped) {
+        refused |= port.error == EACCES || port.error == EPERM;
+        busy |= port.error == EBUSY;
+    }
+    QString hints;
+    if (refused) hints += LangText(58) + LangText(240);
+    if (busy && modemManagerRunning) hints += LangText(58) + LangText(241);
+    return hints;
+}
+
+QString OhsLinkFailureText(int result, const std::string& port,
+                           const std::vector<CFrameComProc::CSkippedPort>& skipped,
+                           const std::string& logDir, bool modemManagerRunning) {
+    switch (result) {
+        case kOhsLinkConnected:
+            return {};
+        case kOhsLinkBusy:
+            return LangText(kFunctionRunsText);
+        case kOhsLinkNotOpened:
+            return NotOpenedText(port, skipped, modemManagerRunning);
+        case kOhsLinkNoAnswer:
+            return Format(kNoAnswerText, {port});
+        case kOhsLinkNoLog:
+            return LangText(kNoLogText) + '\n' + QString::fromStdString(logDir);
+        default:
+            return LangText(kNoPortText);
+    }
+}
+
+}  // namespace quorvel
