@@ -274,9 +274,10 @@ TEST(MagPanel, AProgramFromAFileRunsInOrderIsQueriedOnStopAndItsDataExport) {
         << p.LastBox().toStdString();
     EXPECT_EQ(p.Instrument().setSpeed, 300);
     EXPECT_EQ(p.Mode(kProgramRun), 2);
-    ASSERT_TRUE(p.WaitFor([&] { return p.Instrument().setSpeed == 500; }, 15000))
+    // Speed and temperature of a step go out one after the other, so wait for both.
+    ASSERT_TRUE(p.WaitFor(
+        [&] { return p.Instrument().setSpeed == 500 && p.Instrument().setTemp == 500; }, 15000))
         << "the second step follows the first";
-    EXPECT_EQ(p.Instrument().setTemp, 500);
     for (const int id :
          std::initializer_list<int>{kSpeedRun, kHeatRun, kTimerRun, kRecordRun, Panel::kAddRow,
                                     Panel::kDeleteRows, Panel::kOpenProgram}) {
