@@ -84,8 +84,9 @@ public:
         }
     }
 
-    // Takes the messages of the next kPollMs; starts the next run when one ended.
-    void Serve() {
+    // Takes the messages of the next kPollMs; starts the next run when one ended and
+    // mayStart allows it.
+    void Serve(bool mayStart) {
         while (const auto m = queue_.Take(kPollMs)) {
             if (m->msg == WM_RECORD_DATA) exp_.AppendSample(m->wParam, m->lParam, NowSeconds());
             if (m->msg == WM_LINK_STATE && m->lParam != kLinkBack) ++lostMessages;
@@ -95,7 +96,9 @@ public:
             StopMagRun(exp_, kind_);
             running_ = false;
         }
-        if (!running_) Start(kind_ == CRunKind::kProgram ? CRunKind::kRecord : CRunKind::kProgram);
+        if (!running_ && mayStart) {
+            Start(kind_ == CRunKind::kProgram ? CRunKind::kRecord : CRunKind::kProgram);
+        }
     }
 
     void Stop() {
@@ -147,7 +150,7 @@ int Soak(const COptions& options) {
     CProcessFigures firstMinute{};
     for (int64_t elapsed = 0; elapsed < endMs; elapsed = MonotonicMs() - start) {
         faults.Tick(elapsed / 1000);
-        panel.Serve();
+        panel.Serve(faults.Quiet(elapsed / 1000));
         if (firstMinute.residentBytes == 0 && elapsed >= 60000) firstMinute = MeasureProcess();
     }
     faults.Finish();
