@@ -10,8 +10,9 @@
 namespace quorvel {
 
 // The read-outs of runs whose worker lost the instrument: they say so while it retries
-// and show again what they showed once it answers. A read-out that two runs share (a
-// speed run beside a recording) comes back when the last of them is back.
+// (wrapped, in a font small enough to fit) and show again what they showed once it
+// answers. A read-out that two runs share (a speed run beside a recording) comes back when
+// the last of them is back.
 class CLinkReadouts {
 public:
     // The group's worker retries; its read-outs show text (again, on repeated calls).
@@ -23,9 +24,13 @@ public:
 private:
     struct CHeld {
         CMySt* readout;
-        QString shown;  // what it showed before
+        QString shown;  // what it showed before, and how
+        CLogFont font;
+        CStLook look;
         int holders;
     };
+    static void ShowFitted(CMySt& readout, const QString& text, const CLogFont& font,
+                           const CStLook& look);
     static size_t Index(CPanelGroup group) { return static_cast<size_t>(group); }
     CHeld* Find(const CMySt* readout);
 

@@ -13,6 +13,7 @@
 #include "platform/remembered_settings.h"
 #include "widgets/lang_text.h"
 #include "widgets/my_drop_ed.h"
+#include "widgets/text_format.h"
 #include "widgets/window_message.h"
 
 namespace quorvel::test {
@@ -379,14 +380,22 @@ TEST(MagPanel, ReadoutsSharedByTwoLostRunsComeBackOnceBothAreBack) {
         p.panel->Post(WM_LINK_STATE, run, left);
         QCoreApplication::sendPostedEvents();
     };
+    const CMySt& readout = *p.Find<CMySt>(Panel::kSpeedReadout);
+    const int fontHeight = readout.LogFont().height;
     post(WM_SPEED_RUN_END, 60);
     post(WM_RECORD_END, 59);
     post(WM_SPEED_RUN_END, 58);
+    // The long text fits the small read-out.
+    EXPECT_LE(MeasureFormattedText(readout.Font(), readout.width(), readout.Text(),
+                                   readout.EffectiveFormat())
+                  .height(),
+              readout.height());
     post(WM_SPEED_RUN_END, kLinkBack);
     EXPECT_EQ(p.Label(Panel::kSpeedReadout), Text(230));
     post(WM_RECORD_END, kLinkBack);
     EXPECT_EQ(p.Label(Panel::kSpeedReadout), idle);
     EXPECT_EQ(p.Label(Panel::kSecondReadout), idle);
+    EXPECT_EQ(readout.LogFont().height, fontHeight);
 
     post(WM_TIMER_RUN_END, 3);
     EXPECT_EQ(p.Label(Panel::kHoursReadout), Text(230));
