@@ -349,7 +349,7 @@ TEST(MagPanel, ARecordingThatLosesItsInstrumentSaysSoAndGoesOnWhenItIsBack) {
     p.Click(kRecordRun);
     ASSERT_TRUE(p.WaitFor([&] { return p.rig.exp.TimeLog.size() >= 2; }));
     const QString before = p.Label(Panel::kSpeedReadout);
-    p.rig.device.Vanish(5000);
+    p.rig.device.Vanish(6000);  // longer than the channel's own recovery
     ASSERT_TRUE(p.WaitFor([&] { return p.Label(Panel::kSpeedReadout) == Text(230); }, 10000));
     EXPECT_EQ(p.Label(Panel::kSecondReadout), Text(230));
     const size_t samplesInGap = p.rig.exp.TimeLog.size();
@@ -361,7 +361,7 @@ TEST(MagPanel, ARecordingThatLosesItsInstrumentSaysSoAndGoesOnWhenItIsBack) {
     EXPECT_TRUE(p.tips.shown.empty()) << p.LastBox().toStdString();
     for (const CGeneCrv* view : Views(p)) {
         for (int line = 0; line < 2; ++line) {
-            EXPECT_GE(EmptyPositions(*view, line), 3u) << "a gap of about five seconds";
+            EXPECT_GE(EmptyPositions(*view, line), 3u) << "a gap of a few seconds";
             EXPECT_EQ(view->Line(line)->Points.Count(),
                       p.rig.exp.TimeLog.size() + EmptyPositions(*view, line));
         }
