@@ -1,8 +1,8 @@
 #include "app/about_dlg.h"
 
-#include <QDesktopServices>
+#include "app/open_folder.h"
+
 #include <QPainter>
-#include <QUrl>
 
 #include "widgets/lang_text.h"
 #include "widgets/text_format.h"
@@ -93,7 +93,7 @@ void CAboutDlg::showEvent(QShowEvent* event) {
 }
 
 void CAboutDlg::OnCommand(int id) {
-    if (id == kOpenLogFolder) QDesktopServices::openUrl(QUrl::fromLocalFile(info_.logDir));
+    if (id == kOpenLogFolder) OpenFolder(info_.logDir.toStdString());
 }
 
 std::vector<std::pair<QString, QString>> CAboutDlg::Rows() const {

@@ -1,5 +1,10 @@
 #include "app/main_window.h"
 
+#include <QTimer>
+
+#include "app/open_folder.h"
+#include "app/unfinished_runs_notice.h"
+
 #include "app/quit_signals.h"
 #include "app/quorvel_app.h"
 #include "app/quorvel_dlg.h"
@@ -26,6 +31,9 @@ void RunMainWindow(CQuorvelApp& app) {
     CQuorvelDlg window(app);
     SetDialogOwner(&window);
     const CQuitSignals quitSignals([&window] { window.CloseStation(false); });
+    // Runs an earlier station left unfinished are told once the window is up.
+    QTimer::singleShot(0, &window,
+                       [&app] { ShowUnfinishedRuns(app.Places.journalDir, OpenFolder); });
     window.exec();
     SetDialogOwner(nullptr);
 }

@@ -7,10 +7,13 @@
 #include "app/platform_message.h"
 #include "app/screen_scale.h"
 #include "app/sleep_inhibitor.h"
+#include "engine/mag_exp.h"
+#include "engine/ohs_exp.h"
 #include "language/language_info.h"
 #include "platform/file_places.h"
 #include "platform/lang_set.h"
 #include "platform/program_dir.h"
+#include "platform/station_settings.h"
 #include "platform/ui_language.h"
 #include "widgets/font_faces.h"
 #include "widgets/ui_scale.h"
@@ -55,10 +58,17 @@ bool CQuorvelApp::StartUp() {
                                                "An instrument run may be in progress");
     ComputeScale();
     ReadSettings();
+    ApplyLinkGrace();
     LangInfo->InitLanguageText(Places.dataDir + "language/language.csv");
     g_FontFace = FontFaceFor(LangInfo->IsChinese());
     InstallFontFaces();
     return true;
+}
+
+void CQuorvelApp::ApplyLinkGrace() {
+    const int graceMs = ReadLinkGraceSeconds(Places.configDir) * 1000;
+    g_ExpList.Magnetic()->linkGraceMs = graceMs;
+    g_ExpList.Overhead()->linkGraceMs = graceMs;
 }
 
 void CQuorvelApp::ShowStartupError(const QString& caption, const QString& text) {

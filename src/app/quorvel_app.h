@@ -60,6 +60,8 @@ private:
     bool StartUp();
     void ShowStartupError(const QString& caption, const QString& text);
     void ComputeScale();
+    // How long both instruments' runs retry a lost instrument, from the settings file.
+    void ApplyLinkGrace();
 
     std::unique_ptr<CSleepInhibitor> awake_;
 };

@@ -41,17 +41,18 @@ void DrawColumns(QPainter& painter, const CCrvPoints& points, const CPlotMap& ma
     // whole pixels in one colour are filled directly by the raster engine.
     const int before = width / 2;
     size_t a = index.FirstAtOrAfter(first);
-    bool joined = a > 0;
-    double lastY = joined ? points.Y(a - 1) : 0;
+    // NaN: no point before the column to join to (the start, or an empty position).
+    double lastY = a > 0 ? points.Y(a - 1) : std::nan("");
     for (int c = first; c <= last && a < points.Count(); ++c) {
         const size_t b = index.FirstAtOrAfter(c + 1);
         if (b == a) continue;
         CCrvPoints::CRange r = points.YRange(a, b);
-        if (joined) r = {std::min(r.min, lastY), std::max(r.max, lastY)};
-        const int top = map.YToPixel(r.max), bottom = map.YToPixel(r.min);
-        painter.fillRect(QRect(c - before, top - before, width, bottom - top + width), color);
+        if (!std::isnan(points.Y(a))) r = {std::min(r.min, lastY), std::max(r.max, lastY)};
+        if (r.min <= r.max) {
+            const int top = map.YToPixel(r.max), bottom = map.YToPixel(r.min);
+            painter.fillRect(QRect(c - before, top - before, width, bottom - top + width), color);
+        }
         lastY = points.Y(b - 1);
-        joined = true;
         a = b;
     }
 }
@@ -74,12 +75,22 @@ void DrawSmooth(QPainter& painter, const CCrvPoints& points, const CPlotMap& map
     const auto bounded = [](double v) {
         return std::isnan(v) ? 0.0 : std::clamp(v, -16384.0, 16384.0);
     };
-    for (size_t i = a; i < b; ++i) {
-        pixels.emplace_back(bounded(map.XToPixelF(points.X(i))),
-                            bounded(map.YToPixelF(points.Y(i))));
-    }
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.drawPath(CardinalSpline(pixels));
+    // Each stretch between empty positions is a curve of its own; a lone point a dot.
+    const auto drawStretch = [&painter, &pixels] {
+        if (pixels.size() == 1) painter.drawPoint(pixels[0]);
+        if (pixels.size() > 1) painter.drawPath(CardinalSpline(pixels));
+        pixels.clear();
+    };
+    for (size_t i = a; i < b; ++i) {
+        const double y = points.Y(i);
+        if (std::isnan(y)) {
+            drawStretch();
+            continue;
+        }
+        pixels.emplace_back(bounded(map.XToPixelF(points.X(i))), bounded(map.YToPixelF(y)));
+    }
+    drawStretch();
 }
 
 }  // namespace

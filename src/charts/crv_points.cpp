@@ -1,8 +1,16 @@
 #include "charts/crv_points.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace quorvel {
+
+namespace {
+// What a range of empty positions gives; merging a value into it gives that value, and
+// std::min / std::max with a NaN second argument keep the first.
+constexpr CCrvPoints::CRange kNoRange{std::numeric_limits<double>::infinity(),
+                                      -std::numeric_limits<double>::infinity()};
+}  // namespace
 
 void CCrvPoints::CChunked::Push(double v) {
     if (size_ % kChunk == 0) chunks_.push_back(std::make_unique<std::array<double, kChunk>>());
@@ -25,6 +33,11 @@ void CCrvPoints::AppendSample(double y) {
     Append(static_cast<double>(count_ + 1), y);
 }
 
+void CCrvPoints::AppendGap(size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        AppendSample(std::numeric_limits<double>::quiet_NaN());
+}
+
 void CCrvPoints::Append(double x, double y) {
     const bool implicit = ImplicitX() && x == static_cast<double>(count_ + 1);
     if (!implicit && ImplicitX()) {
@@ -34,12 +47,9 @@ void CCrvPoints::Append(double x, double y) {
     }
     if (!ImplicitX() || !implicit) xs_.Push(x);
     ys_.Push(y);
-    if (count_ % kBlock == 0) {
-        blocks_.push_back({y, y});
-    } else {
-        blocks_.back().min = std::min(blocks_.back().min, y);
-        blocks_.back().max = std::max(blocks_.back().max, y);
-    }
+    if (count_ % kBlock == 0) blocks_.push_back(kNoRange);
+    blocks_.back().min = std::min(blocks_.back().min, y);
+    blocks_.back().max = std::max(blocks_.back().max, y);
     xRange_ =
         count_ == 0 ? CRange{x, x} : CRange{std::min(xRange_.min, x), std::max(xRange_.max, x)};
     ++count_;
@@ -55,7 +65,7 @@ void CCrvPoints::Clear() {
 }
 
 CCrvPoints::CRange CCrvPoints::ScanY(size_t first, size_t last) const {
-    CRange r{ys_[first], ys_[first]};
+    CRange r = kNoRange;
     while (first < last) {
         // A run of values inside one chunk, scanned through a plain pointer.
         const size_t run = std::min(last - first, kChunk - first % kChunk);

@@ -21,6 +21,9 @@ public:
     };
 
     void AppendSample(double y);
+    // count empty sample positions (y is NaN): time without samples, which a curve is not
+    // drawn across.
+    void AppendGap(size_t count);
     void Append(double x, double y);
     void Clear();
 
@@ -32,7 +35,8 @@ public:
     double Y(size_t i) const { return ys_[i]; }
     // Smallest and largest x of all points; meaningless when empty.
     CRange XRange() const { return xRange_; }
-    // Smallest and largest y of the points first .. last - 1 (first < last <= Count()).
+    // Smallest and largest y of the points first .. last - 1 (first < last <= Count()),
+    // leaving out empty positions; min > max when all of them are empty.
     CRange YRange(size_t first, size_t last) const;
 
     // Bytes held for the points, summaries included.

@@ -73,12 +73,24 @@ int CGeneCrv::AddSample(int index, double y, bool redraw) {
     if (const int code = CheckIndex(index); code != kDone) return code;
     CCrvPoints& points = Line(index)->Points;
     points.AppendSample(y);
-    CCrvScale& scale = EditScale();
-    scale.GrowYForSample(y);
-    const auto count = static_cast<double>(points.Count());
-    if (count > scale.XMax) scale.SetXMax(count);
+    EditScale().GrowYForSample(y);
+    GrowXToCount(points.Count());
     CurvesChanged(redraw);
     return kDone;
+}
+
+int CGeneCrv::AddGap(int index, size_t count, bool redraw) {
+    if (const int code = CheckIndex(index); code != kDone) return code;
+    CCrvPoints& points = Line(index)->Points;
+    points.AppendGap(count);
+    GrowXToCount(points.Count());
+    CurvesChanged(redraw);
+    return kDone;
+}
+
+void CGeneCrv::GrowXToCount(size_t count) {
+    CCrvScale& scale = EditScale();
+    if (static_cast<double>(count) > scale.XMax) scale.SetXMax(static_cast<double>(count));
 }
 
 int CGeneCrv::AddPoint(int index, double x, double y, bool growY, bool redraw) {

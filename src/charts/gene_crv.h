@@ -34,6 +34,8 @@ public:
     int SetLineVisible(int index, bool visible, bool redraw);
     // Appends a sample with x = the line's point count + 1, growing the ranges to it.
     int AddSample(int index, double y, bool redraw);
+    // Appends count empty sample positions: the line breaks there (time without samples).
+    int AddGap(int index, size_t count, bool redraw);
     // Appends (x, y); growY lifts the y range in rounded steps; the x range is fitted to
     // the visible lines.
     int AddPoint(int index, double x, double y, bool growY, bool redraw);
@@ -63,6 +65,8 @@ protected:
 private:
     int CheckIndex(int index) const;
     void FitXToLines();
+    // Widens the x range to a line of count samples.
+    void GrowXToCount(size_t count);
     QRect BandRect(const CPixel& end) const;
     void RepaintBand(const QRect& band);
     void EditAxes();

@@ -1,8 +1,13 @@
 #include "panels/ctrl_panel.h"
 
+#include <algorithm>
+
+#include "engine/run_journal.h"
+#include "engine/run_texts.h"
 #include "engine/worker_messages.h"
 #include "panels/busy_cursor.h"
 #include "panels/step_list_rows.h"
+#include "platform/clock.h"
 #include "widgets/control_messages.h"
 #include "widgets/file_presenter.h"
 #include "widgets/lang_text.h"
@@ -23,6 +28,8 @@ constexpr int kSaveFailedText = 143;
 constexpr int kOpenFailedText = 144;
 constexpr int kNoSamplesText = 155;
 constexpr int kExportFailedText = 160;
+// The grace period is at most a day; a clock jump must not fill the curves.
+constexpr int64_t kMaxGapPositions = 24 * 3600;
 
 // The group a start/stop button or a worker's end message belongs to; -1 for none.
 int GroupOfButton(int id) {
@@ -116,11 +123,16 @@ intptr_t CCtrlPanel::OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lP
             minutesReadout_.SetText(QString::number(static_cast<int>(lParam) % 60));
             return 0;
         case WM_RECORD_DATA:
+            MarkGapInCharts();
             TakeSample(wParam, lParam);
             progress_.OnSample();
+            TellJournalFailure();
             return 0;
         case WM_PROG_POSITION:
             progress_.OnPosition(wParam, lParam);
+            return 0;
+        case WM_LINK_STATE:
+            ShowLinkState(static_cast<unsigned>(wParam), lParam);
             return 0;
         case kMsgTextSet:
             if (static_cast<int>(wParam) != ModelTag()) return 2;
@@ -187,6 +199,12 @@ std::vector<QWidget*> CCtrlPanel::GroupInputs(CPanelGroup group) {
     return {&addRow_, &deleteRows_, &open_};
 }
 
+std::vector<CMySt*> CCtrlPanel::LinkReadoutsOf(CPanelGroup group) {
+    if (group == CPanelGroup::kRecord || group == CPanelGroup::kProgram)
+        return {&speedReadout_, &secondReadout_};
+    return ReadoutsOf(group);
+}
+
 std::vector<CMySt*> CCtrlPanel::ReadoutsOf(CPanelGroup group) {
     switch (group) {
         case CPanelGroup::kSpeed:
@@ -240,11 +258,13 @@ void CCtrlPanel::StartFunction(CPanelGroup group) {
         return;
     }
     SendCode(group, kStepRunning);
+    TellJournalFailure();
 }
 
 void CCtrlPanel::StopFunction(CPanelGroup group) {
     SendCode(group, kStepStopRequested);
     if (StopWaiting(group) == 0) {
+        link_.Back(group);
         for (CMySt* readout : ReadoutsOf(group))
             readout->SetText(LangText(kIdleReadoutText));
         SendCode(group, kStepStopped);
@@ -265,6 +285,7 @@ void CCtrlPanel::WorkerEnded(CPanelGroup group) {
         const CBusyCursor busy;
         outcome = JoinEnded(group);
     }
+    link_.Back(group);
     const CGroupTexts texts = TextsOf(group);
     if (outcome != 0) {
         ErrorBox(texts.endedOnFailure);
@@ -279,6 +300,43 @@ void CCtrlPanel::ClearChartsForRun() {
         view->ClearAllLines(false);
         view->SetXMax(CrvTimeSpan(), true);
     }
+    gapPending_ = false;
+    lastSampleMs_ = -1;
+}
+
+void CCtrlPanel::ShowLinkState(unsigned endMessage, intptr_t secondsLeft) {
+    const int index = GroupOfEndMessage(endMessage);
+    if (index < 0) return;
+    const CPanelGroup group = GroupAt(index);
+    // No sample comes while the worker retries, so the journal is synced from here.
+    RunJournal().SyncIfDue();
+    if (secondsLeft == kLinkBack) {
+        link_.Back(group);
+        return;
+    }
+    link_.Lost(group, LinkReadoutsOf(group), LangText(kTextLinkLost));
+    if (group == CPanelGroup::kRecord || group == CPanelGroup::kProgram) gapPending_ = true;
+}
+
+void CCtrlPanel::MarkGapInCharts() {
+    const int64_t now = MonotonicMs();
+    if (gapPending_ && lastSampleMs_ >= 0) {
+        // The positions of the whole seconds that passed without a sample.
+        const int64_t seconds = (now - lastSampleMs_ + 500) / 1000;
+        const auto empty =
+            static_cast<size_t>(std::clamp<int64_t>(seconds - 1, 1, kMaxGapPositions));
+        for (CGeneCrv* view : {&speedCrv_, &secondCrv_}) {
+            for (int line = 0; line < view->LineCount(); ++line)
+                view->AddGap(line, empty, false);
+        }
+    }
+    gapPending_ = false;
+    lastSampleMs_ = now;
+}
+
+void CCtrlPanel::TellJournalFailure() {
+    std::string reason;
+    if (RunJournal().TakeFailureNotice(&reason)) ErrorBox(LangFormat(kTextJournalFailed, {reason}));
 }
 
 // ---- Program run
@@ -303,6 +361,7 @@ void CCtrlPanel::StartProgram() {
     }
     progress_.Begin(PlanOfRows());
     SendCode(CPanelGroup::kProgram, kStepRunning);
+    TellJournalFailure();
 }
 
 void CCtrlPanel::StopProgram() {
@@ -315,6 +374,7 @@ void CCtrlPanel::StopProgram() {
         return;
     }
     if (StopWaiting(CPanelGroup::kProgram) == 0) {
+        link_.Back(CPanelGroup::kProgram);
         SendCode(CPanelGroup::kProgram, kStepStopped);
         Notice(kProgramStoppedText);
         return;

@@ -11,6 +11,7 @@
 #include "engine/program_plan.h"
 #include "grid/my_edit_lst.h"
 #include "panels/edit_mode_abs.h"
+#include "panels/link_readouts.h"
 #include "panels/program_progress.h"
 #include "panels/state_codes.h"
 #include "widgets/my_base_dlg.h"
@@ -22,6 +23,8 @@
 #include "widgets/my_st.h"
 
 namespace quorvel {
+
+class CRunJournal;
 
 // Language ids of what a function's button and boxes say.
 struct CGroupTexts {
@@ -112,6 +115,8 @@ protected:
     // The line of the second chart that its check for line 0 or 1 shows and hides.
     virtual int SecondLineOfCheck(int line) const { return line; }
     virtual int RunDataCount() const = 0;
+    // The journal of the family's recordings and programs.
+    virtual CRunJournal& RunJournal() = 0;
     virtual int ExportRunData(const QString& path) = 0;
     // The tag the model selector's 7054 carries.
     virtual int ModelTag() const = 0;
@@ -206,6 +211,13 @@ private:
     int StopWaiting(CPanelGroup group);
     void WorkerEnded(CPanelGroup group);
     void ClearChartsForRun();
+    // Worker message 3039: the read-outs of the run say whether it lost its instrument.
+    void ShowLinkState(unsigned endMessage, intptr_t secondsLeft);
+    std::vector<CMySt*> LinkReadoutsOf(CPanelGroup group);
+    // Before a sample: time without samples since the last one becomes a gap in the curves.
+    void MarkGapInCharts();
+    // A journal that cannot be written is told once; the run goes on.
+    void TellJournalFailure();
     void ToggleLine(int index);
     void DeleteRows();
     void SaveProgram();
@@ -217,6 +229,9 @@ private:
 
     int code_ = 0;
     std::array<bool, kPanelGroupCount> busy_{};
+    CLinkReadouts link_;
+    bool gapPending_ = false;    // a recording or program lost its instrument since a sample
+    int64_t lastSampleMs_ = -1;  // monotonic; -1 before the run's first sample
 };
 
 }  // namespace quorvel

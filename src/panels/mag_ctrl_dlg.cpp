@@ -217,6 +217,10 @@ int CMagCtrlDlg::CrvTimeSpan() const {
     return exp_.CrvTimeSpan;
 }
 
+CRunJournal& CMagCtrlDlg::RunJournal() {
+    return exp_.journal;
+}
+
 int CMagCtrlDlg::RunDataCount() const {
     return static_cast<int>(exp_.TimeLog.size());
 }

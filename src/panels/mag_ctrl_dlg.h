@@ -50,6 +50,7 @@ protected:
     int CrvTimeSpan() const override;
     CrvPanelView SecondCrvKind() const override { return CrvPanelView::Temperature; }
     int RunDataCount() const override;
+    CRunJournal& RunJournal() override;
     int ExportRunData(const QString& path) override;
     int ModelTag() const override { return 1; }
     void OnModelChosen(int index) override;

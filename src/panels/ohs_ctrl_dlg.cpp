@@ -321,6 +321,10 @@ int COverheadCtrlDlg::CrvTimeSpan() const {
     return exp_.CrvTimeSpan;
 }
 
+CRunJournal& COverheadCtrlDlg::RunJournal() {
+    return exp_.journal;
+}
+
 int COverheadCtrlDlg::RunDataCount() const {
     return static_cast<int>(exp_.TimeLog.size());
 }

@@ -72,6 +72,7 @@ protected:
     // The auxiliary chart has one line, the reading, and the shown check toggles it.
     int SecondLineOfCheck(int /*line*/) const override { return 0; }
     int RunDataCount() const override;
+    CRunJournal& RunJournal() override;
     int ExportRunData(const QString& path) override;
     int ModelTag() const override { return 2; }
     void OnModelChosen(int index) override;

@@ -10,4 +10,8 @@ QString LangText(int id) {
     return QString::fromStdString(language->GetText(id));
 }
 
+QString LangFormat(int id, const std::vector<CTextArg>& args) {
+    return QString::fromStdString(FormatText(LangText(id).toStdString(), args));
+}
+
 }  // namespace quorvel

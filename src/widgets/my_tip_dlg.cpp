@@ -56,10 +56,15 @@ int CMyTipDlg::ShowError(const QString& text) {
     return TipPresenter().Present(kError, text);
 }
 
-int CMyTipDlg::Run(int form, const QString& text, QWidget* parent) {
+int CMyTipDlg::ShowNoticeWithAction(const QString& text, const QString& action) {
+    return TipPresenter().PresentWithAction(text, action);
+}
+
+int CMyTipDlg::Run(int form, const QString& text, QWidget* parent, const QString& action) {
     CMyTipDlg box(parent);
     box.SetMessage(text);
     box.SetForm(form);
+    box.SetAction(action);
     // The message is the box's title too: window lists, screen readers and UI automation
     // see what it says.
     box.setWindowTitle(text);
@@ -83,6 +88,7 @@ void CMyTipDlg::InitDialog() {
     LayOut();
     first_.SetText(LangText(form_ == kQuestion ? 3 : 1));
     second_.SetText(LangText(4));
+    third_.SetText(action_);
     FitMessage();
     if (extraHeight_ > 0) {
         SizeAndCentre();
@@ -92,6 +98,7 @@ void CMyTipDlg::InitDialog() {
     icon_.show();
     first_.show();
     second_.setVisible(form_ == kQuestion);
+    third_.setVisible(HasAction());
 }
 
 void CMyTipDlg::SizeAndCentre() {
@@ -150,8 +157,10 @@ void CMyTipDlg::LayOut() {
     first_.setGeometry(
         ScaleRect(form_ == kQuestion ? 382 : 469, 222, 84, 44).translated(0, extraHeight_));
     second_.setGeometry(ScaleRect(476, 222, 84, 44).translated(0, extraHeight_));
+    third_.setGeometry(ScaleRect(329, 222, 130, 44).translated(0, extraHeight_));
     AddExcluded(first_.geometry());
     if (form_ == kQuestion) AddExcluded(second_.geometry());
+    if (HasAction()) AddExcluded(third_.geometry());
     ComputeRegion();
 }
 
@@ -179,6 +188,9 @@ void CMyTipDlg::OnCommand(int id) {
     } else if (id == kIdSecond) {
         answer_ = kNo;
         reject();
+    } else if (id == kIdThird) {
+        answer_ = kAction;
+        accept();
     }
 }
 

@@ -26,6 +26,7 @@ public:
     static constexpr int kOk = 1;
     static constexpr int kNo = 2;
     static constexpr int kYes = 6;
+    static constexpr int kAction = 7;  // the action button of a notice
     // Child window ids.
     static constexpr int kIdFirst = 1018;
     static constexpr int kIdSecond = 1019;
@@ -39,13 +40,19 @@ public:
     static int ShowNotice(const QString& text);
     static int AskYesNo(const QString& text);  // 6 for yes, 2 otherwise
     static int ShowError(const QString& text);
-    // Shows the box modally over parent and returns the answer.
-    static int Run(int form, const QString& text, QWidget* parent);
+    // A notice with a second button captioned action; kAction when it was pressed.
+    static int ShowNoticeWithAction(const QString& text, const QString& action);
+    // Shows the box modally over parent and returns the answer; a notice with an action
+    // has a button for it beside its own.
+    static int Run(int form, const QString& text, QWidget* parent,
+                   const QString& action = QString());
 
     void SetMessage(const QString& text) { text_ = text; }
     void SetForm(int form) { form_ = form; }
+    void SetAction(const QString& caption) { action_ = caption; }
     int Form() const { return form_; }
     int Answer() const { return answer_; }
+    bool HasAction() const { return form_ == kNotice && !action_.isEmpty(); }
     // Builds and lays out the children; the first show does it at the latest.
     void InitDialog();
 
@@ -75,6 +82,7 @@ private:
     CMySt icon_;
     CBackgroundCache background_;
     QString text_;
+    QString action_;  // the caption of the notice's action button; empty: none
     int form_ = kNotice;
     int answer_ = kNo;
     // Scaled at construction from the design sizes.

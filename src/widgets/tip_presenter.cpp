@@ -14,6 +14,9 @@ public:
     int Present(int form, const QString& text) override {
         return CMyTipDlg::Run(form, text, DialogOwner());
     }
+    int PresentWithAction(const QString& text, const QString& action) override {
+        return CMyTipDlg::Run(CMyTipDlg::kNotice, text, DialogOwner(), action);
+    }
 };
 
 CDialogTipPresenter g_dialogPresenter;

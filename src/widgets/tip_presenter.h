@@ -12,6 +12,12 @@ public:
     // form: 1 notice, 2 yes/no question, 3 error. Returns 6 for yes, 1 for the notice and
     // error button, 2 otherwise.
     virtual int Present(int form, const QString& text) = 0;
+    // A notice with a second button that does something, captioned action. Returns 7 when
+    // that button was pressed, 1 for the notice's own button, 2 otherwise.
+    virtual int PresentWithAction(const QString& text, const QString& action) {
+        (void)action;
+        return Present(1, text);
+    }
 };
 
 // The presenter in use.

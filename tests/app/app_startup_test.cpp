@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,8 +13,10 @@
 #include "app/platform_message.h"
 #include "app/quorvel_app.h"
 #include "app/startup_connection.h"
+#include "app/unfinished_runs_notice.h"
 #include "device/mag_commands.h"
 #include "engine/mag_exp.h"
+#include "engine/ohs_exp.h"
 #include "language/language_info.h"
 #include "mag_sim_model.h"
 #include "platform/file_places.h"
@@ -21,8 +24,10 @@
 #include "platform/program_dir.h"
 #include "sim_device.h"
 #include "support/recording_presenters.h"
+#include "support/sim_rig.h"
 #include "support/temp_dir.h"
 #include "widgets/lang_text.h"
+#include "widgets/my_tip_dlg.h"
 #include "widgets/ui_scale.h"
 
 namespace quorvel {
@@ -136,6 +141,29 @@ TEST_F(AppStartup, TheExperimentsAreBuiltWithTheApplication) {
     EXPECT_FALSE(app.InstanceMutex.IsHeld()) << "nothing is touched before start-up";
 }
 
+// The retry time of both instruments' runs comes from the station's section of the
+// settings file in the configuration folder.
+TEST_F(AppStartup, BothExperimentsRetryALostInstrumentForTheConfiguredTime) {
+    ChooseLanguage(1);
+    const std::string ini = FilePlaces().configDir + "SoftParameter.ini";
+    const std::string kept = test::ReadWholeFile(ini);
+    std::ofstream(ini, std::ios::trunc) << kept << "\n[Station]\nLinkGraceSeconds=7\n";
+    CQuorvelApp app;
+    int seen = -1;
+    app.runMainWindow = [&](CQuorvelApp& running) {
+        seen = running.g_ExpList.Magnetic()->linkGraceMs.load();
+        EXPECT_EQ(running.g_ExpList.Overhead()->linkGraceMs.load(), 7000);
+    };
+    app.InitInstance();
+    app.ExitInstance();
+    if (kept.empty()) {
+        std::remove(ini.c_str());
+    } else {
+        std::ofstream(ini, std::ios::trunc) << kept;
+    }
+    EXPECT_EQ(seen, 7000);
+}
+
 // What the operator hears about the connection when the main window opens.
 class StartupConnection : public ::testing::Test {
 protected:
@@ -207,6 +235,34 @@ TEST_F(StartupConnection, AnUnwritableLogFolderIsNamedAndTheWindowStaysShut) {
     ASSERT_EQ(tips_.shown.size(), 1u);
     EXPECT_EQ(tips_.shown[0].text,
               LangText(57) + "\n" + QString::fromStdString(dir.File("file/log/")));
+}
+
+// A run an earlier station left unfinished is told once, with its start, its samples and
+// its path, and the box's button opens its folder.
+TEST_F(StartupConnection, AnUnfinishedRunIsToldOnceWithAWayToItsFolder) {
+    test::CTempDir runs;
+    runs.Write("Vexa_10_20261212_101500.csv",
+               "header\n2026/12/12,10:15:00,1,2,3,4\n"
+               "2026/12/12,10:15:01,1,2,3,4\n");
+    runs.Write("Vexa_10_20261212_101500.run", "state=running\nstarted=2026/12/12 10:15:00\ncsv=" +
+                                                  runs.File("Vexa_10_20261212_101500.csv") + "\n");
+    runs.Write("Vexa_10_20261211_090000.run", "state=completed\nstarted=2026/12/11 09:00:00\n");
+    std::vector<std::string> opened;
+    const auto open = [&](const std::string& folder) {
+        opened.push_back(folder);
+        return true;
+    };
+    tips_.answer = CMyTipDlg::kAction;
+    EXPECT_EQ(ShowUnfinishedRuns(runs.Dir(), open), 1);
+    ASSERT_EQ(tips_.shown.size(), 1u);
+    EXPECT_EQ(tips_.shown[0].text,
+              LangFormat(233, {std::string("2026/12/12 10:15:00"), 2}) + "\n" +
+                  QString::fromStdString(runs.File("Vexa_10_20261212_101500.csv")));
+    EXPECT_EQ(tips_.shown[0].action, LangText(234));
+    EXPECT_EQ(opened, std::vector<std::string>{runs.Dir()});
+    EXPECT_EQ(ShowUnfinishedRuns(runs.Dir(), open), 0) << "told once";
+    EXPECT_EQ(tips_.shown.size(), 1u);
+    EXPECT_EQ(runs.EntryCount(), 3u) << "nothing deleted";
 }
 
 }  // namespace

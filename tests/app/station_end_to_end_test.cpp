@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -345,6 +347,98 @@ TEST_F(StationEndToEnd, WithoutALogFolderTheStationSaysSoAndEnds) {
         << "text 57 comes alone: " << name;
     Xdo({"mousemove", "960", "540", "key", "Escape"});
     EXPECT_EQ(station->Wait(30000), 0);
+}
+
+// Seconds since 1970 of a journal line ("2024/05/06,07:08:09,..." local time); -1 if it is
+// not a sample line.
+int64_t StampOf(const std::string& line) {
+    std::tm t{};
+    char comma1 = 0, comma2 = 0;
+    if (std::sscanf(line.c_str(), "%4d/%2d/%2d%c%2d:%2d:%2d%c", &t.tm_year, &t.tm_mon, &t.tm_mday,
+                    &comma1, &t.tm_hour, &t.tm_min, &t.tm_sec, &comma2) != 8 ||
+        comma1 != ',' || comma2 != ',') {
+        return -1;
+    }
+    t.tm_year -= 1900;
+    t.tm_mon -= 1;
+    t.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&t));
+}
+
+// The journals in a folder.
+std::vector<std::string> JournalsIn(const std::string& folder) {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".csv") found.push_back(entry.path().string());
+    }
+    return found;
+}
+
+// A station killed outright during a program leaves a journal with every sample up to the
+// kill, and the next start tells of it once.
+TEST_F(StationEndToEnd, AStationKilledDuringAProgramLeavesItsJournalAndTellsOfItAtTheNextStart) {
+    CMagStepMng program;
+    program.AppendStep({600, 300, 40.0f, 0, 1});
+    const std::string file = folder_.dir.Dir() + "long.proc";
+    ASSERT_EQ(program.SaveProgram(file), 0);
+    CChildProcess sim({kBin + "quorvel-sim", "--model", "9"});
+    const std::string port = sim.ReadLine();
+    auto station = Station(port);
+    ASSERT_FALSE(WaitForWindow(kTitle).empty());
+    const auto at = [](int x, int y) {
+        return std::pair<int, int>{1 + x, 75 + static_cast<int>(y * 1080 / 1030.0)};
+    };
+    const auto [openX, openY] = at(622 + 95, 894 + 22);  // open program
+    ClickAt(openX, openY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the file dialog opens
+    Xdo({"type", "--delay", "5", file});
+    Xdo({"key", "Return"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto [runX, runY] = at(636 + 87, 482 + 22);  // program run
+    ClickAt(runX, runY);
+
+    const std::string runs = folder_.dir.Dir() + "runs/";
+    std::string journal;
+    for (int waited = 0; waited < 20000 && journal.empty(); waited += 100) {
+        const auto found = JournalsIn(runs);
+        if (!found.empty()) journal = found[0];
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(journal.empty()) << "no journal in " << runs;
+    const std::string facts = journal.substr(0, journal.size() - 4) + ".run";
+    EXPECT_NE(ReadFile(facts).find("run=program\nprogram=" + file), std::string::npos)
+        << ReadFile(facts);
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    station->Signal(SIGKILL);
+    const int64_t killed = std::time(nullptr);
+    station->Wait(10000);
+
+    std::istringstream lines(ReadFile(journal));
+    std::string line;
+    std::getline(lines, line);  // the header
+    std::vector<int64_t> stamps;
+    while (std::getline(lines, line)) {
+        ASSERT_GE(StampOf(line), 0) << "a sample line of the export's format: " << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 5) << line;
+        stamps.push_back(StampOf(line));
+    }
+    ASSERT_GE(stamps.size(), 4u);
+    EXPECT_GE(stamps.back(), killed - 2) << "the samples up to the last second before the kill";
+    for (size_t i = 1; i < stamps.size(); ++i)
+        EXPECT_LE(stamps[i] - stamps[i - 1], 2) << "sample " << i << " missing";
+
+    auto again = Station(port);
+    const std::string box = WaitForWindow("did not end properly");
+    ASSERT_FALSE(box.empty());
+    const std::string told = Xdo({"getwindowname", box});
+    EXPECT_NE(told.find("holds " + std::to_string(stamps.size()) + " samples"), std::string::npos)
+        << told;
+    EXPECT_NE(told.find(journal), std::string::npos) << told;
+    Xdo({"key", "--window", box, "Escape"});
+    ASSERT_FALSE(WaitForWindow(kTitle).empty());
+    again->Signal(SIGTERM);
+    EXPECT_EQ(again->Wait(30000), 0);
 }
 
 }  // namespace

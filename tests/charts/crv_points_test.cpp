@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -32,25 +33,38 @@ TEST(CrvPoints, SamplesImplyTheirXUntilAPointBringsItsOwn) {
 }
 
 // The summary answers every range the way a scan of the values does, across chunk and
-// block edges.
+// block edges, and leaves empty positions (gaps, whole blocks of them too) out.
 TEST(CrvPoints, RangeSummaryMatchesAScan) {
     CCrvPoints points;
     std::mt19937 random(7);
     std::uniform_real_distribution<double> value(-50, 50);
-    std::vector<double> ys(CCrvPoints::kChunk * 2 + 77);
-    for (double& y : ys) {
-        y = value(random);
-        points.AppendSample(y);
+    std::vector<double> ys;
+    while (ys.size() < CCrvPoints::kChunk * 2 + 77) {
+        if (random() % 50 == 0) {
+            const size_t gap = 1 + random() % 40;
+            points.AppendGap(gap);
+            ys.insert(ys.end(), gap, std::nan(""));
+        } else {
+            ys.push_back(value(random));
+            points.AppendSample(ys.back());
+        }
     }
+    ASSERT_EQ(points.Count(), ys.size());
     std::uniform_int_distribution<size_t> pick(0, ys.size() - 1);
-    for (int round = 0; round < 2000; ++round) {
+    for (int round = 0; round < 4000; ++round) {
         size_t a = pick(random), b = pick(random);
         if (a > b) std::swap(a, b);
         ++b;
-        const auto [lo, hi] = std::minmax_element(ys.begin() + a, ys.begin() + b);
+        double lo = INFINITY, hi = -INFINITY;
+        for (size_t i = a; i < b; ++i) {
+            if (std::isnan(ys[i])) continue;
+            lo = std::min(lo, ys[i]);
+            hi = std::max(hi, ys[i]);
+        }
         const CCrvPoints::CRange r = points.YRange(a, b);
-        ASSERT_EQ(r.min, *lo) << a << ".." << b;
-        ASSERT_EQ(r.max, *hi) << a << ".." << b;
+        ASSERT_EQ(r.min, lo) << a << ".." << b;
+        ASSERT_EQ(r.max, hi) << a << ".." << b;
+        ASSERT_TRUE(points.ImplicitX());
     }
 }
 

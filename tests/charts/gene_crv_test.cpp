@@ -224,6 +224,31 @@ TEST_F(CViewTest, ExtremeValuesPaintWithoutHarm) {
     EXPECT_FALSE(test::Grab(view).isNull());
 }
 
+// Time without samples leaves the curve open there, whether it is drawn as a smooth curve
+// or, when dense, as column spans; the x axis counts the empty positions.
+TEST_F(CViewTest, AGapInTheSamplesBreaksTheCurve) {
+    for (const int samples : {40, 20000}) {
+        view.ClearAllLines(false);
+        const int gap = samples / 2;
+        for (int i = 0; i < samples; ++i)
+            view.AddSample(1, 750, false);
+        EXPECT_EQ(view.AddGap(1, static_cast<size_t>(gap), false), CGeneCrv::kDone);
+        for (int i = 0; i < samples; ++i)
+            view.AddSample(1, 750, true);
+        EXPECT_GE(view.Scale().XMax, 2 * samples + gap);
+        const QImage picture = view.Picture();
+        const CPlotMap map = view.Map();
+        const int y = map.YToPixel(750);
+        const auto drawnAt = [&](double x) {
+            return test::Near(picture.pixel(map.XToPixel(x), y), kOrange, 40);
+        };
+        EXPECT_TRUE(drawnAt(samples / 2.0)) << samples;
+        EXPECT_FALSE(drawnAt(samples + gap / 2.0)) << samples;
+        EXPECT_TRUE(drawnAt(samples + gap + samples / 2.0)) << samples;
+    }
+    EXPECT_EQ(view.AddGap(5, 3, false), CGeneCrv::kIndexBeyond);
+}
+
 TEST_F(CViewTest, HiddenLinesAreNotDrawn) {
     for (int i = 0; i < 10; ++i)
         view.AddSample(0, 700, false);

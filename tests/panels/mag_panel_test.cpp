@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QFile>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +13,7 @@
 #include "platform/remembered_settings.h"
 #include "widgets/lang_text.h"
 #include "widgets/my_drop_ed.h"
+#include "widgets/text_format.h"
 #include "widgets/window_message.h"
 
 namespace quorvel::test {
@@ -327,6 +329,104 @@ TEST(MagPanel, AProgramThatRunsToItsEndSaysSo) {
     EXPECT_EQ(p.LastBox(), Text(88));
     EXPECT_EQ(p.owner.codes.back(), 35);
     EXPECT_EQ(p.Mode(kProgramRun), 1);
+}
+
+// ---- Unattended runs: a loose cable, a journal that cannot be written.
+
+// Positions of a curve that hold no sample.
+size_t EmptyPositions(const CGeneCrv& view, int line) {
+    const CCrvPoints& points = view.Line(line)->Points;
+    size_t empty = 0;
+    for (size_t i = 0; i < points.Count(); ++i)
+        empty += std::isnan(points.Y(i)) ? 1 : 0;
+    return empty;
+}
+
+// The read-outs say the connection is lost while the recording retries, show what they
+// showed once the instrument is back, and the curves break over the seconds without samples.
+TEST(MagPanel, ARecordingThatLosesItsInstrumentSaysSoAndGoesOnWhenItIsBack) {
+    CMagPanelRig p(9);
+    p.Open();
+    p.Click(kRecordRun);
+    ASSERT_TRUE(p.WaitFor([&] { return p.rig.exp.TimeLog.size() >= 2; }));
+    const QString before = p.Label(Panel::kSpeedReadout);
+    p.rig.device.Vanish(6000);  // longer than the channel's own recovery
+    ASSERT_TRUE(p.WaitFor([&] { return p.Label(Panel::kSpeedReadout) == Text(230); }, 10000));
+    EXPECT_EQ(p.Label(Panel::kSecondReadout), Text(230));
+    const size_t samplesInGap = p.rig.exp.TimeLog.size();
+    ASSERT_TRUE(p.WaitFor([&] { return p.Label(Panel::kSpeedReadout) != Text(230); }, 20000));
+    EXPECT_EQ(p.Label(Panel::kSpeedReadout), before);
+    EXPECT_NE(p.Label(Panel::kSecondReadout), Text(230));
+    ASSERT_TRUE(p.WaitFor([&] { return p.rig.exp.TimeLog.size() >= samplesInGap + 2; }));
+    EXPECT_EQ(p.Mode(kRecordRun), 2) << "the recording goes on";
+    EXPECT_TRUE(p.tips.shown.empty()) << p.LastBox().toStdString();
+    for (const CGeneCrv* view : Views(p)) {
+        for (int line = 0; line < 2; ++line) {
+            EXPECT_GE(EmptyPositions(*view, line), 3u) << "a gap of a few seconds";
+            EXPECT_EQ(view->Line(line)->Points.Count(),
+                      p.rig.exp.TimeLog.size() + EmptyPositions(*view, line));
+        }
+    }
+    p.Click(kRecordRun);
+    EXPECT_EQ(p.Mode(kRecordRun), 1);
+}
+
+// A lost speed run beside a recording: the shared read-out comes back once both are back,
+// and a run that ends while it retries leaves no stale text behind.
+TEST(MagPanel, ReadoutsSharedByTwoLostRunsComeBackOnceBothAreBack) {
+    CMagPanelRig p(9);
+    p.Open();
+    const QString idle = p.Label(Panel::kSpeedReadout);
+    const auto post = [&](unsigned run, intptr_t left) {
+        p.panel->Post(WM_LINK_STATE, run, left);
+        QCoreApplication::sendPostedEvents();
+    };
+    const CMySt& readout = *p.Find<CMySt>(Panel::kSpeedReadout);
+    const int fontHeight = readout.LogFont().height;
+    post(WM_SPEED_RUN_END, 60);
+    post(WM_RECORD_END, 59);
+    post(WM_SPEED_RUN_END, 58);
+    // The long text fits the small read-out.
+    EXPECT_LE(MeasureFormattedText(readout.Font(), readout.width(), readout.Text(),
+                                   readout.EffectiveFormat())
+                  .height(),
+              readout.height());
+    post(WM_SPEED_RUN_END, kLinkBack);
+    EXPECT_EQ(p.Label(Panel::kSpeedReadout), Text(230));
+    post(WM_RECORD_END, kLinkBack);
+    EXPECT_EQ(p.Label(Panel::kSpeedReadout), idle);
+    EXPECT_EQ(p.Label(Panel::kSecondReadout), idle);
+    EXPECT_EQ(readout.LogFont().height, fontHeight);
+
+    post(WM_TIMER_RUN_END, 3);
+    EXPECT_EQ(p.Label(Panel::kHoursReadout), Text(230));
+    p.panel->Post(WM_TIMER_RUN_END, 0, 0);  // the grace ran out: the worker ended
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(p.Label(Panel::kHoursReadout), idle);
+    EXPECT_EQ(p.Label(Panel::kMinutesReadout), idle);
+}
+
+// The operator hears once that the journal cannot be written; the run goes on in memory.
+TEST(MagPanel, AJournalThatCannotBeWrittenIsToldOnceAndTheRunGoesOn) {
+    CMagPanelRig p(9);
+    std::ofstream(p.dir.Dir() + "blocker") << "a file where the journal folder should be";
+    p.rig.exp.journalFolder = p.dir.Dir() + "blocker/runs/";
+    p.Open();
+    p.Click(kRecordRun);
+    ASSERT_TRUE(p.WaitFor([&] { return p.rig.exp.TimeLog.size() >= 3; }));
+    ASSERT_EQ(p.tips.shown.size(), 1u);
+    EXPECT_EQ(p.tips.shown[0].form, 3);
+    const QString told = p.tips.shown[0].text;
+    const QString head = Text(232).left(Text(232).indexOf(QLatin1String("%s")));
+    EXPECT_TRUE(told.startsWith(head)) << told.toStdString();
+    EXPECT_GT(told.size(), Text(232).size()) << "says what went wrong";
+    EXPECT_EQ(p.Mode(kRecordRun), 2);
+    p.Click(kRecordRun);
+    EXPECT_EQ(p.tips.shown.size(), 1u);
+    const std::string csv = p.dir.Dir() + "run.csv";
+    p.files.answer = QString::fromStdString(csv);
+    p.Click(Panel::kExport);
+    EXPECT_GT(std::filesystem::file_size(csv), 20u) << "the export still works";
 }
 
 // ---- Samples, model, language and remembered values.

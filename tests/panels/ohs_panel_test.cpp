@@ -387,6 +387,24 @@ TEST(OhsPanel, ASampleDrawsTheReadingAndRecordsItsStateByte) {
     EXPECT_TRUE(aux.Line(0)->Visible);
 }
 
+// The overhead panel shows a lost instrument the same way: both read-outs of its recording
+// while the worker retries, what they showed once it is back; the recording goes on.
+TEST(OhsPanel, ARecordingThatLosesItsInstrumentSaysSoUntilItIsBack) {
+    COhsPanelRig p(3);
+    p.Open();
+    p.Click(kRecordRun);
+    ASSERT_TRUE(p.WaitFor([&] { return p.rig.exp.TimeLog.size() >= 2; }));
+    const QString before = p.Label(Panel::kSecondReadout);
+    p.rig.device.Vanish(8000);  // longer than the channel's own recovery
+    ASSERT_TRUE(p.WaitFor([&] { return p.Label(Panel::kSecondReadout) == Text(230); }, 10000));
+    EXPECT_EQ(p.Label(Panel::kSpeedReadout), Text(230));
+    ASSERT_TRUE(p.WaitFor([&] { return p.Label(Panel::kSecondReadout) != Text(230); }, 20000));
+    EXPECT_EQ(p.Label(Panel::kSecondReadout), before);
+    EXPECT_EQ(p.Mode(kRecordRun), 2);
+    EXPECT_TRUE(p.tips.shown.empty()) << p.LastBox().toStdString();
+    p.Click(kRecordRun);
+}
+
 TEST(OhsPanel, ALanguageSwitchKeepsTheChosenLevel) {
     COhsPanelRig p(3);
     p.Open();

@@ -15,10 +15,15 @@ public:
     struct Shown {
         int form;
         QString text;
+        QString action;  // the caption of a notice's action button
     };
 
     int Present(int form, const QString& text) override {
-        shown.push_back({form, text});
+        shown.push_back({form, text, QString()});
+        return answer;
+    }
+    int PresentWithAction(const QString& text, const QString& action) override {
+        shown.push_back({1, text, action});
         return answer;
     }
 

@@ -79,6 +79,38 @@ INSTANTIATE_TEST_SUITE_P(Forms, TipDlgAnswers,
                                            AnswerCase{CMyTipDlg::kQuestion, Act::Escape, 2},
                                            AnswerCase{CMyTipDlg::kError, Act::First, 1}));
 
+// A notice with an action has a button for it beside its own; the others have none.
+TEST(TipDlg, ANoticeWithAnActionAnswersWhichButtonWasPressed) {
+    for (const int id : {CMyTipDlg::kIdThird, CMyTipDlg::kIdFirst}) {
+        QString caption;
+        QRect place;
+        QTimer::singleShot(0, [&] {
+            auto* box = dynamic_cast<CMyTipDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            auto* action = FindById<CMyBt>(box, CMyTipDlg::kIdThird);
+            caption = action->isVisible() ? action->accessibleName() : QString();
+            place = action->geometry();
+            QTest::mouseClick(FindById<CMyBt>(box, id), Qt::LeftButton);
+        });
+        const int answer = CMyTipDlg::Run(CMyTipDlg::kNotice, QStringLiteral("Message"), nullptr,
+                                          QStringLiteral("Open folder"));
+        EXPECT_EQ(answer, id == CMyTipDlg::kIdThird ? CMyTipDlg::kAction : CMyTipDlg::kOk);
+        EXPECT_EQ(caption, QStringLiteral("Open folder"));
+        EXPECT_EQ(place, QRect(329, 222, 130, 44));
+    }
+    CMyTipDlg plain;
+    plain.SetAction(QStringLiteral("Open folder"));
+    plain.SetForm(CMyTipDlg::kQuestion);
+    plain.InitDialog();
+    EXPECT_FALSE(FindById<CMyBt>(&plain, CMyTipDlg::kIdThird)->isVisibleTo(&plain));
+
+    CRecordingTipPresenter presenter;
+    CTipPresenterScope scope(presenter);
+    EXPECT_EQ(CMyTipDlg::ShowNoticeWithAction(QStringLiteral("Left"), QStringLiteral("Go")), 1);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0].action, QStringLiteral("Go"));
+}
+
 TEST(TipDlg, LayoutOfTheForms) {
     for (const int form : {CMyTipDlg::kNotice, CMyTipDlg::kQuestion}) {
         CMyTipDlg box;

@@ -11,6 +11,8 @@ constexpr int64_t kNoiseAt = 90;
 constexpr int64_t kSilenceAt = 120;
 constexpr int64_t kSlowAt = 210;
 constexpr int64_t kMinuteSeconds = 60;
+constexpr int64_t kStartMarginSeconds = 8;
+constexpr int64_t kFaultStarts[] = {kUnplugAt, kNoiseAt, kSilenceAt, kSlowAt};
 
 }  // namespace
 
@@ -33,6 +35,15 @@ void CFaultSchedule::Tick(int64_t elapsedSeconds) {
         device_.Faults().Add(0, sim::CFault{sim::FaultKind::kDelay, 700, -1});
         Begin("slow", kMinuteSeconds);
     }
+}
+
+bool CFaultSchedule::Quiet(int64_t elapsedSeconds) const {
+    if (endsAt_ >= 0) return false;
+    const int64_t second = elapsedSeconds % kCycleSeconds;
+    for (const int64_t at : kFaultStarts) {
+        if (second <= at && at - second <= kStartMarginSeconds) return false;
+    }
+    return true;
 }
 
 void CFaultSchedule::Begin(const std::string& kind, int64_t seconds) {

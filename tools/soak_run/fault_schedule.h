@@ -27,6 +27,9 @@ public:
     // Ends a fault still going on.
     void Finish();
     const std::vector<CFaultWindow>& Windows() const { return windows_; }
+    // True when no fault is going on and none begins within the next few seconds, so a
+    // run started now reaches the instrument (a start that never does ends at once).
+    bool Quiet(int64_t elapsedSeconds) const;
 
     static constexpr int64_t kCycleSeconds = 300;
 

@@ -15,7 +15,8 @@ struct CJournalCheck {
     bool parses = true;           // every line is a sample line of the export's format
 };
 
-inline constexpr int64_t kMaxStepSeconds = 2;
+// The program's own 2.5 s pause between steps reads as 3 or 4 s with whole-second stamps.
+inline constexpr int64_t kMaxStepSeconds = 4;
 // How long after a fault ends the run may take to come back (retry cadence, handshake,
 // the set values sent again, a slow reply still on its way).
 inline constexpr int64_t kRecoverySeconds = 12;

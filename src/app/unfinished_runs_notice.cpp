@@ -1,0 +1,28 @@
+#include "app/unfinished_runs_notice.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/run_texts.h"
+#include "engine/unfinished_runs.h"
+#include "widgets/lang_text.h"
+#include "widgets/my_tip_dlg.h"
+
+namespace quorvel {
+
+int ShowUnfinishedRuns(const std::string& folder,
+                       const std::function<bool(const std::string&)>& openFolder) {
+    const std::vector<CUnfinishedRun> runs = TakeUnfinishedRuns(folder);
+    for (const CUnfinishedRun& run : runs) {
+        const int samples = static_cast<int>(std::min<int64_t>(run.samples, INT_MAX));
+        const QString text = LangFormat(kTextUnfinishedRun, {run.started, samples}) +
+                             QLatin1Char('\n') + QString::fromStdString(run.csvPath);
+        if (CMyTipDlg::ShowNoticeWithAction(text, LangText(kTextOpenFolder)) ==
+            CMyTipDlg::kAction) {
+            openFolder(folder);
+        }
+    }
+    return static_cast<int>(runs.size());
+}
+
+}  // namespace quorvel

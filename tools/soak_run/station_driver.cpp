@@ -1,0 +1,80 @@
+#include "station_driver.h"
+
+#include "engine/mag_exp.h"
+#include "engine/run_texts.h"
+#include "panels/mag_ctrl_dlg.h"
+#include "platform/clock.h"
+#include "widgets/lang_text.h"
+#include "widgets/window_id.h"
+
+namespace quorvel::soak {
+
+namespace {
+
+constexpr int kSteps = 12;
+constexpr int64_t kRecordingMs = 120000;
+
+int ButtonOf(CPanelGroup group) {
+    return group == CPanelGroup::kProgram ? CCtrlPanel::kProgramRun : CCtrlPanel::kRecordRun;
+}
+
+}  // namespace
+
+CStationDriver::CStationDriver(CMagCtrlDlg& panel, CMagExp& exp)
+    : panel_(panel), exp_(exp), lostText_(LangText(kTextLinkLost)) {}
+
+void CStationDriver::FillProgram() {
+    CMyEditLst& list = panel_.StepList();
+    for (int i = 0; i < kSteps; ++i) {
+        list.InsertRow(i);
+        const QStringList cells = {QString::number(i + 1),         QStringLiteral("00:00:40"),
+                                   QString::number(200 + 100 * i), QString::number(30 + 4 * i),
+                                   QStringLiteral("00:00:05"),     QStringLiteral("1")};
+        for (int c = 0; c < cells.size(); ++c)
+            list.SetCellText(cells[c], i, c, false);
+    }
+}
+
+bool CStationDriver::Busy(CPanelGroup group) const {
+    return panel_.GroupBusy(group);
+}
+
+void CStationDriver::Start(CPanelGroup group) {
+    panel_.OnCommand(ButtonOf(group));
+    if (!Busy(group)) return;  // refused: told in a box, tried again later
+    running_ = group;
+    anyRunning_ = true;
+    startedMs_ = MonotonicMs();
+    journals.push_back(exp_.journal.CsvPath());
+    next_ = group == CPanelGroup::kProgram ? CPanelGroup::kRecord : CPanelGroup::kProgram;
+}
+
+void CStationDriver::Serve(bool mayStart) {
+    if (anyRunning_ && !Busy(running_)) anyRunning_ = false;  // it ended by itself
+    if (anyRunning_ && running_ == CPanelGroup::kRecord &&
+        MonotonicMs() - startedMs_ > kRecordingMs)
+        Stop();
+    if (!anyRunning_ && mayStart) Start(next_);
+    const auto* readout = FindById<CMySt>(&panel_, CCtrlPanel::kSpeedReadout);
+    const int64_t second = MonotonicMs() / 1000;
+    if (readout != nullptr && readout->Text() == lostText_ && second != lastLostSecond_) {
+        lastLostSecond_ = second;
+        ++lostSeconds;
+    }
+}
+
+void CStationDriver::Stop() {
+    if (anyRunning_ && Busy(running_)) panel_.OnCommand(ButtonOf(running_));
+    anyRunning_ = false;
+}
+
+int CStationDriver::WorkersLeft() const {
+    int left = 0;
+    for (const auto* slot : {&exp_.SpeedThread, &exp_.TemThread, &exp_.TimerThread,
+                             &exp_.RecordThread, &exp_.ProgThread}) {
+        left += *slot ? 1 : 0;
+    }
+    return left;
+}
+
+}  // namespace quorvel::soak

@@ -1,0 +1,170 @@
+// quorvel-station-soak MINUTES: an unattended soak of the whole station on a display (a
+// virtual one: tools/soak runs it under xvfb-run). The real main window drives the
+// magnetic panel, which runs a program of many steps and recordings against the simulator
+// (in this process, so the fault schedule reaches it) while faults are injected. Prints
+// key=value lines and exits 0 when every check passed.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+#include "app/quorvel_app.h"
+#include "app/quorvel_dlg.h"
+#include "app/screen_scale.h"
+#include "app/startup_connection.h"
+#include "engine/mag_exp.h"
+#include "fault_schedule.h"
+#include "language/language_info.h"
+#include "mag_sim_model.h"
+#include "panels/work_dlg.h"
+#include "platform/clock.h"
+#include "process_figures.h"
+#include "sim_device.h"
+#include "soak_options.h"
+#include "soak_report.h"
+#include "station_driver.h"
+#include "widgets/dialog_owner.h"
+#include "widgets/font_faces.h"
+#include "widgets/my_tip_dlg.h"
+#include "widgets/picture.h"
+#include "widgets/tip_presenter.h"
+#include "widgets/ui_scale.h"
+
+namespace quorvel::soak {
+
+namespace {
+
+constexpr int kModel = 9;
+constexpr int kSliceMs = 100;
+constexpr int kAnswerWaitMs = 2000;
+
+// Answers every question yes and counts the error boxes (a run that ended on a failure, a
+// start that was refused), keeping the last one's text.
+class CSoakPresenter : public CTipPresenter {
+public:
+    int Present(int form, const QString& text) override {
+        if (form == CMyTipDlg::kError) {
+            ++errors;
+            lastError = text;
+        }
+        return CMyTipDlg::kYes;
+    }
+    int errors = 0;
+    QString lastError;
+};
+
+// Lets the station's event loop run for ms milliseconds.
+void RunEvents(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// True when the window thread takes a queued call within the time limit.
+bool WindowResponds() {
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    QElapsedTimer waited;
+    waited.start();
+    while (!ran && waited.elapsed() < kAnswerWaitMs)
+        RunEvents(20);
+    return ran;
+}
+
+void SetScaleFromScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const CScreenScale s = ComputeScreenScale(screen->geometry(), screen->availableGeometry());
+    g_ScreenCx = s.screenCx;
+    g_ScreenCy = s.screenCy;
+    g_WorkArea = s.workArea;
+    g_ScaleX = s.scaleX;
+    g_ScaleY = s.scaleY;
+    g_ScaleXY = s.scaleXY;
+}
+
+int Soak(const COptions& options) {
+    sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(kModel), {});
+    if (device.Start() != 0) return 3;
+    const QTemporaryDir settings;  // the station's settings and logs
+    const std::string dir = settings.path().toStdString() + "/";
+    CQuorvelApp app;
+    app.LangInfo = CLanguageInfo::GetInstance();
+    app.LangInfo->language = 1;
+    app.ProgDir = dir;
+    app.Places.configDir = dir;
+    app.Places.logDir = dir + "log/";
+    app.Places.journalDir = options.journal;
+    CMagExp& exp = *app.g_ExpList.Magnetic();
+    exp.listPorts = [&device] { return std::vector<std::string>{device.PortPath()}; };
+    if (!ConnectAtStartup(app.g_ExpList)) return 3;
+    exp.linkGraceMs = options.graceSeconds * 1000;
+    exp.journalFolder = options.journal;
+    CSoakPresenter boxes;
+    const CTipPresenterScope answers(boxes);
+    CQuorvelDlg window(app);
+    SetDialogOwner(&window);
+    window.show();
+    CStationDriver driver(window.WorkPage().MagPage().HostedPanel(), exp);
+    driver.FillProgram();
+    RunEvents(2000);
+    CSoakResult result;
+    result.before = MeasureProcess();
+
+    CFaultSchedule faults(device, options.seed);
+    const int64_t start = MonotonicMs();
+    const auto endMs = static_cast<int64_t>(options.minutes * 60000);
+    for (int64_t elapsed = 0; elapsed < endMs; elapsed = MonotonicMs() - start) {
+        faults.Tick(elapsed / 1000);
+        driver.Serve(faults.Quiet(elapsed / 1000));
+        RunEvents(kSliceMs);
+        if (result.firstMinute.residentBytes == 0 && elapsed >= 60000)
+            result.firstMinute = MeasureProcess();
+    }
+    faults.Finish();
+    while (!device.Present())
+        RunEvents(kSliceMs);
+    driver.Stop();
+    RunEvents(1000);
+    result.after = MeasureProcess();
+    const bool responds = WindowResponds() && window.isVisible();
+    result.answers = exp.Handshake() == 0;
+    result.faults = faults.Windows();
+    result.journals = driver.journals;
+    result.failedRuns = boxes.errors;
+    const int workersLeft = driver.WorkersLeft();
+    result.extra = {{"station_responds", responds ? 1 : 0},
+                    {"readout_lost_seconds", driver.lostSeconds},
+                    {"workers_left", workersLeft}};
+    result.extraOk = responds && workersLeft == 0;
+    if (boxes.errors > 0)
+        std::printf("last_error=%s\n", boxes.lastError.simplified().toStdString().c_str());
+    const bool pass = ReportSoak(options, result);
+    SetDialogOwner(nullptr);
+    return pass ? 0 : 1;
+}
+
+}  // namespace
+
+}  // namespace quorvel::soak
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    quorvel::soak::COptions options;
+    if (!quorvel::soak::ParseOptions(argc, argv, &options)) {
+        std::fprintf(stderr, "Usage: quorvel-station-soak %s\n", quorvel::soak::kUsageOptions);
+        return 2;
+    }
+    quorvel::InstallFontFaces();
+    quorvel::g_FontFace = quorvel::FontFaceFor(false);
+    if (!QDir(quorvel::PictureDir()).exists())
+        quorvel::SetPictureDir(QStringLiteral(QUORVEL_PICTURE_SOURCE));
+    quorvel::soak::SetScaleFromScreen();
+    return quorvel::soak::Soak(options);
+}
