@@ -1,10 +1,8 @@
 #include "app/quorvel_app.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "app/main_window.h"
 #include "app/platform_message.h"
+#include "app/primary_screen_scale.h"
 #include "app/screen_scale.h"
 #include "app/sleep_inhibitor.h"
 #include "engine/mag_exp.h"
@@ -56,7 +54,7 @@ bool CQuorvelApp::StartUp() {
     }
     awake_ = std::make_unique<CSleepInhibitor>("Quorvel station",
                                                "An instrument run may be in progress");
-    ComputeScale();
+    ApplyPrimaryScreenScale();
     ReadSettings();
     ApplyLinkGrace();
     LangInfo->InitLanguageText(Places.dataDir + "language/language.csv");
@@ -74,18 +72,6 @@ void CQuorvelApp::ApplyLinkGrace() {
 void CQuorvelApp::ShowStartupError(const QString& caption, const QString& text) {
     PlatformMessagePresenter().ShowInformation(caption, text);
     StartupOk = 0;
-}
-
-void CQuorvelApp::ComputeScale() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;  // the design values stay
-    const CScreenScale scale = ComputeScreenScale(screen->geometry(), screen->availableGeometry());
-    g_ScreenCx = scale.screenCx;
-    g_ScreenCy = scale.screenCy;
-    g_WorkArea = scale.workArea;
-    g_ScaleX = scale.scaleX;
-    g_ScaleY = scale.scaleY;
-    g_ScaleXY = scale.scaleXY;
 }
 
 int CQuorvelApp::ExitInstance() {

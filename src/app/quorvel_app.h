@@ -59,7 +59,6 @@ public:
 private:
     bool StartUp();
     void ShowStartupError(const QString& caption, const QString& text);
-    void ComputeScale();
     // How long both instruments' runs retry a lost instrument, from the settings file.
     void ApplyLinkGrace();
 

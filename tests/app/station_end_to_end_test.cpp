@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/sample_line_time.h"
 #include "engine/step_mng.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -349,22 +350,6 @@ TEST_F(StationEndToEnd, WithoutALogFolderTheStationSaysSoAndEnds) {
     EXPECT_EQ(station->Wait(30000), 0);
 }
 
-// Seconds since 1970 of a journal line ("2024/05/06,07:08:09,..." local time); -1 if it is
-// not a sample line.
-int64_t StampOf(const std::string& line) {
-    std::tm t{};
-    char comma1 = 0, comma2 = 0;
-    if (std::sscanf(line.c_str(), "%4d/%2d/%2d%c%2d:%2d:%2d%c", &t.tm_year, &t.tm_mon, &t.tm_mday,
-                    &comma1, &t.tm_hour, &t.tm_min, &t.tm_sec, &comma2) != 8 ||
-        comma1 != ',' || comma2 != ',') {
-        return -1;
-    }
-    t.tm_year -= 1900;
-    t.tm_mon -= 1;
-    t.tm_isdst = -1;
-    return static_cast<int64_t>(std::mktime(&t));
-}
-
 // The journals in a folder.
 std::vector<std::string> JournalsIn(const std::string& folder) {
     std::vector<std::string> found;
@@ -419,9 +404,9 @@ TEST_F(StationEndToEnd, AStationKilledDuringAProgramLeavesItsJournalAndTellsOfIt
     std::getline(lines, line);  // the header
     std::vector<int64_t> stamps;
     while (std::getline(lines, line)) {
-        ASSERT_GE(StampOf(line), 0) << "a sample line of the export's format: " << line;
+        ASSERT_GE(SampleLineTime(line), 0) << "a sample line of the export's format: " << line;
         EXPECT_EQ(std::count(line.begin(), line.end(), ','), 5) << line;
-        stamps.push_back(StampOf(line));
+        stamps.push_back(SampleLineTime(line));
     }
     ASSERT_GE(stamps.size(), 4u);
     EXPECT_GE(stamps.back(), killed - 2) << "the samples up to the last second before the kill";

@@ -1,27 +1,12 @@
 #include "journal_gaps.h"
 
-#include <cstdio>
-#include <ctime>
 #include <fstream>
+
+#include "engine/sample_line_time.h"
 
 namespace quorvel::soak {
 
 namespace {
-
-// Seconds since 1970 of a "2024/05/06,07:08:09," line start (local time); -1 if unreadable.
-int64_t TimeOfLine(const std::string& line) {
-    std::tm t{};
-    char comma1 = 0, comma2 = 0;
-    if (std::sscanf(line.c_str(), "%4d/%2d/%2d%c%2d:%2d:%2d%c", &t.tm_year, &t.tm_mon, &t.tm_mday,
-                    &comma1, &t.tm_hour, &t.tm_min, &t.tm_sec, &comma2) != 8 ||
-        comma1 != ',' || comma2 != ',') {
-        return -1;
-    }
-    t.tm_year -= 1900;
-    t.tm_mon -= 1;
-    t.tm_isdst = -1;
-    return static_cast<int64_t>(std::mktime(&t));
-}
 
 bool Explained(int64_t lastSample, int64_t nextSample, const std::vector<CFaultWindow>& faults) {
     for (const CFaultWindow& f : faults) {
@@ -42,7 +27,7 @@ CJournalCheck CheckJournal(const std::string& csvPath, const std::vector<CFaultW
     int64_t last = -1;
     while (std::getline(in, line)) {
         if (line.empty()) continue;
-        const int64_t when = TimeOfLine(line);
+        const int64_t when = SampleLineTime(line);
         if (when < 0) {
             check.parses = false;
             continue;

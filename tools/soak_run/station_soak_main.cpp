@@ -7,13 +7,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
 
+#include "app/primary_screen_scale.h"
 #include "app/quorvel_app.h"
 #include "app/quorvel_dlg.h"
 #include "app/screen_scale.h"
@@ -75,18 +74,6 @@ bool WindowResponds() {
     while (!ran && waited.elapsed() < kAnswerWaitMs)
         RunEvents(20);
     return ran;
-}
-
-void SetScaleFromScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    const CScreenScale s = ComputeScreenScale(screen->geometry(), screen->availableGeometry());
-    g_ScreenCx = s.screenCx;
-    g_ScreenCy = s.screenCy;
-    g_WorkArea = s.workArea;
-    g_ScaleX = s.scaleX;
-    g_ScaleY = s.scaleY;
-    g_ScaleXY = s.scaleXY;
 }
 
 int Soak(const COptions& options) {
@@ -165,6 +152,6 @@ int main(int argc, char** argv) {
     quorvel::g_FontFace = quorvel::FontFaceFor(false);
     if (!QDir(quorvel::PictureDir()).exists())
         quorvel::SetPictureDir(QStringLiteral(QUORVEL_PICTURE_SOURCE));
-    quorvel::soak::SetScaleFromScreen();
+    quorvel::ApplyPrimaryScreenScale();
     return quorvel::soak::Soak(options);
 }
