@@ -50,9 +50,10 @@ int64_t CProgramClock::CycleCount() const {
     return plan_.steps[static_cast<size_t>(at_.step) - 1].cycles;
 }
 
-int64_t CProgramClock::PhaseLeftMs() const {
+int64_t CProgramClock::PhaseLeftMsAt(int64_t nowMs) const {
     if (!hasPosition_) return 0;
-    return std::max<int64_t>(0, (at_.seconds - phaseSeconds_) * kSecondMs);
+    const int64_t waited = std::max<int64_t>(0, nowMs - lastEventMs_) / kSecondMs;
+    return std::max<int64_t>(0, (at_.seconds - phaseSeconds_ - waited) * kSecondMs);
 }
 
 int64_t CProgramClock::EndMs() const {

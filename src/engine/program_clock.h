@@ -29,7 +29,10 @@ public:
     // Cycles of the current step (0 before the first position).
     int64_t CycleCount() const;
     // What the phase has left, as of the last position or sample.
-    int64_t PhaseLeftMs() const;
+    int64_t PhaseLeftMs() const { return PhaseLeftMsAt(lastEventMs_); }
+    // What the phase has left at nowMs: while no sample comes (a loose cable) the worker's
+    // clock runs on, so the whole seconds since the last position or sample count too.
+    int64_t PhaseLeftMsAt(int64_t nowMs) const;
     // The predicted end of the whole program.
     int64_t EndMs() const;
     // 0 to 1000: the part of the program done by nowMs.

@@ -66,7 +66,7 @@ std::string ProgressLineText(const CProgramClock& clock, int64_t nowMs, int64_t 
     const int64_t endS = nowEpochS + (leftMs > 0 ? (leftMs + 500) / 1000 : 0);
     const std::string end = ClockText(LocalTimeOf(endS), LocalTimeOf(nowEpochS));
     const CProgPosition& at = clock.Position();
-    const std::string phaseLeft = Hms(clock.PhaseLeftMs());
+    const std::string phaseLeft = Hms(clock.PhaseLeftMsAt(nowMs));
     if (!clock.Plan().hasCycles)
         return Text(kTextLineSteps, {at.step, clock.StepCount(), phaseLeft, end});
     const std::string phase =

@@ -133,6 +133,7 @@ intptr_t CCtrlPanel::OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lP
             return 0;
         case WM_LINK_STATE:
             ShowLinkState(static_cast<unsigned>(wParam), lParam);
+            progress_.Refresh();  // no sample comes meanwhile, but a program's clock runs on
             return 0;
         case kMsgTextSet:
             if (static_cast<int>(wParam) != ModelTag()) return 2;

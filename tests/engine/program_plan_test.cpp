@@ -132,6 +132,9 @@ TEST_F(ProgramClockTest, TheSecondsOfAGapCountAsTheWorkerCountsThem) {
     clock.OnPosition({1, 2, CProgPhase::kRun, 10}, kStart);
     clock.OnSample(kStart + 20);
     clock.OnSample(kStart + 1020);
+    const int64_t endBeforeGap = clock.EndMs();
+    EXPECT_EQ(clock.PhaseLeftMsAt(kStart + 5500), 5000) << "the phase runs on in the gap";
+    EXPECT_EQ(clock.EndMs(), endBeforeGap);
     clock.OnSample(kStart + 8030);  // seven seconds without an answer
     EXPECT_EQ(clock.PhaseLeftMs(), 2000);
     EXPECT_EQ(clock.EndMs(), kStart + 8030 + 2000 + 4000 + 2000);
