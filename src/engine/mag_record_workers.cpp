@@ -7,7 +7,7 @@
 #include "engine/mag_exp.h"
 #include "engine/mag_workers.h"
 #include "engine/program_pauses.h"
-#include "engine/program_position.h"
+#include "engine/program_phase.h"
 #include "engine/step_texts.h"
 #include "engine/worker_messages.h"
 #include "engine/worker_run.h"
@@ -150,19 +150,11 @@ private:
         return motor != 0 ? motor : heater;
     }
 
-    // Tells the panel where the program is, then runs the phase's ticks. The program's
-    // clock runs through a gap: its seconds count as ticks without samples.
     CTickResult Phase(const CProgPosition& at) {
-        if (!run_.Post(WM_PROG_POSITION, PositionWParam(at), PositionLParam(at)))
-            return CTickResult::kStopped;
-        for (int64_t i = 0; i < at.seconds;) {
-            int64_t took = 0;
-            const CTickResult r = TickThroughGaps(
-                e_, setB_, run_, &sample_, [this] { return Restore(); }, &took);
-            if (r != CTickResult::kDone) return r;
-            i += took;
-        }
-        return CTickResult::kDone;
+        return RunProgramPhase(run_, at, [this](int64_t* took) {
+            return TickThroughGaps(
+                e_, setB_, run_, &sample_, [this] { return Restore(); }, took);
+        });
     }
 
     CMagExp& e_;

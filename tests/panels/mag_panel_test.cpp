@@ -213,15 +213,7 @@ TEST(MagPanel, TheProgramListCheckRunsBeforeSaving) {
         p.Click(Panel::kAddRow);
         FillRow(List(p), 0, c.cells);
         p.Click(Panel::kSaveProgram);
-        if (c.expected.isEmpty()) {
-            EXPECT_TRUE(p.tips.shown.empty()) << p.LastBox().toStdString();
-            ASSERT_EQ(p.files.requests.size(), 1u);
-            EXPECT_EQ(p.files.requests[0].filter,
-                      QStringLiteral("Experiment File(*.proc)|*.proc||"));
-        } else {
-            EXPECT_EQ(p.LastBox(), c.expected);
-            EXPECT_TRUE(p.files.requests.empty());
-        }
+        p.ExpectSaveOutcome(c.expected, QStringLiteral("Experiment File(*.proc)|*.proc||"));
     }
 }
 

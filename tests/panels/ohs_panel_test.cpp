@@ -242,15 +242,7 @@ TEST(OhsPanel, TheProgramListCheckRunsBeforeSaving) {
         EXPECT_EQ(p.List().GetCellText(0, 1), QString());
         p.FillRow(0, c.cells);
         p.Click(Panel::kSaveProgram);
-        if (c.expected.isEmpty()) {
-            EXPECT_TRUE(p.tips.shown.empty()) << p.LastBox().toStdString();
-            ASSERT_EQ(p.files.requests.size(), 1u);
-            EXPECT_EQ(p.files.requests[0].filter,
-                      QStringLiteral("Experiment File(*.proc_os)|*.proc_os||"));
-        } else {
-            EXPECT_EQ(p.LastBox(), c.expected);
-            EXPECT_TRUE(p.files.requests.empty());
-        }
+        p.ExpectSaveOutcome(c.expected, QStringLiteral("Experiment File(*.proc_os)|*.proc_os||"));
     }
 }
 

@@ -83,6 +83,18 @@ public:
         for (int c = 0; c < cells.size(); ++c)
             List().SetCellText(cells[c], row, c, false);
     }
+    // After a save was asked for: an empty refusal means the file dialog opened with
+    // `filter` and no box; otherwise that box and no file dialog.
+    void ExpectSaveOutcome(const QString& refusal, const QString& filter) const {
+        if (refusal.isEmpty()) {
+            EXPECT_TRUE(tips.shown.empty()) << LastBox().toStdString();
+            ASSERT_EQ(files.requests.size(), 1u);
+            EXPECT_EQ(files.requests[0].filter, filter);
+        } else {
+            EXPECT_EQ(LastBox(), refusal);
+            EXPECT_TRUE(files.requests.empty());
+        }
+    }
     // Chooses a model as the operator does, and lets the panel handle it.
     void ChooseModel(int index) {
         Find<CMyCb>(CCtrlPanel::kModelSelector)->SelectItem(index, false);
