@@ -118,6 +118,10 @@ void CProgressReport::OnSample() {
     if (terminal_) Draw();
 }
 
+void CProgressReport::Refresh() {
+    if (clock_.Running() && terminal_) Draw();
+}
+
 void CProgressReport::Clear() {
     if (!drawn_) return;
     std::fputs(kClearLine, out_);

@@ -22,6 +22,9 @@ public:
     void Begin(CProgramPlan plan);
     void OnPosition(uintptr_t wParam, intptr_t lParam);
     void OnSample();
+    // Draws the bar again as of now: while a loose cable holds the samples back, the
+    // program's clock runs on. Nothing without a terminal.
+    void Refresh();
     // Takes the bar off the terminal's line (nothing when none is drawn).
     void Clear();
     // The run is over: the bar goes and nothing is drawn any more.

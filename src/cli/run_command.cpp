@@ -236,6 +236,7 @@ private:
             progress_.Clear();
             TellLinkState(m.lParam);
             exp_.journal.SyncIfDue();
+            progress_.Refresh();
             return false;
         }
         if (m.msg != WM_PROGRAM_END && m.msg != WM_RECORD_END) return false;

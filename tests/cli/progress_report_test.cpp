@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "cli/progress_report.h"
+#include "engine/program_position.h"
 
 namespace quorvel::cli {
 namespace {
@@ -36,6 +39,34 @@ TEST(ProgressReport, WideCharactersTakeTwoColumnsAndAreNeverCut) {
     EXPECT_EQ(FitColumns(chinese, 8), "第 1/2 ");
     EXPECT_EQ(FitColumns(chinese, 1), "");
     EXPECT_EQ(FitColumns("a\xE7\xAC", 5), "a\xE7\xAC") << "a stray byte counts as one column";
+}
+
+// While a loose cable holds the samples back, the bar is drawn again after each
+// "connection lost" line (on a terminal only), so it counts down through the gap.
+TEST(ProgressReport, TheBarComesBackWithoutASampleOnATerminalOnly) {
+    const CProgPosition at{1, 1, CProgPhase::kRun, 30};
+    for (const bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal);
+        char* buffer = nullptr;
+        size_t size = 0;
+        std::FILE* out = open_memstream(&buffer, &size);
+        ASSERT_NE(out, nullptr);
+        {
+            CProgressReport report(out, terminal, 120);
+            report.Begin(CProgramPlan{{{30, 0, 1}}, 0, 0, true});
+            report.OnPosition(PositionWParam(at), PositionLParam(at));
+            report.Clear();
+            std::fputs("quorvel-cli: Connection lost, retrying\n", out);
+            report.Refresh();
+        }
+        std::fclose(out);
+        const std::string written(buffer, size);
+        std::free(buffer);
+        const size_t lost = written.find("retrying\n");
+        ASSERT_NE(lost, std::string::npos);
+        const std::string after = written.substr(lost + 9);
+        EXPECT_EQ(after.find("step 1 of 1") != std::string::npos, terminal) << written;
+    }
 }
 
 }  // namespace
