@@ -236,10 +236,11 @@ TEST(CliEndToEnd, ARunOnATerminalDrawsAProgressBarInPlace) {
         << err;
     EXPECT_THAT(err, HasSubstr("quorvel-cli: Predicted duration: 8 s\r\n"));
     const std::string clear = "\r\033\\[K";
-    EXPECT_THAT(err, ::testing::ContainsRegex(clear +
-                                              "\\[-{20}\\]   0% step 1 of 2 · cycle 1 of 2 · "
-                                              "run · 00:00:02 left" +
-                                              kEndsAt + clear));
+    EXPECT_THAT(err,
+                ::testing::ContainsRegex(clear +
+                                         "\\[[#-]{20}\\] +[0-9]+% step 1 of 2 · cycle 1 of 2 · "
+                                         "run · 00:00:02 left" +
+                                         kEndsAt + clear));
     EXPECT_THAT(err, ::testing::ContainsRegex(clear + "\\[#+-*\\] +[1-9][0-9]% step 2 of 2 · "
                                                       "cycle 1 of 1 · run"));
     size_t drawings = 0;

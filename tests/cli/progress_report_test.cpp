@@ -65,7 +65,7 @@ TEST(ProgressReport, TheBarComesBackWithoutASampleOnATerminalOnly) {
         const size_t lost = written.find("retrying\n");
         ASSERT_NE(lost, std::string::npos);
         const std::string after = written.substr(lost + 9);
-        EXPECT_EQ(after.find("step 1 of 1") != std::string::npos, terminal) << written;
+        EXPECT_EQ(after.find("00:00:30") != std::string::npos, terminal) << written;
     }
 }
 
