@@ -115,7 +115,7 @@ void CProgressReport::OnPosition(uintptr_t wParam, intptr_t lParam) {
 void CProgressReport::OnSample() {
     if (!clock_.Running()) return;
     clock_.OnSample(MonotonicMs());
-    if (terminal_) Draw();
+    Refresh();
 }
 
 void CProgressReport::Refresh() {

@@ -45,6 +45,7 @@ TEST(ProgressReport, WideCharactersTakeTwoColumnsAndAreNeverCut) {
 // "connection lost" line (on a terminal only), so it counts down through the gap.
 TEST(ProgressReport, TheBarComesBackWithoutASampleOnATerminalOnly) {
     const CProgPosition at{1, 1, CProgPhase::kRun, 30};
+    const std::string lostLine = "quorvel-cli: Connection lost, retrying\n";
     for (const bool terminal : {true, false}) {
         SCOPED_TRACE(terminal);
         char* buffer = nullptr;
@@ -56,15 +57,15 @@ TEST(ProgressReport, TheBarComesBackWithoutASampleOnATerminalOnly) {
             report.Begin(CProgramPlan{{{30, 0, 1}}, 0, 0, true});
             report.OnPosition(PositionWParam(at), PositionLParam(at));
             report.Clear();
-            std::fputs("quorvel-cli: Connection lost, retrying\n", out);
+            std::fputs(lostLine.c_str(), out);
             report.Refresh();
         }
         std::fclose(out);
         const std::string written(buffer, size);
         std::free(buffer);
-        const size_t lost = written.find("retrying\n");
+        const size_t lost = written.find(lostLine);
         ASSERT_NE(lost, std::string::npos);
-        const std::string after = written.substr(lost + 9);
+        const std::string after = written.substr(lost + lostLine.size());
         EXPECT_EQ(after.find("00:00:30") != std::string::npos, terminal) << written;
     }
 }
