@@ -6,11 +6,11 @@
 
 namespace quorvel::cli {
 
-void AddInstrumentReport(const CMagInstru& m, bool identified, CReportWriter* r) {
+void AddInstrumentReport(const CMagInstru& m, CReportWriter* r) {
     r->Add("port", m.portName);
     r->Add("family", std::string("magnetic"));
     r->Add("model", long{m.modelIndex});
-    r->Add("identified", long{identified ? 1 : 0});
+    r->Add("identified", long{1});
     r->Add("model_name", MagModelName(m.modelIndex));
     r->Add("command_set", std::string(m.cmdSetB ? (m.shortReplies ? "B-short" : "B") : "C"));
     r->Add("has_stir", long{m.hasStir});
@@ -27,6 +27,14 @@ void AddInstrumentReport(const CMagInstru& m, bool identified, CReportWriter* r)
     r->Add("hours_max", double{m.hoursMax});
     r->Add("minutes_min", double{m.minutesMin});
     r->Add("minutes_max", double{m.minutesMax});
+}
+
+void AddUnreportedModel(const CMagInstru& m, CReportWriter* r) {
+    r->Add("port", m.portName);
+    r->Add("family", std::string("magnetic"));
+    r->Add("model", long{-1});
+    r->Add("identified", long{0});
+    r->Add("model_name", std::string("model not reported"));
 }
 
 void AddInstrumentReport(const COhSInstru& o, CReportWriter* r) {

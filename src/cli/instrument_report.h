@@ -10,7 +10,10 @@ class COhSInstru;
 namespace quorvel::cli {
 
 // The model and what it can do, as the scan prints them.
-void AddInstrumentReport(const CMagInstru& instrument, bool identified, CReportWriter* report);
+// A magnetic stirrer that named its model.
+void AddInstrumentReport(const CMagInstru& instrument, CReportWriter* report);
+// One that did not: its port and that its model is unknown, nothing that depends on it.
+void AddUnreportedModel(const CMagInstru& instrument, CReportWriter* report);
 void AddInstrumentReport(const COhSInstru& instrument, CReportWriter* report);
 
 }  // namespace quorvel::cli

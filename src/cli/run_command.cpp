@@ -33,7 +33,9 @@ const char kRunHelp[] = R"(Usage: quorvel-cli run PROGRAM [--port NAME] [--model
 
 Runs a step program unattended, as the station's program button does: connects (the named
 port, or the first port that answers), identifies the magnetic stirrer's model (or takes
---model), loads PROGRAM (".proc" for magnetic, ".proc_os" for overhead stirrers), checks
+--model; a stirrer that does not report its model is never run on a guess: without
+--model the tool then stops before any set or switch command, says so and exits with
+status 1), loads PROGRAM (".proc" for magnetic, ".proc_os" for overhead stirrers), checks
 its steps against the model's ranges with the station's messages, and runs it. Prints one
 line per sample (time, set and shown speed, set and shown temperature; for overhead
 stirrers the auxiliary reading's state and value) and at the end "outcome=...".
@@ -60,8 +62,9 @@ and says that the instrument's state is unknown.
 When an instrument command fails, the tool says which, switches motor and heater off (or
 says which of them may still be on) and exits with status 5.
 
-Exit status: 0 completed, 1 no instrument, 2 bad arguments, 3 no log folder, 4 the program
-was refused, 5 an instrument command failed, 6 stopped by a signal, 7 the CSV was not written.
+Exit status: 0 completed, 1 no instrument (or its model unknown), 2 bad arguments, 3 no log
+folder, 4 the program was refused, 5 an instrument command failed, 6 stopped by a signal,
+7 the CSV was not written.
 )";
 
 const CCliGrammar kRecordGrammar{
@@ -74,7 +77,8 @@ const char kRecordHelp[] =
 
 Records for N seconds, as the station's recording button does: one sample a second of set
 and shown speed and temperature (overhead: speed and auxiliary reading), printed one line
-each, then "outcome=...". With --csv the samples are written as the station's export does.
+each, then "outcome=...". A magnetic stirrer that does not report its model needs --model,
+as for 'quorvel-cli run'. With --csv the samples are written as the station's export does.
 Ctrl-C or SIGTERM ends the recording early and still writes the CSV. A recording whose
 instrument failed ends with status 5, also when the failure came to light only after the N
 seconds were up. Journal and grace period as for 'quorvel-cli run'.
@@ -343,7 +347,7 @@ int RunFamily(const CPlan& plan) {
         plan.graceSeconds >= 0 ? plan.graceSeconds : ReadLinkGraceSeconds(FilePlaces().configDir);
     exp.linkGraceMs = static_cast<int>(grace * 1000);
     if (const int rc = ConnectInstrument(exp, plan.port); rc != kExitOk) return rc;
-    Family::ApplyModel(exp, static_cast<int>(plan.model));
+    if (!Family::ApplyModel(exp, static_cast<int>(plan.model))) return kExitNoInstrument;
     if (plan.kind == CRunKind::kProgram) {
         const std::string complaint = Family::LoadProgram(exp, plan.program);
         if (!complaint.empty()) {

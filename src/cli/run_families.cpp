@@ -38,17 +38,25 @@ void PrintTimeAndSpeeds(const Exp& exp, std::FILE* out) {
 
 }  // namespace
 
-void CMagFamily::ApplyModel(Exp& exp, int model) {
-    if (model >= 0) {
-        exp.modelIndex = model;
-    } else if (exp.IdentifyModel() != 0) {
-        std::fprintf(stderr, "quorvel-cli: %s\n", Text(173).c_str());
+bool CMagFamily::ApplyModel(Exp& exp, int model) {
+    if (model < 0) {
+        // A run on a guessed model would send commands the stirrer may not understand.
+        if (exp.IdentifyModel() != 0 || exp.modelIndex < 0) {
+            std::fprintf(stderr,
+                         "quorvel-cli: the model is unknown: the stirrer did not report it, and "
+                         "nothing was started.\n  Give the model with --model N (0 to 11 for "
+                         "Lumo-1 to Lumo-12).\n");
+            return false;
+        }
+        model = exp.modelIndex;
     }
-    SetMagModel(exp, exp.modelIndex);
+    SetMagModel(exp, model);
+    return true;
 }
 
-void COhsFamily::ApplyModel(Exp& exp, int model) {
+bool COhsFamily::ApplyModel(Exp& exp, int model) {
     SetOhsModel(exp, model);
+    return true;
 }
 
 // As the panel: open the file, show it as list rows, check the rows, copy them back.

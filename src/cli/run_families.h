@@ -16,8 +16,9 @@ struct CMagFamily {
     using Exp = CMagExp;
     static constexpr const char* kColumns = "time\tset_speed\tspeed\tset_temp\ttemp";
 
-    // Identifies the model (or takes the given one, >= 0) and applies it as the panel does.
-    static void ApplyModel(Exp& exp, int model);
+    // Identifies the model (or takes the given one, >= 0) and applies it as the panel does;
+    // false, having said why, when the stirrer did not report it and none was given.
+    static bool ApplyModel(Exp& exp, int model);
     // Loads and checks a ".proc" file; empty when it can run, otherwise why not.
     static std::string LoadProgram(Exp& exp, const std::string& path);
     static CProgramPlan Plan(const Exp& exp) {
@@ -35,7 +36,7 @@ struct COhsFamily {
     using Exp = COhSExp;
     static constexpr const char* kColumns = "time\tset_speed\tspeed\taux_state\taux";
 
-    static void ApplyModel(Exp& exp, int model);
+    static bool ApplyModel(Exp& exp, int model);
     static std::string LoadProgram(Exp& exp, const std::string& path);
     static CProgramPlan Plan(const Exp& exp) {
         return OhsProgramPlan(exp.StepList(), exp.hasStir != 0, exp.cmdSetB != 0);

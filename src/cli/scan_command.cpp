@@ -26,9 +26,11 @@ const char kScanHelp[] =
 Finds the instrument as the station does: sends the handshake to the named port, or to
 every port of 'quorvel-cli ports' until one answers, then reads the magnetic stirrer's
 identification and prints what it found, one key=value a line (--json: one JSON object):
-port, family, model (the index the station uses; 9 when the instrument did not say),
-identified (1 when its bytes named the model), model_name, command_set (B, B-short or C),
-the functions it has and the ranges of its set values.
+port, family, model (the index the station uses), identified (1 when its bytes named the
+model), model_name, command_set (B, B-short or C), the functions it has and the ranges of
+its set values. A magnetic stirrer that does not report its model is listed with model=-1,
+identified=0 and model_name "model not reported", and nothing more: its functions depend
+on the model ('quorvel-cli run' and 'record' then need --model).
 
 Overhead stirrers cannot identify themselves: give --family overhead and --model 0..5
 (default 4). Ports another program holds are left alone; the reason goes to stderr.
@@ -48,12 +50,16 @@ namespace {
 int ScanMagnetic(const std::string& port, bool json) {
     CMagInstru instrument;
     if (const int rc = ConnectInstrument(instrument, port); rc != kExitOk) return rc;
-    const bool answered = instrument.IdentifyModel() == 0;
-    if (!answered) std::fprintf(stderr, "quorvel-cli: the instrument did not report its model\n");
-    const bool identified = answered && instrument.modelIndex >= 0;
-    SetMagModel(instrument, instrument.modelIndex);
     CReportWriter report;
-    AddInstrumentReport(instrument, identified, &report);
+    if (instrument.IdentifyModel() != 0 || instrument.modelIndex < 0) {
+        std::fprintf(stderr,
+                     "quorvel-cli: the instrument did not report its model; 'quorvel-cli run' "
+                     "and 'record' need it given with --model N\n");
+        AddUnreportedModel(instrument, &report);
+    } else {
+        SetMagModel(instrument, instrument.modelIndex);
+        AddInstrumentReport(instrument, &report);
+    }
     report.Print(stdout, json);
     return kExitOk;
 }

@@ -188,6 +188,23 @@ int CComBase::ReadBytes(int* count, std::vector<uint8_t>* bufOut, int n, int tim
     return -6;
 }
 
+int CComBase::DrainUntilQuiet(int quietMs, int limitMs) {
+    std::vector<uint8_t> drained;
+    const int64_t end = MonotonicMs() + limitMs;
+    for (int64_t left = limitMs; left > 0 && drained.size() < kMaxReadBytes;
+         left = end - MonotonicMs()) {
+        uint8_t byte = 0;
+        size_t got = 0;
+        if (port.Read(&byte, 1, static_cast<int>(std::min<int64_t>(quietMs, left)), &got) !=
+            SerialStatus::kDone) {
+            break;
+        }
+        drained.push_back(byte);
+    }
+    if (!drained.empty()) LogReceived(static_cast<int>(drained.size()), drained.data());
+    return static_cast<int>(drained.size());
+}
+
 int CComBase::OpenLog(const std::string& name) {
     if (stampedLog == 1 && name.empty()) return -1;
     const std::string& dir = logDir;

@@ -35,6 +35,9 @@ public:
     int WriteBytes(const uint8_t* data, int len);
     // On success *bufOut holds exactly n bytes; after a failed read it may hold n zeros.
     int ReadBytes(int* count, std::vector<uint8_t>* bufOut, int n, int timeoutMs);
+    // Reads and logs whatever arrives until nothing has come for quietMs, for at most
+    // limitMs. The number of bytes read.
+    int DrainUntilQuiet(int quietMs, int limitMs);
     int OpenLog(const std::string& name);
     int LogSent(int len, const uint8_t* data);
     int LogReceived(int len, const uint8_t* data);

@@ -1,9 +1,11 @@
 #include "device/frame_com_proc.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "device/log_lines.h"
 #include "device/mag_commands.h"
+#include "platform/clock.h"
 #include "platform/stop_context.h"
 
 namespace quorvel {
@@ -11,6 +13,8 @@ namespace quorvel {
 namespace {
 
 constexpr int kMaxFrameLen = 64;
+// More late frames than requests that can be owed one means the line is not answering us.
+constexpr int kMaxLateFrames = 6;
 
 // Releases the channel's lock on every path out of a transaction.
 class CLockRelease {
@@ -95,13 +99,54 @@ int CFrameComProc::Exchange(const uint8_t* frame, int len, int timeoutMs, int n,
 int CFrameComProc::ExchangeWithRetries(const CCommandRule& rule, const uint8_t* frame,
                                        std::vector<uint8_t>* reply) {
     const int limit = ReplyTimeLimitMs(rule.code);
+    const CAwaitedReply awaited{rule.code, rule.replyLen};
     for (int attempt = 0; attempt <= rule.furtherAttempts; ++attempt) {
         reply->clear();
         int got = 0;
-        if (Exchange(frame, frameLen, limit, rule.replyLen, reply, &got) == 0) return 0;
+        const int64_t deadline = MonotonicMs() + limit;
+        const int rc = Exchange(frame, frameLen, limit, rule.replyLen, reply, &got);
+        if (rc == 0 && DropLateReplies(rule, reply, deadline) == 0) return 0;
+        // A reply that did not come in time may still come, during a later request.
+        if (rc != -2) late_.Missed(awaited);
     }
     reply->clear();
     return -3;
+}
+
+int CFrameComProc::DropLateReplies(const CCommandRule& rule, std::vector<uint8_t>* reply,
+                                   int64_t deadlineMs) {
+    const auto wanted = static_cast<size_t>(rule.replyLen);
+    for (int dropped = 0; dropped < kMaxLateFrames; ++dropped) {
+        if (reply->size() < 2 || (*reply)[0] != rxStart) return 0;
+        const std::optional<CAwaitedReply> late = late_.Match((*reply)[1], rule.code);
+        if (!late) return 0;
+        const auto lateLen = static_cast<size_t>(late->replyLen);
+        if (reply->size() < lateLen && ReadMore(reply, lateLen - reply->size(), deadlineMs) != 0)
+            return -3;
+        if (!CheckReplyFrame({reply->data(), lateLen}, rxStart, late->code, true)) {
+            reply->resize(wanted);  // not a late reply after all: checked as it came
+            return 0;
+        }
+        LogMessage(LateReplyLine(late->code, rule.code));
+        late_.Dropped(late->code);
+        reply->erase(reply->begin(), reply->begin() + static_cast<std::ptrdiff_t>(lateLen));
+        if (reply->size() < wanted && ReadMore(reply, wanted - reply->size(), deadlineMs) != 0)
+            return -3;
+    }
+    return 0;
+}
+
+int CFrameComProc::ReadMore(std::vector<uint8_t>* reply, size_t n, int64_t deadlineMs) {
+    const int64_t left = deadlineMs - MonotonicMs();
+    std::vector<uint8_t> more;
+    int got = 0;
+    if (ReadBytes(&got, &more, static_cast<int>(n), static_cast<int>(std::max<int64_t>(left, 1))) !=
+        0) {
+        PurgeAll();
+        return -3;
+    }
+    reply->insert(reply->end(), more.begin(), more.end());
+    return 0;
 }
 
 int CFrameComProc::Transact(const CCommandRule& rule, int32_t value, int count,
@@ -122,10 +167,17 @@ int CFrameComProc::TransactUnderLock(const CCommandRule& rule, int32_t value, in
         return Noted(rule.code, -1);
     }
     CLockRelease release(portLock);
+    late_.Sent({rule.code, rule.replyLen});
     uint8_t frame[kMaxFrameLen];
     if (BuildFrame(rule.code, frame, value, count) != 0) return Noted(rule.code, -2);
     if (ExchangeWithRetries(rule, frame, reply) != 0) return Noted(rule.code, -3);
     return Noted(rule.code, CheckReplyFrame(*reply, rxStart, rule.code, rule.checkEcho) ? 0 : -4);
+}
+
+int CFrameComProc::WaitForQuietLine(int quietMs, int limitMs) {
+    if (!portLock.Wait(lockWaitMs)) return 0;
+    CLockRelease release(portLock);
+    return DrainUntilQuiet(quietMs, limitMs);
 }
 
 int CFrameComProc::Noted(uint8_t code, int result) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/com_base.h"
+#include "device/late_replies.h"
 
 namespace quorvel {
 
@@ -63,6 +64,10 @@ public:
     int ProbePort(const std::string& name, bool keepOpen);
     // The handshake command; the same in both instrument families.
     int Handshake();
+    // Lets a slow instrument finish sending what it still owes: reads and logs the line,
+    // under the lock, until nothing has come for quietMs (at most limitMs). The number of
+    // bytes that came.
+    int WaitForQuietLine(int quietMs, int limitMs);
 
     // The last transaction that ran, and the last one that failed (a lock time-out counts;
     // one cut short by a stop request does not). Once every worker is stopped or ended,
@@ -91,7 +96,13 @@ private:
     int Noted(uint8_t code, int result);  // records the transaction and returns result
     int ExchangeWithRetries(const CCommandRule& rule, const uint8_t* frame,
                             std::vector<uint8_t>* reply);
+    // Drops whole frames at the head of the reply that answer an earlier request and reads
+    // on for this one's reply until deadlineMs. 0, or -3 when the rest did not come.
+    int DropLateReplies(const CCommandRule& rule, std::vector<uint8_t>* reply, int64_t deadlineMs);
+    // Appends n more received bytes. 0, or -3 when they did not come by deadlineMs.
+    int ReadMore(std::vector<uint8_t>* reply, size_t n, int64_t deadlineMs);
 
+    CLateReplies late_;  // used under portLock only
     std::atomic<CExchangeRecord> lastExchange_{};
     std::atomic<CExchangeRecord> lastFailure_{};
 };

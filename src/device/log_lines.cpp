@@ -64,6 +64,14 @@ std::string ReadFailedLine(int expected, int timeoutMs, int waitResult) {
     return text;
 }
 
+std::string LateReplyLine(uint8_t lateCode, uint8_t waitingCode) {
+    char text[112];
+    std::snprintf(text, sizeof text,
+                  "Late reply to command %02X dropped while waiting for the reply to %02X!\r\n",
+                  lateCode, waitingCode);
+    return text;
+}
+
 std::string LockTimeoutLine(int waitMs, int errorCode) {
     char text[160];
     std::snprintf(text, sizeof text, kLockTimeoutGbk, waitMs, errorCode);

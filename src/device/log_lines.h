@@ -15,6 +15,8 @@ std::string ReceivedLine(const uint8_t* data, int len, const CLocalTime& now);
 
 std::string ReadTimeoutLine(int timeoutMs, int expected, int waiting);
 std::string ReadFailedLine(int expected, int timeoutMs, int waitResult);
+// A whole, valid reply to an earlier request that arrived while `waiting` waited.
+std::string LateReplyLine(uint8_t lateCode, uint8_t waitingCode);
 // The lock time-out and write-failure lines are Chinese, kept as their GBK bytes.
 std::string LockTimeoutLine(int waitMs, int errorCode);
 std::string_view WriteFailedLine(int which);  // 1, 2 or 3

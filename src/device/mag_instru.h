@@ -9,8 +9,9 @@ namespace quorvel {
 // A magnetic stirrer: its channel and protocol, its model and what the model can do.
 class CMagInstru : public CMagComProc, public CMagInstruErr, public CMagEepDt {
 public:
-    // Reads the identification bytes and looks the model up. 0 when the instrument
-    // answered (the model may still be unknown, -1); -1 when it did not.
+    // Reads the identification bytes and looks the model up; when the answer was not valid
+    // (or late bytes came), it asks once more after the line has fallen quiet. 0 when the
+    // instrument answered (the model may still be unknown, -1); -1 when it did not.
     int IdentifyModel();
 
     // Shown temperature for an actual reading (tenths), fed by every worker.

@@ -564,5 +564,78 @@ TEST(CliEndToEnd, UnattendedRunsAgainstAFailingInstrument) {
     }
 }
 
+// A slow instrument answers some requests after their time limit, one request after the
+// other. Without a grace period any failed command would end the run, so each program
+// completes only if every late frame was told apart from the reply awaited, and the model
+// was identified as what it is (the journal is named after it).
+TEST(CliEndToEnd, LateRepliesLeaveTheModelAndTheRunIntact) {
+    struct CLateCase {
+        int model;
+        std::string fault;
+    };
+    std::vector<CLateCase> cases;
+    for (const int model : {9, 0, 2}) {
+        const bool setB = model <= 2;
+        const std::string read = setB ? "0xA2" : "0xC6";
+        const std::string set = setB ? "0xB1" : "0xC0";
+        for (const std::string& fault :
+             {std::string("delay:0xA0:-1:1500"), std::string("delay:0xAA:2:9500"),
+              "delay:" + read + ":2:9500:1", "delay:" + set + ":2:9500"})
+            cases.push_back({model, fault});
+    }
+    test::CTempDir dir;
+    CMagStepMng program;
+    program.AppendStep(MagStepPrm{3.0f, 300, 40.0f, 0.0f, 1});
+    ASSERT_EQ(program.SaveProgram(dir.File("three.proc")), 0);
+    struct CResult {
+        int exit = -1;
+        std::string out, err;
+    };
+    std::vector<CResult> results(cases.size());
+    std::vector<std::thread> runs;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        runs.emplace_back([&, i] {
+            CSimProcess sim({"--model", std::to_string(cases[i].model), "--fault", cases[i].fault});
+            results[i].exit =
+                Cli({"run", dir.File("three.proc"), "--port", sim.port, "--lang", "en", "--grace",
+                     "0", "--journal", dir.File("runs" + std::to_string(i))},
+                    &results[i].out, &results[i].err, 120000);
+        });
+    }
+    for (auto& r : runs)
+        r.join();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE("model " + std::to_string(cases[i].model) + ", " + cases[i].fault);
+        EXPECT_EQ(results[i].exit, 0) << results[i].err;
+        EXPECT_THAT(results[i].out, HasSubstr("outcome=completed"));
+        EXPECT_THAT(results[i].out, HasSubstr("/Lumo-" + std::to_string(cases[i].model + 1) + "_"));
+    }
+}
+
+// Without its model a run could only guess which commands the stirrer understands.
+TEST(CliEndToEnd, AStirrerThatDoesNotReportItsModelIsNotRunOnAGuess) {
+    test::CTempDir dir;
+    CMagStepMng program;
+    program.AppendStep(MagStepPrm{3.0f, 300, 40.0f, 0.0f, 1});
+    ASSERT_EQ(program.SaveProgram(dir.File("three.proc")), 0);
+    CSimProcess sim(
+        {"--model", "1", "--fault", "wrongecho:0xAA:-1", "--transcript", dir.File("wire")});
+    std::string out, err;
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"run", dir.File("three.proc")},
+          std::vector<std::string>{"record", "--seconds", "2"}}) {
+        std::vector<std::string> args = command;
+        args.insert(args.end(), {"--port", sim.port, "--journal", dir.File("runs")});
+        EXPECT_EQ(Cli(args, &out, &err), 1) << command[0];
+        EXPECT_THAT(err, HasSubstr("the model is unknown")) << command[0];
+        EXPECT_THAT(err, HasSubstr("--model N")) << command[0];
+    }
+    for (const std::string& request : RequestLines(dir.Read("wire")))
+        EXPECT_THAT(request, ::testing::AnyOf(HasSubstr("FE A0"), HasSubstr("FE AA")));
+    EXPECT_EQ(Cli({"scan", "--port", sim.port}, &out, &err), 0);
+    EXPECT_THAT(out, HasSubstr("model=-1\nidentified=0\nmodel_name=model not reported\n"));
+    EXPECT_THAT(out, Not(HasSubstr("command_set")));
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -32,12 +32,16 @@ TEST(Identify, BytesOutsideTheTableLeaveTheModelUnknown) {
         EXPECT_EQ(MagModelFromIdent(c.ident), c.model);
 }
 
-TEST(Identify, AFailedReadKeepsTheModelItHad) {
-    CMagSimRig rig(3);
-    rig.proc.modelIndex = 7;
-    rig.device.Faults().Add(MAG_C_READ_IDENT, sim::CFault{sim::FaultKind::kBadChecksum, 0, 1});
-    EXPECT_EQ(rig.proc.IdentifyModel(), -1);
-    EXPECT_EQ(rig.proc.modelIndex, 7);
+TEST(Identify, AnInvalidAnswerIsAskedForOnceMoreBeforeTheModelStaysAsItWas) {
+    for (const int spoilt : {1, 2}) {
+        CMagSimRig rig(3);
+        rig.proc.modelIndex = 7;
+        rig.device.Faults().Add(MAG_C_READ_IDENT,
+                                sim::CFault{sim::FaultKind::kBadChecksum, 0, spoilt});
+        EXPECT_EQ(rig.proc.IdentifyModel(), spoilt == 1 ? 0 : -1) << spoilt;
+        EXPECT_EQ(rig.proc.modelIndex, spoilt == 1 ? 3 : 7) << spoilt;
+        EXPECT_EQ(rig.device.Transcript().CountRequests(MAG_C_READ_IDENT), 2) << spoilt;
+    }
 }
 
 }  // namespace
