@@ -4,9 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <utility>
 
-#include "engine/program_position.h"
 #include "engine/progress_text.h"
 #include "platform/clock.h"
 #include "platform/local_time.h"
@@ -68,15 +66,19 @@ std::string FitColumns(const std::string& text, int columns) {
     return text.substr(0, i);
 }
 
-CProgressReport::CProgressReport(std::FILE* out, bool terminal, int columns)
-    : out_(out), terminal_(terminal), columns_(columns > 0 ? columns : kDefaultColumns) {}
+CProgressReport::CProgressReport(std::FILE* out, bool terminal, int columns,
+                                 const CProgramClock& clock)
+    : out_(out),
+      terminal_(terminal),
+      columns_(columns > 0 ? columns : kDefaultColumns),
+      clock_(clock) {}
 
-CProgressReport CProgressReport::ForStderr() {
+CProgressReport CProgressReport::ForStderr(const CProgramClock& clock) {
     const bool terminal = isatty(STDERR_FILENO) == 1;
     winsize size{};
     const int columns =
         terminal && ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : kDefaultColumns;
-    return CProgressReport(stderr, terminal, columns);
+    return CProgressReport(stderr, terminal, columns, clock);
 }
 
 std::string CProgressReport::BarLine(int perMille, const std::string& line, int columns) {
@@ -94,16 +96,14 @@ std::string CProgressReport::BarLine(int perMille, const std::string& line, int 
            std::string(static_cast<size_t>(cells - filled), '-') + "] " + text;
 }
 
-void CProgressReport::Begin(CProgramPlan plan) {
-    clock_.Begin(std::move(plan), MonotonicMs());
+void CProgressReport::Begin() {
     std::fprintf(out_, "quorvel-cli: %s\n",
                  PredictedDurationText(ProgramDurationMs(clock_.Plan())).c_str());
     std::fflush(out_);
 }
 
-void CProgressReport::OnPosition(uintptr_t wParam, intptr_t lParam) {
-    if (!clock_.Running()) return;
-    clock_.OnPosition(PositionOf(wParam, lParam), MonotonicMs());
+void CProgressReport::OnPosition() {
+    if (finished_ || !clock_.Running()) return;
     if (terminal_) {
         Draw();
     } else {
@@ -113,13 +113,11 @@ void CProgressReport::OnPosition(uintptr_t wParam, intptr_t lParam) {
 }
 
 void CProgressReport::OnSample() {
-    if (!clock_.Running()) return;
-    clock_.OnSample(MonotonicMs());
     Refresh();
 }
 
 void CProgressReport::Refresh() {
-    if (clock_.Running() && terminal_) Draw();
+    if (!finished_ && clock_.Running() && terminal_) Draw();
 }
 
 void CProgressReport::Clear() {
@@ -131,7 +129,7 @@ void CProgressReport::Clear() {
 
 void CProgressReport::Finish() {
     Clear();
-    clock_.End();
+    finished_ = true;
 }
 
 std::string CProgressReport::LineNow() const {

@@ -14,13 +14,16 @@ namespace quorvel::cli {
 // phase, for the log.
 class CProgressReport {
 public:
-    // terminal: the stream is a terminal `columns` wide.
-    CProgressReport(std::FILE* out, bool terminal, int columns);
+    // terminal: the stream is a terminal `columns` wide. clock: the running program's, as
+    // its controller follows it.
+    CProgressReport(std::FILE* out, bool terminal, int columns, const CProgramClock& clock);
     // For the tool's standard error, as it is.
-    static CProgressReport ForStderr();
+    static CProgressReport ForStderr(const CProgramClock& clock);
 
-    void Begin(CProgramPlan plan);
-    void OnPosition(uintptr_t wParam, intptr_t lParam);
+    // The program has started: its predicted duration.
+    void Begin();
+    // A phase started, or a sample came.
+    void OnPosition();
     void OnSample();
     // Draws the bar again as of now: while a loose cable holds the samples back, the
     // program's clock runs on. Nothing without a terminal.
@@ -41,7 +44,8 @@ private:
     bool terminal_;
     int columns_;
     bool drawn_ = false;
-    CProgramClock clock_;
+    bool finished_ = false;
+    const CProgramClock& clock_;
 };
 
 // The display columns of a UTF-8 text (East Asian wide characters take two).

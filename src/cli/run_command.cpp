@@ -1,27 +1,19 @@
 #include "cli/run_command.h"
 
-#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 
 #include "cli/connect_instrument.h"
-#include "cli/message_queue.h"
-#include "cli/progress_report.h"
-#include "cli/run_families.h"
-#include "cli/run_report.h"
+#include "cli/run_instrument.h"
+#include "cli/run_session.h"
+#include "engine/exp_runs.h"
 #include "engine/journal_folder.h"
-#include "engine/run_texts.h"
-#include "engine/unfinished_runs.h"
-#include "engine/worker_messages.h"
+#include "engine/task_queue.h"
 #include "language/language_info.h"
-#include "platform/clock.h"
 #include "platform/file_places.h"
-#include "platform/local_time.h"
 #include "platform/station_settings.h"
 #include "platform/ui_language.h"
-#include "platform/worker_thread.h"
 
 namespace quorvel::cli {
 
@@ -88,13 +80,6 @@ Exit status as for 'quorvel-cli run'.
 
 namespace {
 
-constexpr int kExitRefused = 4;
-constexpr int kExitFailed = 5;
-constexpr int kExitStopped = 6;
-constexpr int kExitCsv = 7;
-constexpr int kPollMs = 100;
-constexpr int kSignalPollMs = 50;
-
 // Counted in the handler, which may run on any of the tool's threads.
 std::atomic<int> g_signals{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free count");
@@ -117,247 +102,39 @@ void Complain(const std::string& text) {
     std::fprintf(stderr, "quorvel-cli: %s\n", text.c_str());
 }
 
-// The plan of one run, read from the command line.
-struct CPlan {
-    CRunKind kind = CRunKind::kRecord;
-    std::string program;
-    long seconds = 0;
-    std::string port;
-    long model = -1;
-    std::string csv;
-    std::string journal;     // folder; empty: the station's
-    long graceSeconds = -1;  // -1: from the settings file
-};
-
-enum class CEnd { kCompleted, kFailed, kStopped };
-
-int ExitOf(CEnd end) {
-    switch (end) {
-        case CEnd::kCompleted:
-            return kExitOk;
-        case CEnd::kFailed:
-            return kExitFailed;
-        case CEnd::kStopped:
-            break;
-    }
-    return kExitStopped;
-}
-
-const char* NameOf(CEnd end) {
-    switch (end) {
-        case CEnd::kCompleted:
-            return "completed";
-        case CEnd::kFailed:
-            return "failed";
-        case CEnd::kStopped:
-            break;
-    }
-    return "stopped";
-}
-
-template <class Family>
-int WriteCsv(const typename Family::Exp& exp, const std::string& path) {
-    const CLanguageInfo* texts = CLanguageInfo::GetInstance();
-    if (exp.SetSpeedLog.empty()) {
-        Complain(texts->GetText(155));
-        return kExitCsv;
-    }
-    if (Family::Export(exp, path) != 0) {
-        Complain(texts->GetText(160) + " (" + path + ")");
-        return kExitCsv;
-    }
-    return kExitOk;
-}
-
-// Prints the outcome, writes the CSV when asked and gives the exit status.
-template <class Family>
-int Conclude(const typename Family::Exp& exp, const CPlan& plan, CEnd end) {
-    std::printf("outcome=%s\n", NameOf(end));
-    if (const std::string journal = exp.journal.CsvPath(); !journal.empty())
-        std::printf("journal=%s\n", journal.c_str());
-    std::fflush(stdout);
-    const int csv = plan.csv.empty() ? kExitOk : WriteCsv<Family>(exp, plan.csv);
-    return end == CEnd::kCompleted && csv != kExitOk ? csv : ExitOf(end);
-}
-
-// Plays the panel: takes the workers' messages, records and prints the samples, and stops
-// the run when its time is up or a signal asks for it. Nobody watches the instrument, so
-// a program that fails is switched off as a stopped one is.
-template <class Family>
-class CSession {
-public:
-    CSession(typename Family::Exp& exp, const CPlan& plan) : exp_(exp), plan_(plan) {}
-
-    CEnd Run() {
-        if (plan_.kind == CRunKind::kProgram) progress_.Begin(Family::Plan(exp_));
-        if (const int rc = Family::Start(exp_, plan_.kind, &queue_); rc != 0) {
-            Complain(rc == -2 ? "the system refused a thread for the run"
-                              : "the run did not start");
-            return CEnd::kFailed;
-        }
-        TellJournalFailure();
-        std::printf("%s\n", Family::kColumns);
-        const int64_t deadline = MonotonicMs() + plan_.seconds * 1000;
-        for (;;) {
-            if (g_signals != 0) return StopNow(CEnd::kStopped);
-            if (plan_.kind == CRunKind::kRecord && MonotonicMs() >= deadline)
-                return StopNow(CEnd::kCompleted);
-            const auto message = queue_.Take(kPollMs);
-            if (message && Handle(*message)) {
-                progress_.Finish();
-                return ended_ == CEnd::kFailed ? Failed() : ended_;
-            }
-        }
-    }
-
-private:
-    // Once per failure: the run goes on in memory.
-    void TellJournalFailure() {
-        std::string reason;
-        if (exp_.journal.TakeFailureNotice(&reason)) {
-            progress_.Clear();
-            Complain("the run's journal cannot be written (" + reason +
-                     "); the run goes on, its samples are kept in memory");
-        }
-    }
-
-    // True when the message ended the run.
-    bool Handle(const CMessage& m) {
-        if (m.msg == WM_RECORD_DATA) {
-            progress_.Clear();
-            exp_.AppendSample(m.wParam, m.lParam, NowSeconds());
-            Family::PrintSample(exp_, stdout);
-            std::fflush(stdout);
-            TellJournalFailure();
-            progress_.OnSample();
-            return false;
-        }
-        if (m.msg == WM_PROG_POSITION) {
-            progress_.OnPosition(m.wParam, m.lParam);
-            return false;
-        }
-        if (m.msg == WM_LINK_STATE) {
-            progress_.Clear();
-            TellLinkState(m.lParam);
-            exp_.journal.SyncIfDue();
-            progress_.Refresh();
-            return false;
-        }
-        if (m.msg != WM_PROGRAM_END && m.msg != WM_RECORD_END) return false;
-        plan_.kind == CRunKind::kProgram ? exp_.JoinProgWorker() : exp_.JoinRecordWorker();
-        ended_ = m.wParam == 0 ? CEnd::kCompleted : CEnd::kFailed;
-        return true;
-    }
-
-    // True when the run ended on its own while it was being stopped.
-    bool Drain() {
-        bool ended = false;
-        while (const auto message = queue_.Take(0))
-            ended = Handle(*message) || ended;
-        return ended;
-    }
-
-    static void TellLinkState(intptr_t secondsLeft) {
-        const CLanguageInfo* texts = CLanguageInfo::GetInstance();
-        if (secondsLeft == kLinkBack) {
-            Complain(texts->GetText(kTextLinkBack));
-        } else {
-            Complain(texts->GetText(kTextLinkLost) + " (" + std::to_string(secondsLeft) +
-                     " s left)");
-        }
-    }
-
-    CEnd ReportFailure() {
-        Complain("the run failed: " + ExchangeFailureText(exp_.LastFailure()));
-        return CEnd::kFailed;
-    }
-
-    // The worker ended on a failed command: say which, and switch a program off.
-    CEnd Failed() {
-        ReportFailure();
-        if (plan_.kind == CRunKind::kProgram) StopSequence();
-        return CEnd::kFailed;
-    }
-
-    CEnd StopNow(CEnd end) {
-        progress_.Finish();
-        StopSequence();
-        if (Drain() && ended_ == CEnd::kFailed) return ReportFailure();
-        // A deadline that came while a failing command waited out its time limits: the
-        // stop kept the worker from reporting, but the failure came before it.
-        if (end == CEnd::kCompleted && exp_.LastExchange().result != 0) return ReportFailure();
-        return end;
-    }
-
-    // The stop sequence runs on a thread of its own: against a silent instrument it waits
-    // out every time limit, and a further signal must end the tool without waiting. The
-    // first signal is the one that asked for the stop, if any did.
-    void StopSequence() {
-        const int signalsBefore = std::min(g_signals.load(), 1);
-        CSwitchOff off;
-        int rc = 0;
-        const auto sequence = [&] {
-            rc = Family::Stop(exp_, plan_.kind, &off);
-            return 0;
-        };
-        if (const auto thread = CWorkerThread::Start(sequence)) {
-            while (!thread->Finished()) {
-                if (g_signals > signalsBefore) EndAtOnce();
-                SleepMs(kSignalPollMs);
-            }
-        } else {
-            sequence();
-        }
-        if (rc == -1) Complain("the channel stayed busy: the run was not stopped");
-        if (const std::string text = SwitchOffText(off); !text.empty()) Complain(text);
-    }
-
-    // Leaves the stop sequence running and ends the process: its thread may be inside a
-    // time limit that nothing can cut short.
-    [[noreturn]] void EndAtOnce() {
-        Complain(
-            "stopped at once: the instrument's state is unknown (motor and heater may "
-            "still be on)");
-        const int status = Conclude<Family>(exp_, plan_, CEnd::kStopped);
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
-
-    typename Family::Exp& exp_;
-    const CPlan& plan_;
-    CMessageQueue queue_;
-    CProgressReport progress_ = CProgressReport::ForStderr();
-    CEnd ended_ = CEnd::kFailed;
-};
-
 // Journals that an earlier run left unfinished (the tool or the station was killed).
-void ReportUnfinishedRuns(const std::string& folder) {
-    for (const CUnfinishedRun& run : TakeUnfinishedRuns(folder)) {
-        Complain("an earlier run did not end: started " + run.started + ", " +
-                 std::to_string(run.samples) + " samples, journal " + run.csvPath);
+class CUnfinishedReport final : public CControllerObserver {
+    void OnUnfinishedRuns(const std::vector<CUnfinishedRun>& runs) override {
+        for (const CUnfinishedRun& run : runs) {
+            Complain("an earlier run did not end: started " + run.started + ", " +
+                     std::to_string(run.samples) + " samples, journal " + run.csvPath);
+        }
     }
-}
+};
 
-template <class Family>
-int RunFamily(const CPlan& plan) {
-    typename Family::Exp exp;
-    exp.journalFolder = plan.journal.empty() ? RunJournalFolder() : plan.journal;
-    ReportUnfinishedRuns(exp.journalFolder);
+int RunInstrument(const CPlan& plan, bool overhead) {
+    CTaskQueue queue;
+    CRunInstrument instrument(overhead, queue);
+    CExpRuns& runs = instrument.Runs();
+    runs.journalFolder = plan.journal.empty() ? RunJournalFolder() : plan.journal;
+    CUnfinishedReport unfinished;
+    instrument.Controller().AddObserver(&unfinished);
+    instrument.Controller().ReportUnfinishedRuns();
+    instrument.Controller().RemoveObserver(&unfinished);
     const long grace =
         plan.graceSeconds >= 0 ? plan.graceSeconds : ReadLinkGraceSeconds(FilePlaces().configDir);
-    exp.linkGraceMs = static_cast<int>(grace * 1000);
-    if (const int rc = ConnectInstrument(exp, plan.port); rc != kExitOk) return rc;
-    if (!Family::ApplyModel(exp, static_cast<int>(plan.model))) return kExitNoInstrument;
-    if (plan.kind == CRunKind::kProgram) {
-        const std::string complaint = Family::LoadProgram(exp, plan.program);
-        if (!complaint.empty()) {
-            std::fprintf(stderr, "quorvel-cli: %s\n", complaint.c_str());
-            return kExitRefused;
-        }
+    runs.linkGraceMs = static_cast<int>(grace * 1000);
+    if (const int rc = ConnectInstrument(instrument.Channel(), plan.port); rc != kExitOk) return rc;
+    if (!instrument.ApplyModel(static_cast<int>(plan.model))) return kExitNoInstrument;
+    CProgramCells program;
+    std::string complaint;
+    if (plan.kind == CRunKind::kProgram &&
+        !instrument.LoadProgram(plan.program, &program, &complaint)) {
+        Complain(complaint);
+        return kExitRefused;
     }
     CatchStopSignals();
-    const CEnd end = CSession<Family>(exp, plan).Run();
-    return Conclude<Family>(exp, plan, end);
+    return CRunSession(instrument, queue, plan, g_signals).Run(program);
 }
 
 void ChooseLanguage(const CCliArgs& args) {
@@ -401,7 +178,7 @@ int Launch(const CCliArgs& args, CPlan plan, const char* command) {
         return kExitUsage;
     }
     ChooseLanguage(args);
-    return overhead ? RunFamily<COhsFamily>(plan) : RunFamily<CMagFamily>(plan);
+    return RunInstrument(plan, overhead);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/run_control.h"
+#include "engine/run_kind.h"
 #include "engine/run_journal.h"
 
 namespace quorvel {

@@ -6,6 +6,7 @@
 
 #include "cli/progress_report.h"
 #include "engine/program_position.h"
+#include "platform/clock.h"
 
 namespace quorvel::cli {
 namespace {
@@ -53,9 +54,12 @@ TEST(ProgressReport, TheBarComesBackWithoutASampleOnATerminalOnly) {
         std::FILE* out = open_memstream(&buffer, &size);
         ASSERT_NE(out, nullptr);
         {
-            CProgressReport report(out, terminal, 120);
-            report.Begin(CProgramPlan{{{30, 0, 1}}, 0, 0, true});
-            report.OnPosition(PositionWParam(at), PositionLParam(at));
+            CProgramClock clock;
+            clock.Begin(CProgramPlan{{{30, 0, 1}}, 0, 0, true}, MonotonicMs());
+            CProgressReport report(out, terminal, 120, clock);
+            report.Begin();
+            clock.OnPosition(at, MonotonicMs());
+            report.OnPosition();
             report.Clear();
             std::fputs(lostLine.c_str(), out);
             report.Refresh();

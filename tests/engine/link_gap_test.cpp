@@ -61,7 +61,7 @@ void RunProgramThroughAGap(const CGapCase& c) {
     CMagExpRig rig(c.model);
     rig.exp.AppendStep(MagStepPrm{16.0f, 300, 40.0f, 0.0f, 1});
     const int64_t start = MonotonicMs();
-    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kProgram, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kProgram, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_RECORD_DATA, 2, 5000));
     rig.device.Vanish(10000);
     rig.device.Transcript().Clear();
@@ -102,7 +102,7 @@ TEST(LinkGap, AGapLongerThanTheGraceEndsTheRunWithItsFailure) {
     CMagExpRig rig(9);
     rig.exp.linkGraceMs = 3000;
     rig.exp.AppendStep(MagStepPrm{60.0f, 300, 40.0f, 0.0f, 1});
-    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kProgram, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kProgram, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_RECORD_DATA, 1, 5000));
     rig.device.Vanish(-1);
     ASSERT_TRUE(rig.panel.WaitFor(WM_PROGRAM_END, 1, 20000));
@@ -126,13 +126,13 @@ TEST(LinkGap, ABadReplyMidRunIsRetriedAndTheSetValuesSentAgain) {
     {
         CMagExpRig rig(9);
         rig.exp.SetSpeed = 500;
-        ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kSpeed, &rig.panel), 0);
+        ASSERT_EQ(StartRun(rig.family, CRunKind::kSpeed, &rig.panel), 0);
         ASSERT_TRUE(rig.panel.WaitFor(WM_SPEED_DATA, 1, 5000));
         rig.device.Faults().Add(MAG_C_READ_SPEED, CFault{FaultKind::kBadChecksum, 0, 1});
         rig.device.Transcript().Clear();
         ASSERT_TRUE(rig.panel.WaitFor(WM_LINK_STATE, 2, 8000));
         ASSERT_TRUE(rig.panel.WaitFor(WM_SPEED_DATA, 2, 5000));
-        ASSERT_EQ(StopMagRun(rig.exp, CRunKind::kSpeed), 0);
+        ASSERT_EQ(StopRun(rig.family, CRunKind::kSpeed), 0);
         EXPECT_EQ(rig.panel.Count(WM_SPEED_RUN_END), 0);
         const auto codes = rig.Codes();
         const std::vector<uint8_t> retried = {MAG_C_READ_SPEED, CMD_HANDSHAKE, MAG_C_SET_SPEED,
@@ -142,7 +142,7 @@ TEST(LinkGap, ABadReplyMidRunIsRetriedAndTheSetValuesSentAgain) {
     {
         COhsExpRig rig(3);
         rig.exp.AppendStep(OhSStepPrm{4.0f, 300, 1});
-        ASSERT_EQ(StartOhsRun(rig.exp, CRunKind::kProgram, &rig.panel), 0);
+        ASSERT_EQ(StartRun(rig.family, CRunKind::kProgram, &rig.panel), 0);
         ASSERT_TRUE(rig.panel.WaitFor(WM_RECORD_DATA, 1, 5000));
         rig.device.Faults().Add(OHS_C_READ_SPEED, CFault{FaultKind::kBadChecksum, 0, 1});
         rig.device.Transcript().Clear();

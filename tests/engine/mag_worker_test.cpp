@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "device/mag_commands.h"
-#include "engine/mag_commands_ops.h"
+#include "device/mag_operations.h"
 #include "engine/mag_workers.h"
 #include "engine/run_control.h"
 #include "engine/worker_messages.h"
@@ -98,11 +98,11 @@ TEST(MagWorkers, ManualRunsStartTickAndStopWithTheirCommands) {
         rig.exp.SetTem = 45.5f;
         rig.exp.TemCtrlMode = 2;
         rig.exp.SetTimeText("1", "30");
-        ASSERT_EQ(StartMagRun(rig.exp, c.kind, &rig.panel), 0);
+        ASSERT_EQ(StartRun(rig.family, c.kind, &rig.panel), 0);
         ASSERT_TRUE(rig.panel.WaitFor(c.dataMsg, 2, 6000));
         EXPECT_THAT(Head(rig.Codes(), c.start.size()), ElementsAreArray(c.start));
         rig.device.Transcript().Clear();
-        ASSERT_EQ(StopMagRun(rig.exp, c.kind), 0);
+        ASSERT_EQ(StopRun(rig.family, c.kind), 0);
         const size_t posted = rig.panel.Messages().size();
         EXPECT_THAT(Head(rig.Codes(), c.stop.size()), ElementsAreArray(c.stop));
         EXPECT_EQ(rig.exp.SpeedRunRes + rig.exp.TemRunRes + rig.exp.TimerRunRes, -3)
@@ -135,15 +135,15 @@ TEST(MagWorkers, SetTemperaturesGoOutInTheTenthsTyped) {
         for (const auto& [degrees, tenths] : values) {
             SCOPED_TRACE(std::string(name) + " " + std::to_string(degrees));
             rig.device.Transcript().Clear();
-            ASSERT_EQ(StartHeating(rig.exp, rig.exp.cmdSetB != 0, degrees), 0);
+            ASSERT_EQ(StartHeating(rig.exp, degrees), 0);
             EXPECT_EQ(FirstRequest(rig, code), test::RequestFrame(code, tenths, 2));
         }
     }
     CMagExpRig rig(6);  // a manual heating start takes the same way
     rig.exp.SetTem = 37.6f;
-    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kTemp, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kTemp, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_TEMP_DATA, 1, 5000));
-    ASSERT_EQ(StopMagRun(rig.exp, CRunKind::kTemp), 0);
+    ASSERT_EQ(StopRun(rig.family, CRunKind::kTemp), 0);
     EXPECT_EQ(FirstRequest(rig, MAG_C_SET_TEMP), test::RequestFrame(MAG_C_SET_TEMP, 376, 2));
 }
 
@@ -162,13 +162,13 @@ TEST(MagWorkers, DataMessagesCarryTheSetAndTheShownValue) {
     rig.exp.TemCtrlMode = 1;
     rig.exp.SetTimeText("1", "30");
     for (const CRunKind kind : {CRunKind::kSpeed, CRunKind::kTemp, CRunKind::kTimer}) {
-        ASSERT_EQ(StartMagRun(rig.exp, kind, &rig.panel), 0);
+        ASSERT_EQ(StartRun(rig.family, kind, &rig.panel), 0);
     }
     ASSERT_TRUE(rig.panel.WaitFor(WM_TIMER_DATA, 1, 5000));
     ASSERT_TRUE(rig.panel.WaitFor(WM_SPEED_DATA, 1, 5000));
     ASSERT_TRUE(rig.panel.WaitFor(WM_TEMP_DATA, 1, 5000));
     for (const CRunKind kind : {CRunKind::kSpeed, CRunKind::kTemp, CRunKind::kTimer}) {
-        EXPECT_EQ(StopMagRun(rig.exp, kind), 0);
+        EXPECT_EQ(StopRun(rig.family, kind), 0);
     }
     for (const auto& m : rig.panel.Messages()) {
         if (m.msg == WM_SPEED_DATA) {
@@ -188,7 +188,7 @@ TEST(MagWorkers, AFailingStartCommandEndsTheRunWithItsEndMessageOnly) {
     CMagExpRig rig(9);
     rig.device.Faults().Add(MAG_C_STIR_SWITCH, CFault{FaultKind::kNak, 0, 1});
     rig.exp.SetSpeed = 500;
-    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kSpeed, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kSpeed, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_SPEED_RUN_END, 1, 3000));
     rig.exp.JoinSpeedWorker();
     const auto messages = rig.panel.Messages();
@@ -202,7 +202,7 @@ TEST(MagWorkers, ABSetHeatingRunWithoutAModeEndsAtOnce) {
     CMagExpRig rig(0);
     rig.exp.SetTem = 50.0f;
     rig.exp.TemCtrlMode = 0;
-    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kTemp, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kTemp, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_TEMP_RUN_END, 1, 3000));
     rig.exp.JoinTemWorker();
     EXPECT_EQ(rig.exp.TemRunRes, 1);
@@ -220,9 +220,9 @@ TEST(MagWorkers, WithoutAPanelNothingIsDone) {
 
 TEST(MagWorkers, RecordingSamplesBothChannelsAndStampsItsStart) {
     CMagExpRig rig(9);
-    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kRecord, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kRecord, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_RECORD_DATA, 2, 5000));
-    ASSERT_EQ(StopMagRun(rig.exp, CRunKind::kRecord), 0);
+    ASSERT_EQ(StopRun(rig.family, CRunKind::kRecord), 0);
     EXPECT_THAT(Head(rig.Codes(), 3),
                 ElementsAre(MAG_C_READ_SPEED, MAG_C_READ_TEMP, MAG_C_READ_STATUS));
     EXPECT_THAT(rig.exp.GetStartStamp(),
@@ -234,9 +234,9 @@ TEST(MagWorkers, RecordingSamplesBothChannelsAndStampsItsStart) {
 
 TEST(MagWorkers, AnInstrumentWithoutAMotorRecordsZeroSpeed) {
     CMagExpRig rig(3);
-    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kRecord, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kRecord, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_RECORD_DATA, 2, 5000));
-    ASSERT_EQ(StopMagRun(rig.exp, CRunKind::kRecord), 0);
+    ASSERT_EQ(StopRun(rig.family, CRunKind::kRecord), 0);
     for (const auto& m : rig.panel.Messages())
         EXPECT_EQ(m.wParam, 0u);
     EXPECT_EQ(rig.device.Transcript().CountRequests(MAG_C_READ_SPEED), 0);
@@ -244,7 +244,7 @@ TEST(MagWorkers, AnInstrumentWithoutAMotorRecordsZeroSpeed) {
 
 TEST(MagWorkers, AStopWhileTheWorkerWaitsForTheLockEndsItAtOnce) {
     CMagExpRig rig(9);
-    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kRecord, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kRecord, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_RECORD_DATA, 1, 5000));
     ASSERT_TRUE(rig.exp.portLock.Wait(5000));  // another thread holds the channel
     const size_t posted = rig.panel.Messages().size();
@@ -260,10 +260,10 @@ TEST(MagWorkers, AStopWhileTheWorkerWaitsForTheLockEndsItAtOnce) {
 
 TEST(MagWorkers, AStopWhileTheWorkerSleepsEndsItBeforeItsNextTick) {
     CMagExpRig rig(9);
-    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kRecord, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kRecord, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_RECORD_DATA, 1, 5000));
     const int64_t start = MonotonicMs();
-    ASSERT_EQ(StopMagRun(rig.exp, CRunKind::kRecord), 0);
+    ASSERT_EQ(StopRun(rig.family, CRunKind::kRecord), 0);
     EXPECT_LT(MonotonicMs() - start, 500);
     EXPECT_FALSE(rig.exp.RecordThread);
     EXPECT_EQ(rig.panel.Count(WM_RECORD_END), 0);
@@ -278,12 +278,12 @@ TEST(MagWorkers, FiveWorkersOfOneInstrumentNeverInterleaveFrames) {
     rig.exp.AppendStep(MagStepPrm{3.0f, 300, 35.0f, 1.0f, 1});
     for (const CRunKind kind : {CRunKind::kSpeed, CRunKind::kTemp, CRunKind::kTimer,
                                 CRunKind::kRecord, CRunKind::kProgram}) {
-        ASSERT_EQ(StartMagRun(rig.exp, kind, &rig.panel), 0);
+        ASSERT_EQ(StartRun(rig.family, kind, &rig.panel), 0);
     }
     ASSERT_TRUE(rig.panel.WaitFor(WM_RECORD_DATA, 6, 8000));
     for (const CRunKind kind : {CRunKind::kSpeed, CRunKind::kTemp, CRunKind::kTimer,
                                 CRunKind::kRecord, CRunKind::kProgram}) {
-        EXPECT_EQ(StopMagRun(rig.exp, kind), 0);
+        EXPECT_EQ(StopRun(rig.family, kind), 0);
     }
     const auto entries = rig.device.Transcript().Entries();
     ASSERT_GT(entries.size(), 20u);

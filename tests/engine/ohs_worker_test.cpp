@@ -33,7 +33,7 @@ TEST(OhsWorkers, CSetProgramGivesTheTimerBackAndSetsItForLevelThreeSteps) {
     rig.Model().SetState(s);
     rig.exp.AppendStep(OhSStepPrm{1.0f, 400, 3});
     rig.exp.AppendStep(OhSStepPrm{0.5f, 500, 1});
-    ASSERT_EQ(StartOhsRun(rig.exp, CRunKind::kProgram, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kProgram, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_PROGRAM_END, 1, 10000));
     rig.exp.JoinProgWorker();
     const auto reqs = Requests(rig.device);
@@ -61,7 +61,7 @@ TEST(OhsWorkers, CSetProgramGivesTheTimerBackAndSetsItForLevelThreeSteps) {
 TEST(OhsWorkers, BSetProgramIgnoresLevelsAndPostsNoReading) {
     COhsExpRig rig(0);
     rig.exp.AppendStep(OhSStepPrm{1.0f, 700, 2});
-    ASSERT_EQ(StartOhsRun(rig.exp, CRunKind::kProgram, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kProgram, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_PROGRAM_END, 1, 10000));
     rig.exp.JoinProgWorker();
     EXPECT_THAT(rig.Codes(),
@@ -77,7 +77,7 @@ TEST(OhsWorkers, BSetProgramIgnoresLevelsAndPostsNoReading) {
 
 TEST(OhsWorkers, AnEmptyCSetProgramReadsAndWritesTheTimerBack) {
     COhsExpRig rig(4);
-    ASSERT_EQ(StartOhsRun(rig.exp, CRunKind::kProgram, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kProgram, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_PROGRAM_END, 1, 5000));
     rig.exp.JoinProgWorker();
     EXPECT_THAT(rig.Codes(), ElementsAre(OHS_C_READ_TIME, OHS_C_SET_TIME));
@@ -88,7 +88,7 @@ TEST(OhsWorkers, ALevelTheModelLacksEndsTheSpeedRunBeforeTheMotorStarts) {
     COhsExpRig rig(5);
     rig.exp.SetSpeed = 300;
     rig.exp.SetLevel = 3;
-    ASSERT_EQ(StartOhsRun(rig.exp, CRunKind::kSpeed, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kSpeed, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_SPEED_RUN_END, 1, 5000));
     rig.exp.JoinSpeedWorker();
     EXPECT_THAT(rig.Codes(), ElementsAre(OHS_C_SET_SPEED));
@@ -99,7 +99,7 @@ TEST(OhsWorkers, ALevelTheModelLacksEndsTheSpeedRunBeforeTheMotorStarts) {
 TEST(OhsWorkers, ATimerThatRanOutEndsTheRunWithOutcomeZero) {
     COhsExpRig rig(3);
     rig.exp.SetTimeText("0", "0");
-    ASSERT_EQ(StartOhsRun(rig.exp, CRunKind::kTimer, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kTimer, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_TIMER_RUN_END, 1, 5000));
     rig.exp.JoinTimerWorker();
     const auto messages = rig.panel.Messages();
@@ -116,14 +116,14 @@ TEST(OhsWorkers, ManualRunsReportAndStop) {
     rig.exp.SetTimeText("0", "10");
     for (const CRunKind kind :
          {CRunKind::kSpeed, CRunKind::kTemp, CRunKind::kTimer, CRunKind::kRecord}) {
-        ASSERT_EQ(StartOhsRun(rig.exp, kind, &rig.panel), 0);
+        ASSERT_EQ(StartRun(rig.family, kind, &rig.panel), 0);
     }
     ASSERT_TRUE(rig.panel.WaitFor(WM_TIMER_DATA, 1, 5000));
     ASSERT_TRUE(rig.panel.WaitFor(WM_TEMP_DATA, 2, 5000));
     rig.device.Transcript().Clear();
     for (const CRunKind kind :
          {CRunKind::kSpeed, CRunKind::kTemp, CRunKind::kTimer, CRunKind::kRecord}) {
-        EXPECT_EQ(StopOhsRun(rig.exp, kind), 0);
+        EXPECT_EQ(StopRun(rig.family, kind), 0);
     }
     EXPECT_THAT(rig.Codes(), ElementsAre(OHS_C_STIR_SWITCH))
         << "only the speed stop sends a command";

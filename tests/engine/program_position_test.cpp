@@ -48,7 +48,7 @@ TEST(ProgramPosition, AMagneticProgramAnnouncesEachPhaseBeforeItsSamples) {
     rig.exp.AppendStep(MagStepPrm{0.9f, -1, 45.0f, 0.0f, 1});
     rig.exp.AppendStep(MagStepPrm{5.0f, -1, 60.0f, 5.0f, 0});
     rig.exp.AppendStep(MagStepPrm{1.0f, -1, 50.0f, 0.0f, 1});
-    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kProgram, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kProgram, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_PROGRAM_END, 1, 30000));
     rig.exp.JoinProgWorker();
     constexpr CProgPhase kRun = CProgPhase::kRun, kRest = CProgPhase::kRest;
@@ -66,7 +66,7 @@ TEST(ProgramPosition, AnOverheadProgramAnnouncesEachStepsRunPhase) {
         COhsExpRig rig(model);
         rig.exp.AppendStep(OhSStepPrm{2.0f, 300, 1});
         rig.exp.AppendStep(OhSStepPrm{0.5f, 400, 1});
-        ASSERT_EQ(StartOhsRun(rig.exp, CRunKind::kProgram, &rig.panel), 0);
+        ASSERT_EQ(StartRun(rig.family, CRunKind::kProgram, &rig.panel), 0);
         ASSERT_TRUE(rig.panel.WaitFor(WM_PROGRAM_END, 1, 30000));
         rig.exp.JoinProgWorker();
         const std::vector<CPhaseSeen> expected = {{{1, 1, CProgPhase::kRun, 2}, 2},
@@ -80,9 +80,9 @@ TEST(ProgramPosition, AnOverheadProgramAnnouncesEachStepsRunPhase) {
 TEST(ProgramPosition, NothingIsAnnouncedAfterAStop) {
     CMagExpRig rig(3);
     rig.exp.AppendStep(MagStepPrm{1.0f, -1, 40.0f, 1.0f, 1000});
-    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kProgram, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kProgram, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_PROG_POSITION, 3, 10000));
-    ASSERT_EQ(StopMagRun(rig.exp, CRunKind::kProgram), 0);
+    ASSERT_EQ(StopRun(rig.family, CRunKind::kProgram), 0);
     const size_t posted = rig.panel.Messages().size();
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     EXPECT_EQ(rig.panel.Messages().size(), posted);

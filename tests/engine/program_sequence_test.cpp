@@ -20,7 +20,7 @@ TEST(ProgramSequence, CyclesRunAndRestPhasesSendTheDocumentedCommands) {
     rig.exp.AppendStep(MagStepPrm{2.5f, 300, 40.0f, 1.0f, 2});
     rig.exp.AppendStep(MagStepPrm{0.9f, 500, 45.3f, 0.0f, 1});
     rig.exp.AppendStep(MagStepPrm{5.0f, 600, 60.0f, 5.0f, 0});
-    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kProgram, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kProgram, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_PROGRAM_END, 1, 30000));
     rig.exp.JoinProgWorker();
 
@@ -61,7 +61,7 @@ TEST(ProgramSequence, CyclesRunAndRestPhasesSendTheDocumentedCommands) {
 
 TEST(ProgramSequence, AnEmptyProgramCompletesAtOnce) {
     CMagExpRig rig(1);
-    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kProgram, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kProgram, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_PROGRAM_END, 1, 2000));
     rig.exp.JoinProgWorker();
     EXPECT_TRUE(rig.Codes().empty());
@@ -71,10 +71,10 @@ TEST(ProgramSequence, AnEmptyProgramCompletesAtOnce) {
 TEST(ProgramSequence, AStoppedProgramSwitchesMotorAndHeaterOff) {
     CMagExpRig rig(1);
     rig.exp.AppendStep(MagStepPrm{60.0f, 300, 40.0f, 0.0f, 1});
-    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kProgram, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kProgram, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_RECORD_DATA, 1, 5000));
     EXPECT_TRUE(rig.Model().State().stirOn);
-    ASSERT_EQ(StopMagRun(rig.exp, CRunKind::kProgram), 0);
+    ASSERT_EQ(StopRun(rig.family, CRunKind::kProgram), 0);
     EXPECT_FALSE(rig.Model().State().stirOn);
     EXPECT_FALSE(rig.Model().State().heatOn);
     EXPECT_EQ(rig.exp.ProgRunRes, -1);

@@ -54,13 +54,13 @@ TEST(RunControl, AFailedMotorOffStillSwitchesTheHeaterOff) {
         CMagExpRig rig(c.model);
         rig.exp.linkGraceMs = 0;  // a refused motor-off ends the program at once
         rig.exp.AppendStep(MagStepPrm{c.panelStop ? 60.0f : 1.0f, 300, 40.0f, 0.0f, 1});
-        ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kProgram, &rig.panel), 0);
+        ASSERT_EQ(StartRun(rig.family, CRunKind::kProgram, &rig.panel), 0);
         ASSERT_TRUE(rig.panel.WaitFor(WM_RECORD_DATA, 1, 5000));
         ASSERT_TRUE(rig.Model().State().heatOn);
         rig.device.Faults().Add(c.motorOff, CFault{FaultKind::kNak, 0, 1});
         if (c.panelStop) {
             CSwitchOff off;
-            EXPECT_EQ(StopMagRun(rig.exp, CRunKind::kProgram, &off), -3);
+            EXPECT_EQ(StopRun(rig.family, CRunKind::kProgram, &off), -3);
             EXPECT_EQ(off.motor, CPartState::kMayBeOn);
             EXPECT_EQ(off.heater, CPartState::kOff);
         } else {
@@ -77,10 +77,10 @@ TEST(RunControl, AFailedMotorOffStillSwitchesTheHeaterOff) {
     }
     CMagExpRig rig(9);
     rig.exp.AppendStep(MagStepPrm{60.0f, 300, 40.0f, 0.0f, 1});
-    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kProgram, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kProgram, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_RECORD_DATA, 1, 5000));
     rig.device.Faults().Add(MAG_C_HEAT_SWITCH, CFault{FaultKind::kNak, 0, 1});
-    EXPECT_EQ(StopMagRun(rig.exp, CRunKind::kProgram), -4) << "only the heater-off failed";
+    EXPECT_EQ(StopRun(rig.family, CRunKind::kProgram), -4) << "only the heater-off failed";
 }
 
 // A panel stand-in whose first post takes a while, as a busy window's queue may.
@@ -99,7 +99,7 @@ public:
 TEST(RunControl, AStopDuringAPostWaitsForItAndNothingFollows) {
     CMagExpRig rig(9);
     CSlowFirstPost panel;
-    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kRecord, &panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kRecord, &panel), 0);
     while (!panel.posting)
         SleepMs(1);
     rig.exp.RecordThread->RequestStop();
@@ -118,7 +118,7 @@ TEST(RunControl, AStopDuringAPostWaitsForItAndNothingFollows) {
 TEST(RunControl, AStopDuringAnExchangeLetsItEndAndStartsNoOther) {
     CMagExpRig rig(9);
     rig.device.Faults().Add(MAG_C_READ_SPEED, CFault{FaultKind::kDelay, 400, 1});
-    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kRecord, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kRecord, &rig.panel), 0);
     SleepMs(150);
     rig.exp.RecordThread->RequestStop();
     const auto sent = Requests(rig);
@@ -170,9 +170,12 @@ TEST(RunControl, AThreadTheSystemRefusesGivesTheStartFailureCode) {
             if (!thread) break;
             held.push_back(std::move(thread));
         }
-        const bool refused = StartMagRun(mag, CRunKind::kRecord, &panel) == -2 &&
+        CMagFamily magFamily(mag);
+        COhsFamily ohsFamily(ohs);
+        const bool refused = StartRun(magFamily, CRunKind::kRecord, &panel) == -2 &&
                              !mag.RecordThread &&
-                             StartOhsRun(ohs, CRunKind::kSpeed, &panel) == -2 && !ohs.SpeedThread;
+                             StartRun(ohsFamily, CRunKind::kSpeed, &panel) == -2 &&
+                             !ohs.SpeedThread;
         _exit(held.size() < 100 && refused ? 0 : 1);
     }
     int status = -1;

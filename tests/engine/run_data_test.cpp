@@ -29,16 +29,16 @@ constexpr int64_t k2024May6 = 1714979289;  // 2024-05-06 07:08:09 UTC
 
 TEST_F(RunData, ASampleIsSplitIntoItsHalves) {
     CMagExp mag;
-    mag.AppendSample((500u << 16) | 499u, (600 << 16) | 587, k2024May6);
+    mag.AppendSample(DecodeSample((500u << 16) | 499u, (600 << 16) | 587, k2024May6));
     EXPECT_EQ(mag.SetSpeedLog.back(), 500);
     EXPECT_EQ(mag.ActSpeedLog.back(), 499);
     EXPECT_FLOAT_EQ(mag.Ch2SetLog.back(), 60.0f);
     EXPECT_FLOAT_EQ(mag.Ch2ActLog.back(), 58.7f);
-    mag.AppendSample(0xFFFFFFFFu, -1, k2024May6);
+    mag.AppendSample(DecodeSample(0xFFFFFFFFu, -1, k2024May6));
     EXPECT_EQ(mag.SetSpeedLog.back(), 65535) << "halves are unsigned 16-bit numbers";
     EXPECT_FLOAT_EQ(mag.Ch2ActLog.back(), 6553.5f);
     COhSExp ohs;
-    ohs.AppendSample(0, (3 << 16) | 1234, k2024May6);
+    ohs.AppendSample(DecodeSample(0, (3 << 16) | 1234, k2024May6));
     EXPECT_EQ(ohs.Ch2SetLog.back(), 3) << "the state byte, unscaled";
     EXPECT_FLOAT_EQ(ohs.Ch2ActLog.back(), 123.4f);
     mag.ClearRunData();
@@ -47,10 +47,10 @@ TEST_F(RunData, ASampleIsSplitIntoItsHalves) {
 
 TEST_F(RunData, MagneticExportIsExact) {
     CMagExp mag;
-    mag.AppendSample((500u << 16) | 499u, (600 << 16) | 587, k2024May6);
-    mag.AppendSample((500u << 16) | 500u, (600 << 16) | 590, k2024May6 + 1);
-    mag.AppendSample((1000u << 16) | 1001u, (3400 << 16) | 2533,
-                     1735689599);  // 2024-12-31 23:59:59
+    mag.AppendSample(DecodeSample((500u << 16) | 499u, (600 << 16) | 587, k2024May6));
+    mag.AppendSample(DecodeSample((500u << 16) | 500u, (600 << 16) | 590, k2024May6 + 1));
+    mag.AppendSample(DecodeSample((1000u << 16) | 1001u, (3400 << 16) | 2533,
+                                  1735689599));  // 2024-12-31 23:59:59
     ASSERT_EQ(mag.ExportCsv(path_), 0);
     const std::string header =
         T(184) + "," + T(185) + "," + T(156) + "," + T(157) + "," + T(158) + "," + T(159) + "\n";
@@ -63,7 +63,7 @@ TEST_F(RunData, MagneticExportIsExact) {
 
 TEST_F(RunData, OverheadExportPutsTheReadingBeforeItsState) {
     COhSExp ohs;
-    ohs.AppendSample((800u << 16) | 790u, (1 << 16) | 1234, k2024May6);
+    ohs.AppendSample(DecodeSample((800u << 16) | 790u, (1 << 16) | 1234, k2024May6));
     ASSERT_EQ(ohs.ExportCsvOhS(path_), 0);
     const std::string header =
         T(184) + "," + T(185) + "," + T(156) + "," + T(157) + "," + T(159) + "," + T(161) + "\n";
@@ -72,12 +72,12 @@ TEST_F(RunData, OverheadExportPutsTheReadingBeforeItsState) {
 
 TEST_F(RunData, ExportFailuresAreReported) {
     CMagExp mag;
-    mag.AppendSample(1, 1, k2024May6);
+    mag.AppendSample(DecodeSample(1, 1, k2024May6));
     EXPECT_EQ(mag.ExportCsv(""), -1);
     EXPECT_EQ(mag.ExportCsv(ProgramDir() + "log/"), -2) << "a folder";
     EXPECT_EQ(mag.ExportCsv("/nonexistent/out.csv"), -2);
     for (int i = 0; i < 5000; ++i)
-        mag.AppendSample(1, 1, k2024May6 + i);
+        mag.AppendSample(DecodeSample(1, 1, k2024May6 + i));
     EXPECT_EQ(mag.ExportCsv("/dev/full"), -3) << "a full disk is no success";
 }
 

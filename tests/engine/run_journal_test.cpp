@@ -28,7 +28,7 @@ void TakeSamples(Rig& rig, size_t* taken) {
     const auto messages = rig.panel.Messages();
     for (; *taken < messages.size(); ++*taken) {
         const auto& m = messages[*taken];
-        if (m.msg == WM_RECORD_DATA) rig.exp.AppendSample(m.wParam, m.lParam, NowSeconds());
+        if (m.msg == WM_RECORD_DATA) rig.exp.AppendSample(DecodeSample(m.wParam, m.lParam, NowSeconds()));
     }
 }
 
@@ -41,16 +41,16 @@ CJournalFacts FactsOf(const std::string& csv) {
 }
 
 int StartMagOrOhs(CMagExpRig& rig) {
-    return StartMagRun(rig.exp, CRunKind::kRecord, &rig.panel);
+    return StartRun(rig.family, CRunKind::kRecord, &rig.panel);
 }
 int StartMagOrOhs(COhsExpRig& rig) {
-    return StartOhsRun(rig.exp, CRunKind::kRecord, &rig.panel);
+    return StartRun(rig.family, CRunKind::kRecord, &rig.panel);
 }
 int StopOf(CMagExpRig& rig) {
-    return StopMagRun(rig.exp, CRunKind::kRecord);
+    return StopRun(rig.family, CRunKind::kRecord);
 }
 int StopOf(COhsExpRig& rig) {
-    return StopOhsRun(rig.exp, CRunKind::kRecord);
+    return StopRun(rig.family, CRunKind::kRecord);
 }
 
 // Every sample is on disk as soon as it is handled, and the finished journal is the export.
@@ -99,7 +99,7 @@ TEST(RunJournal, ARecordingIsOnDiskAsItRunsAndEndsAsItsExport) {
 TEST(RunJournal, AProgramNotesItsStepsAndHowItEnded) {
     CMagExpRig rig(9);
     rig.exp.AppendStep(MagStepPrm{1.0f, 300, 35.0f, 0.0f, 1});
-    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kProgram, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kProgram, &rig.panel), 0);
     ASSERT_TRUE(rig.panel.WaitFor(WM_PROGRAM_END, 1, 10000));
     size_t taken = 0;
     TakeSamples(rig, &taken);
@@ -158,14 +158,14 @@ TEST(RunJournal, AJournalThatCannotBeWrittenIsReportedOnceAndTheRunGoesOn) {
     CMagExpRig rig(9);
     rig.runs.Write("file", "x");
     rig.exp.journalFolder = rig.runs.File("file") + "/runs/";  // below a file: not creatable
-    ASSERT_EQ(StartMagRun(rig.exp, CRunKind::kRecord, &rig.panel), 0);
+    ASSERT_EQ(StartRun(rig.family, CRunKind::kRecord, &rig.panel), 0);
     EXPECT_EQ(rig.exp.journal.State(), CJournalState::kFailed);
     std::string reason;
     EXPECT_TRUE(rig.exp.journal.TakeFailureNotice(&reason));
     EXPECT_THAT(reason, HasSubstr("file/runs"));
     EXPECT_FALSE(rig.exp.journal.TakeFailureNotice(&reason)) << "once";
     ASSERT_TRUE(rig.panel.WaitFor(WM_RECORD_DATA, 2, 5000));
-    ASSERT_EQ(StopMagRun(rig.exp, CRunKind::kRecord), 0);
+    ASSERT_EQ(StopRun(rig.family, CRunKind::kRecord), 0);
     size_t taken = 0;
     TakeSamples(rig, &taken);
     EXPECT_GE(rig.exp.TimeLog.size(), 2u) << "in memory";

@@ -2,7 +2,9 @@
 
 #include "device/instrument_models.h"
 #include "engine/mag_exp.h"
+#include "engine/mag_family.h"
 #include "engine/ohs_exp.h"
+#include "engine/ohs_family.h"
 #include "support/recording_target.h"
 #include "support/sim_rig.h"
 #include "support/temp_dir.h"
@@ -10,7 +12,8 @@
 namespace quorvel::test {
 
 // An experiment on a simulated instrument of a model, with the model applied as the panel
-// applies it, a recording stand-in for the panel, and a journal folder of its own.
+// applies it, its family, a recording stand-in for the panel, and a journal folder of its
+// own.
 class CMagExpRig : public CSimRig<sim::CMagSimModel, CMagExp> {
 public:
     explicit CMagExpRig(int model, sim::CSimOptions options = {})
@@ -19,6 +22,7 @@ public:
         proc.journalFolder = runs.Dir();
     }
     CMagExp& exp = proc;
+    CMagFamily family{proc};
     CRecordingTarget panel;
     CTempDir runs;  // the journals of the rig's runs
 };
@@ -31,6 +35,7 @@ public:
         proc.journalFolder = runs.Dir();
     }
     COhSExp& exp = proc;
+    COhsFamily family{proc};
     CRecordingTarget panel;
     CTempDir runs;  // the journals of the rig's runs
 };

@@ -1,6 +1,6 @@
 // quorvel-soak MINUTES: an unattended soak of the engine against the simulator. A long
-// step program (and, between programs, a recording) runs as the station runs it, with
-// the panel's part played here: every sample goes into the run data and its journal.
+// step program (and, between programs, a recording) runs on the instrument's controller
+// as the station runs it, with the operator played here.
 // Faults are injected on a schedule. At the end it prints key=value lines and exits 0
 // when every check passed.
 #include <cstdio>
@@ -9,15 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/message_queue.h"
 #include "device/instrument_models.h"
+#include "engine/instrument_controller.h"
 #include "engine/mag_exp.h"
-#include "engine/run_control.h"
-#include "engine/worker_messages.h"
+#include "engine/mag_family.h"
+#include "engine/task_queue.h"
 #include "fault_schedule.h"
 #include "mag_sim_model.h"
 #include "platform/clock.h"
-#include "platform/local_time.h"
 #include "process_figures.h"
 #include "sim_device.h"
 #include "soak_options.h"
@@ -39,40 +38,39 @@ void AddProgram(CMagExp& exp) {
     }
 }
 
-// Plays the panel for one instrument: starts runs, takes samples, joins ended workers.
-class CPanel {
+// Plays the operator at one instrument's controller: starts runs, stops a recording when
+// its time is up, and counts what the controller tells.
+class CPanel final : public CControllerObserver {
 public:
-    explicit CPanel(CMagExp& exp) : exp_(exp) {}
+    explicit CPanel(CInstrumentController& controller) : controller_(controller) {
+        controller_.AddObserver(this);
+    }
+    ~CPanel() override { controller_.RemoveObserver(this); }
+    CPanel(const CPanel&) = delete;
+    CPanel& operator=(const CPanel&) = delete;
 
     void Start(CRunKind kind) {
         kind_ = kind;
         startedMs_ = MonotonicMs();
-        if (StartMagRun(exp_, kind, &queue_) == 0) {
-            journals.push_back(exp_.journal.CsvPath());
-            running_ = true;
-        }
+        std::string complaint;
+        if (controller_.Start(kind, {}, &complaint) == CInstrumentController::kDone)
+            journals.push_back(controller_.JournalPath());
     }
 
-    // Takes the messages of the next kPollMs; starts the next run when one ended and
+    // Takes what comes in the next kPollMs; starts the next run when one ended and
     // mayStart allows it.
-    void Serve(bool mayStart) {
-        while (const auto m = queue_.Take(kPollMs)) {
-            if (m->msg == WM_RECORD_DATA) exp_.AppendSample(m->wParam, m->lParam, NowSeconds());
-            if (m->msg == WM_LINK_STATE && m->lParam != kLinkBack) ++lostMessages;
-            if (m->msg == WM_PROGRAM_END || m->msg == WM_RECORD_END) Ended(m->wParam);
-        }
-        if (running_ && kind_ == CRunKind::kRecord && MonotonicMs() - startedMs_ > kRecordingMs) {
-            StopMagRun(exp_, kind_);
-            running_ = false;
-        }
-        if (!running_ && mayStart) {
+    void Serve(CTaskQueue& queue, bool mayStart) {
+        const int64_t until = MonotonicMs() + kPollMs;
+        for (int64_t left = kPollMs; left > 0; left = until - MonotonicMs())
+            queue.RunNext(static_cast<int>(left));
+        if (Running() && kind_ == CRunKind::kRecord && MonotonicMs() - startedMs_ > kRecordingMs)
+            controller_.Stop(kind_);
+        if (!Running() && mayStart)
             Start(kind_ == CRunKind::kProgram ? CRunKind::kRecord : CRunKind::kProgram);
-        }
     }
 
     void Stop() {
-        if (running_) StopMagRun(exp_, kind_);
-        running_ = false;
+        if (Running()) controller_.Stop(kind_);
     }
 
     std::vector<std::string> journals;
@@ -80,17 +78,18 @@ public:
     int lostMessages = 0;
 
 private:
-    void Ended(uintptr_t failed) {
-        kind_ == CRunKind::kProgram ? exp_.JoinProgWorker() : exp_.JoinRecordWorker();
-        failedRuns += failed != 0 ? 1 : 0;
-        running_ = false;
+    bool Running() const { return controller_.Busy(kind_); }
+
+    void OnRunStep(CRunKind kind, CRunStep step) override {
+        if (step == CRunStep::kEnded && controller_.OutcomeOf(kind) != 0) ++failedRuns;
+    }
+    void OnLinkState(CRunKind, int secondsLeft) override {
+        if (secondsLeft != kLinkRestored) ++lostMessages;
     }
 
-    CMagExp& exp_;
-    cli::CMessageQueue queue_;
+    CInstrumentController& controller_;
     CRunKind kind_ = CRunKind::kRecord;
     int64_t startedMs_ = 0;
-    bool running_ = false;
 };
 
 int Soak(const COptions& options) {
@@ -108,14 +107,16 @@ int Soak(const COptions& options) {
     const CProcessFigures before = MeasureProcess();
 
     CFaultSchedule faults(device, options.seed);
-    CPanel panel(exp);
+    CTaskQueue queue;
+    CInstrumentController controller(std::make_unique<CMagFamily>(exp), queue);
+    CPanel panel(controller);
     panel.Start(CRunKind::kProgram);
     const int64_t start = MonotonicMs();
     const auto endMs = static_cast<int64_t>(options.minutes * 60000);
     CProcessFigures firstMinute{};
     for (int64_t elapsed = 0; elapsed < endMs; elapsed = MonotonicMs() - start) {
         faults.Tick(elapsed / 1000);
-        panel.Serve(faults.Quiet(elapsed / 1000));
+        panel.Serve(queue, faults.Quiet(elapsed / 1000));
         if (firstMinute.residentBytes == 0 && elapsed >= 60000) firstMinute = MeasureProcess();
     }
     faults.Finish();

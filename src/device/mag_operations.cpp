@@ -1,4 +1,4 @@
-#include "engine/mag_commands_ops.h"
+#include "device/mag_operations.h"
 
 #include "device/mag_commands.h"
 #include "device/mag_instru.h"
@@ -6,8 +6,8 @@
 
 namespace quorvel {
 
-int StartStirring(CMagInstru& m, bool setB, int32_t speed) {
-    if (!setB) {
+int StartStirring(CMagInstru& m, int32_t speed) {
+    if (!m.cmdSetB) {
         if (const int rc = m.TransactC(MAG_C_SET_SPEED, speed, 2); rc != 0) return rc;
         return m.TransactC(MAG_C_STIR_SWITCH, 1, 1);
     }
@@ -16,17 +16,17 @@ int StartStirring(CMagInstru& m, bool setB, int32_t speed) {
     return m.StartStirB();
 }
 
-int StopStirring(CMagInstru& m, bool setB) {
-    if (!setB) return m.TransactC(MAG_C_STIR_SWITCH, 0, 1);
+int StopStirring(CMagInstru& m) {
+    if (!m.cmdSetB) return m.TransactC(MAG_C_STIR_SWITCH, 0, 1);
     return m.shortReplies ? m.StopStirShortB() : m.StopStirB();
 }
 
-int SelectHeatMode(CMagInstru& m, bool setB, int32_t mode) {
-    return setB ? m.SelectHeatModeB(mode) : m.TransactC(MAG_C_SET_HEAT_MODE, mode, 1);
+int SelectHeatMode(CMagInstru& m, int32_t mode) {
+    return m.cmdSetB ? m.SelectHeatModeB(mode) : m.TransactC(MAG_C_SET_HEAT_MODE, mode, 1);
 }
 
-int StartHeating(CMagInstru& m, bool setB, float temp) {
-    if (!setB) {
+int StartHeating(CMagInstru& m, float temp) {
+    if (!m.cmdSetB) {
         if (const int rc = m.TransactC(MAG_C_SET_TEMP, TenthsOnWire(temp), 2); rc != 0) return rc;
         return m.TransactC(MAG_C_HEAT_SWITCH, 1, 1);
     }
@@ -35,14 +35,14 @@ int StartHeating(CMagInstru& m, bool setB, float temp) {
     return m.StartHeatB();
 }
 
-int StopHeating(CMagInstru& m, bool setB) {
-    if (!setB) return m.TransactC(MAG_C_HEAT_SWITCH, 0, 1);
+int StopHeating(CMagInstru& m) {
+    if (!m.cmdSetB) return m.TransactC(MAG_C_HEAT_SWITCH, 0, 1);
     return m.shortReplies ? m.StopHeatShortB() : m.StopHeatB();
 }
 
-int StartTimer(CMagInstru& m, bool setB, float minutes) {
+int StartTimer(CMagInstru& m, float minutes) {
     const int32_t value = TruncToWire(minutes);
-    if (!setB) {
+    if (!m.cmdSetB) {
         if (const int rc = m.TransactC(MAG_C_SET_TIME, value, 2); rc != 0) return rc;
         return m.TransactC(MAG_C_TIMER_SWITCH, 1, 1);
     }
@@ -50,8 +50,8 @@ int StartTimer(CMagInstru& m, bool setB, float minutes) {
     return m.StartTimerB();
 }
 
-int StopTimer(CMagInstru& m, bool setB) {
-    return setB ? m.StopTimerB() : m.TransactC(MAG_C_TIMER_SWITCH, 0, 1);
+int StopTimer(CMagInstru& m) {
+    return m.cmdSetB ? m.StopTimerB() : m.TransactC(MAG_C_TIMER_SWITCH, 0, 1);
 }
 
 namespace {
@@ -73,8 +73,8 @@ int ReadPairC(CMagInstru& m, uint8_t code, int32_t* first, int32_t* second) {
 
 }  // namespace
 
-int ReadSpeedPair(CMagInstru& m, bool setB, int32_t* set, int32_t* actual) {
-    if (!setB) return ReadPairC(m, MAG_C_READ_SPEED, set, actual);
+int ReadSpeedPair(CMagInstru& m, int32_t* set, int32_t* actual) {
+    if (!m.cmdSetB) return ReadPairC(m, MAG_C_READ_SPEED, set, actual);
     CMagValuesRecord v;
     const int rc = ReadValuesB(m, &v);
     *set = v.setSpeed;
@@ -82,8 +82,8 @@ int ReadSpeedPair(CMagInstru& m, bool setB, int32_t* set, int32_t* actual) {
     return rc;
 }
 
-int ReadTempPair(CMagInstru& m, bool setB, int32_t* set, int32_t* actual) {
-    if (!setB) return ReadPairC(m, MAG_C_READ_TEMP, set, actual);
+int ReadTempPair(CMagInstru& m, int32_t* set, int32_t* actual) {
+    if (!m.cmdSetB) return ReadPairC(m, MAG_C_READ_TEMP, set, actual);
     CMagValuesRecord v;
     const int rc = ReadValuesB(m, &v);
     *set = v.setTemp;
@@ -91,8 +91,8 @@ int ReadTempPair(CMagInstru& m, bool setB, int32_t* set, int32_t* actual) {
     return rc;
 }
 
-int ReadTimerPair(CMagInstru& m, bool setB, int32_t* first, int32_t* second) {
-    if (!setB) return ReadPairC(m, MAG_C_READ_TIME, first, second);
+int ReadTimerPair(CMagInstru& m, int32_t* first, int32_t* second) {
+    if (!m.cmdSetB) return ReadPairC(m, MAG_C_READ_TIME, first, second);
     CMagValuesRecord v;
     const int rc = ReadValuesB(m, &v);
     *first = v.setTime;
@@ -100,9 +100,9 @@ int ReadTimerPair(CMagInstru& m, bool setB, int32_t* first, int32_t* second) {
     return rc;
 }
 
-int ReadRunFlags(CMagInstru& m, bool setB, bool* stirring, bool* heating) {
+int ReadRunFlags(CMagInstru& m, bool* stirring, bool* heating) {
     CMagReply reply;
-    if (!setB) {
+    if (!m.cmdSetB) {
         const int rc = m.TransactC(MAG_C_READ_STATUS, 0, 0, &reply);
         *stirring = reply.status.stirOn == 1;
         *heating = reply.status.heatOn == 1;

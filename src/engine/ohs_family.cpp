@@ -1,0 +1,184 @@
+#include "engine/ohs_family.h"
+
+#include "device/instrument_models.h"
+#include "device/ohs_operations.h"
+#include "engine/ohs_exp.h"
+#include "engine/ohs_workers.h"
+#include "engine/program_rows.h"
+#include "engine/run_journal_facts.h"
+#include "platform/number_text.h"
+
+namespace quorvel {
+
+namespace {
+
+using COhsWorker = int (*)(COhSExp*);
+
+// The worker of each kind, C set and B set; the auxiliary reading exists in the C set only.
+constexpr std::array<std::array<COhsWorker, 2>, kRunKindCount> kWorkers = {{
+    {OhSSpeedWorkerC, OhSSpeedWorkerB},
+    {OhSAuxWorker, OhSAuxWorker},
+    {OhSTimerWorkerC, OhSTimerWorkerB},
+    {OhSRecordWorkerC, OhSRecordWorkerB},
+    {OhSProgWorkerC, OhSProgWorkerB},
+}};
+
+std::vector<COhsProgramRow> RowsOf(const CProgramCells& cells) {
+    std::vector<COhsProgramRow> rows;
+    rows.reserve(cells.size());
+    for (const auto& c : cells) {
+        const auto at = [&c](size_t i) { return i < c.size() ? c[i] : std::string(); };
+        rows.push_back({at(0), at(1), at(2)});
+    }
+    return rows;
+}
+
+}  // namespace
+
+// The auxiliary reading has texts of its own; the timer's normal end says the time ran out.
+const CFamilyInfo COhsFamily::kInfo = {
+    CFamilyKind::kOverhead,
+    "overhead",
+    "OhS",
+    "proc_os",
+    false,
+    {{
+        {168, 169, 66, 68, 69, 70, 250},      // speed
+        {170, 171, 196, 197, 198, 199, 255},  // auxiliary reading
+        {75, 76, 93, 95, 192, 87, 252},       // timer
+        {77, 78, 81, 83, 79, 80, 253},        // recording
+        {52, 53, 96, 98, 88, 89, 254},        // program
+    }},
+};
+
+CExpRuns& COhsFamily::Runs() {
+    return exp_;
+}
+const CExpRuns& COhsFamily::Runs() const {
+    return exp_;
+}
+CFrameComProc& COhsFamily::Channel() {
+    return exp_;
+}
+const CFrameComProc& COhsFamily::Channel() const {
+    return exp_;
+}
+
+int COhsFamily::ModelIndex() const {
+    return exp_.modelIndex;
+}
+
+std::string COhsFamily::ModelName() const {
+    return OhsModelName(exp_.modelIndex);
+}
+
+void COhsFamily::ApplyModel(int index) {
+    SetOhsModel(exp_, index);
+}
+
+bool COhsFamily::Has(CRunKind kind) const {
+    const bool stir = exp_.hasStir != 0, aux = exp_.hasAux != 0, timer = exp_.hasTimer != 0;
+    switch (kind) {
+        case CRunKind::kSpeed:
+            return stir;
+        case CRunKind::kTemp:
+            return aux;
+        case CRunKind::kTimer:
+            return timer;
+        case CRunKind::kRecord:
+            return stir || aux;
+        case CRunKind::kProgram:
+            break;
+    }
+    return stir || aux || timer;
+}
+
+std::function<int()> COhsFamily::Worker(CRunKind kind) {
+    const COhsWorker worker = kWorkers[IndexOf(kind)][exp_.cmdSetB != 0 ? 1 : 0];
+    COhSExp* const exp = &exp_;
+    return [worker, exp] { return worker(exp); };
+}
+
+// A timer, reading or recording stop only ends the station's worker.
+int COhsFamily::StopCommand(CRunKind kind) {
+    return kind == CRunKind::kSpeed ? StopOhsStirring(exp_) : 0;
+}
+
+CSwitchOff COhsFamily::SwitchOff() {
+    CSwitchOff off;
+    if (exp_.hasStir) off.motor = StopOhsStirring(exp_) == 0 ? CPartState::kOff : CPartState::kMayBeOn;
+    return off;
+}
+
+void COhsFamily::BeginRecordedRun(CRunKind kind) {
+    exp_.ClearRunData();
+    BeginOhsJournal(exp_, kind);
+}
+
+void COhsFamily::StoreSample(const CRunSample& sample) {
+    exp_.AppendSample(sample);
+}
+
+size_t COhsFamily::SampleCount() const {
+    return exp_.TimeLog.size();
+}
+
+int COhsFamily::ExportCsv(const std::string& path) const {
+    return exp_.ExportCsvOhS(path);
+}
+
+int COhsFamily::StoreRequest(CRunKind kind, const CRunRequest& request, std::string* complaint) {
+    int check = 0;
+    switch (kind) {
+        case CRunKind::kSpeed:
+            if (exp_.hasLevel3 || exp_.hasLevel2) exp_.SetLevel = request.level;
+            exp_.SetSpeedText = request.speed;
+            exp_.SetSpeed = LeadingInteger(exp_.SetSpeedText);
+            check = exp_.CheckLevelAndSpeed();
+            *complaint = exp_.GetSpeedErr();
+            break;
+        case CRunKind::kTimer:
+            exp_.SetTimeText(request.hours, request.minutes);
+            check = exp_.CheckTime();
+            *complaint = exp_.GetTimeErr();
+            break;
+        default:
+            break;
+    }
+    if (check == 0) complaint->clear();
+    return check == 0 ? 0 : 1;
+}
+
+int COhsFamily::CheckProgram(const CProgramCells& cells, std::string* complaint) const {
+    return CheckOhsProgramRows(RowsOf(cells), exp_, complaint) == 0 ? 0 : -1;
+}
+
+void COhsFamily::UseProgram(const CProgramCells& cells) {
+    OhsRowsToProgram(RowsOf(cells), exp_, &exp_);
+    exp_.CheckProgram();
+}
+
+int COhsFamily::SaveProgram(const CProgramCells& cells, const std::string& path) const {
+    COhSStepMng program;
+    OhsRowsToProgram(RowsOf(cells), exp_, &program);
+    return program.SaveProgram(path);
+}
+
+int COhsFamily::OpenProgram(const std::string& path) {
+    return exp_.LoadProgram(path);
+}
+
+CProgramCells COhsFamily::ProgramCells() const {
+    CProgramCells cells;
+    for (const COhsProgramRow& r : OhsProgramRows(exp_, exp_))
+        cells.push_back({r.runTime, r.speed, r.level});
+    return cells;
+}
+
+CProgramPlan COhsFamily::PlanOf(const CProgramCells& cells) const {
+    COhSStepMng program;
+    OhsRowsToProgram(RowsOf(cells), exp_, &program);
+    return OhsProgramPlan(program.StepList(), exp_.hasStir != 0, exp_.cmdSetB != 0);
+}
+
+}  // namespace quorvel
