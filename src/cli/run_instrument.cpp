@@ -79,7 +79,8 @@ bool CRunInstrument::LoadProgram(const std::string& path, CProgramCells* cells,
 }
 
 const char* CRunInstrument::Columns() const {
-    return mag_ ? "time\tset_speed\tspeed\tset_temp\ttemp" : "time\tset_speed\tspeed\taux_state\taux";
+    return mag_ ? "time\tset_speed\tspeed\tset_temp\ttemp"
+                : "time\tset_speed\tspeed\taux_state\taux";
 }
 
 void CRunInstrument::PrintSample(const CRunSample& s, std::FILE* out) const {

@@ -268,7 +268,8 @@ void CInstrumentController::TakeSample(uintptr_t wParam, intptr_t lParam) {
     if (gapPending_ && lastSampleMs_ >= 0) {
         // The positions of the whole seconds that passed without a sample.
         const int64_t seconds = (now - lastSampleMs_ + 500) / 1000;
-        sample.gapSeconds = static_cast<int32_t>(std::clamp<int64_t>(seconds - 1, 1, kMaxGapSeconds));
+        sample.gapSeconds =
+            static_cast<int32_t>(std::clamp<int64_t>(seconds - 1, 1, kMaxGapSeconds));
     }
     gapPending_ = false;
     lastSampleMs_ = now;

@@ -32,8 +32,8 @@ struct CFunctionTexts {
 // What distinguishes the instrument families as plain data.
 struct CFamilyInfo {
     CFamilyKind family;
-    const char* name;             // "magnetic", "overhead"
-    const char* logName;          // the traffic log's name before its time stamp
+    const char* name;              // "magnetic", "overhead"
+    const char* logName;           // the traffic log's name before its time stamp
     const char* programExtension;  // of the family's program files
     // The second channel: temperature (set and shown) or the auxiliary reading (its state
     // and value).
@@ -46,9 +46,9 @@ struct CFamilyInfo {
 // What the operator typed for a manual function; the family stores and checks it.
 struct CRunRequest {
     std::string speed;
-    std::string temp;   // magnetic
-    int heatMode = 0;   // magnetic: 1 to 3, 0 none chosen
-    int level = 0;      // overhead: 1 to 3, 0 none chosen
+    std::string temp;  // magnetic
+    int heatMode = 0;  // magnetic: 1 to 3, 0 none chosen
+    int level = 0;     // overhead: 1 to 3, 0 none chosen
     std::string hours;
     std::string minutes;
 };
@@ -100,8 +100,7 @@ public:
 
     // Stores the operator's values for a start and checks them. 0 fine; 1 refused, with
     // the complaint.
-    virtual int StoreRequest(CRunKind kind, const CRunRequest& request,
-                             std::string* complaint) = 0;
+    virtual int StoreRequest(CRunKind kind, const CRunRequest& request, std::string* complaint) = 0;
 
     // Step programs. The check of the rows before a run or a save: 0 fine; -1 with the
     // complaint.

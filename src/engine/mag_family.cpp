@@ -112,7 +112,9 @@ int CMagFamily::StopCommand(CRunKind kind) {
 }
 
 CSwitchOff CMagFamily::SwitchOff() {
-    const auto stateAfter = [](int rc) { return rc == 0 ? CPartState::kOff : CPartState::kMayBeOn; };
+    const auto stateAfter = [](int rc) {
+        return rc == 0 ? CPartState::kOff : CPartState::kMayBeOn;
+    };
     CSwitchOff off;
     if (exp_.hasStir) off.motor = stateAfter(StopStirring(exp_));
     if (exp_.hasHeat) off.heater = stateAfter(StopHeating(exp_));

@@ -106,7 +106,8 @@ int COhsFamily::StopCommand(CRunKind kind) {
 
 CSwitchOff COhsFamily::SwitchOff() {
     CSwitchOff off;
-    if (exp_.hasStir) off.motor = StopOhsStirring(exp_) == 0 ? CPartState::kOff : CPartState::kMayBeOn;
+    if (exp_.hasStir)
+        off.motor = StopOhsStirring(exp_) == 0 ? CPartState::kOff : CPartState::kMayBeOn;
     return off;
 }
 

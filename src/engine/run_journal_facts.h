@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/run_kind.h"
 #include "engine/run_journal.h"
+#include "engine/run_kind.h"
 
 namespace quorvel {
 
