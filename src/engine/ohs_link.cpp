@@ -1,5 +1,7 @@
 #include "engine/ohs_link.h"
 
+#include <algorithm>
+
 #include "engine/ohs_exp.h"
 #include "platform/overhead_choice.h"
 
@@ -12,11 +14,8 @@ constexpr char kLogName[] = "OhS";
 }  // namespace
 
 bool OhsHasWorkers(const COhSExp& exp) {
-    for (const CWorkerSlot* slot :
-         {&exp.SpeedThread, &exp.TemThread, &exp.TimerThread, &exp.RecordThread, &exp.ProgThread}) {
-        if (*slot) return true;
-    }
-    return false;
+    return std::any_of(kRunKinds.begin(), kRunKinds.end(),
+                       [&exp](CRunKind kind) { return exp.HasWorker(kind); });
 }
 
 int ConnectOhs(COhSExp& exp, const std::string& port) {
