@@ -1,5 +1,7 @@
 #include "widgets/my_check_bt.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -11,7 +13,7 @@
 namespace quorvel {
 
 CMyCheckBt::CMyCheckBt(QWidget* parent, int id) {
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, !look_.pictureMode);
     InstallControlAccessibility();
     if (parent != nullptr) Create(parent, id);
@@ -66,11 +68,38 @@ void CMyCheckBt::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !pressed_) return;
     pressed_ = false;
     if (readOnly_ || !rect().contains(event->position().toPoint())) return;
+    Toggle();
+}
+
+void CMyCheckBt::Toggle() {
     if (!noAutoToggle_) {
         checked_ = !checked_;
         update();
     }
     NotifyCommand(this);
+}
+
+void CMyCheckBt::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!plain || (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    focusCue_.OnKey();
+    update();
+    if (!event->isAutoRepeat() && !readOnly_) Toggle();
+}
+
+void CMyCheckBt::focusInEvent(QFocusEvent* event) {
+    focusCue_.OnFocusIn(*event);
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void CMyCheckBt::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void CMyCheckBt::DrawIndicator(QPainter& painter) {
@@ -104,6 +133,7 @@ void CMyCheckBt::paintEvent(QPaintEvent*) {
     painter.setFont(Font());
     painter.setPen(QColor::fromRgb(checked_ ? look_.checkedText : look_.uncheckedText));
     DrawFormattedText(painter, box, text_, look_.textFormat);
+    if (focusCue_.Shown(*this)) DrawFocusRing(painter, QRectF(rect()), 4);
     buffer.CopyTo(this);
 }
 

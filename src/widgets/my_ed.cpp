@@ -123,7 +123,7 @@ void CMyEd::OnFontChanged() {
 }
 
 int CMyEd::TextAreaWidth() const {
-    return std::max(0, width() - look_.insetLeft - look_.insetRight);
+    return std::max(0, width() - look_.insetLeft - look_.insetRight - RightReserve());
 }
 
 int CMyEd::BoundaryAtPoint(int x) const {
@@ -238,7 +238,7 @@ void CMyEd::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     const int x = event->position().toPoint().x();
     text_.SetCaret(BoundaryAtPoint(x));
-    selecting_ = x >= look_.insetLeft && x < width() - look_.insetRight;
+    selecting_ = x >= look_.insetLeft && x < look_.insetLeft + TextAreaWidth();
     AfterTyping(false);
 }
 
@@ -360,6 +360,7 @@ void CMyEd::paintEvent(QPaintEvent*) {
     DrawText(painter, look_.text[state]);
     painter.restore();
     if (caretOn_) painter.fillRect(CaretRect(), QColor::fromRgb(look_.text[state]));
+    DrawDecoration(painter, state);
     buffer.CopyTo(this);
 }
 
