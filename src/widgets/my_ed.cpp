@@ -137,6 +137,11 @@ void CMyEd::ScrollBy(int pixels) {
 }
 
 void CMyEd::KeepCaretVisible() {
+    // A text nobody types into has no caret to follow: it is read from its start.
+    if (!Editable()) {
+        scroll_ = 0;
+        return;
+    }
     const int caretX = text_.XOf(text_.Caret());
     const int area = TextAreaWidth();
     if (caretX - scroll_ > area) scroll_ = caretX - area;
