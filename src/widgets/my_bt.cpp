@@ -139,17 +139,21 @@ void CMyBt::Activate() {
     if (alive) clicked_ = true;
 }
 
+bool IsPressKey(const QKeyEvent& key) {
+    const int code = key.key();
+    return (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+           (code == Qt::Key_Space || code == Qt::Key_Return || code == Qt::Key_Enter);
+}
+
 // Space acts on its release, as a click does; Enter at once. Escape is left to the window.
 void CMyBt::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (!plain || (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)) {
+    if (!IsPressKey(*event)) {
         QWidget::keyPressEvent(event);
         return;
     }
     focusCue_.OnKey();
     if (event->isAutoRepeat()) return;
-    if (key == Qt::Key_Space) {
+    if (event->key() == Qt::Key_Space) {
         spaceDown_ = true;
         SetState(kPressed);
         return;

@@ -110,4 +110,7 @@ private:
     QPoint pictureOffset_;
 };
 
+// Space or Enter (the keypad's too) without other modifiers: the keys that press a button.
+bool IsPressKey(const QKeyEvent& key);
+
 }  // namespace quorvel

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "widgets/control_accessible.h"
+#include "widgets/my_bt.h"
 #include "widgets/offscreen_image.h"
 #include "widgets/window_id.h"
 
@@ -80,9 +81,7 @@ void CMyCheckBt::Toggle() {
 }
 
 void CMyCheckBt::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (!plain || (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)) {
+    if (!IsPressKey(*event)) {
         QWidget::keyPressEvent(event);
         return;
     }

@@ -69,209 +69,157 @@ void RunClickCase(const CClickCase<Rig>& c, int model) {
     if (c.check) c.check(p);
 }
 
-// ---- The magnetic panel (model 9: 50 to 1500 rpm).
-
-using CMagCase = CClickCase<CMagPanelRig>;
-
-const QStringList kMagRow = {"1", "00:10:00", "1200", "40", "00:00:00", "1"};
-
-QString MagSpeed(const CMagPanelRig& p, int row) {
+// The speed in a row of the step list.
+template <class Rig>
+QString Speed(const Rig& p, int row) {
     return p.List().GetCellText(row, kSpeedColumn);
 }
 
-TEST(PendingEdit, EachMagneticCommandTakesTheOpenEditFirst) {
-    const CMagCase cases[] = {
-        {"run program",
-         CCtrlPanel::kProgramRun,
-         0,
-         {kMagRow},
-         0,
-         "300",
-         nullptr,
-         [](CMagPanelRig& p) {
-             EXPECT_EQ(p.rig.exp.StepList().At(0)->SetSpeed, 300);
-             EXPECT_TRUE(p.WaitFor([&] { return p.Instrument().setSpeed == 300; }));
-             p.tips.answer = CMyTipDlg::kYes;
-             p.Click(CCtrlPanel::kProgramRun);
-             EXPECT_FALSE(p.Instrument().stirOn);
-         }},
-        {"save program",
-         CCtrlPanel::kSaveProgram,
-         0,
-         {kMagRow},
-         0,
-         "5000",
-         nullptr,
-         [](CMagPanelRig& p) {
-             p.ExpectSaveOutcome(Format(147, {50, 1500}), QString());
-         }},
-        {"add step",
-         CCtrlPanel::kAddRow,
-         0,
-         {{"1", "00:00:10", "", "", "00:00:00", "1"}},
-         0,
-         "400",
-         nullptr,
-         [](CMagPanelRig& p) {
-             ASSERT_EQ(p.List().RowCount(), 2);
-             EXPECT_EQ(MagSpeed(p, 0), QStringLiteral("400"));
-         }},
-        {"delete steps",
-         CCtrlPanel::kDeleteRows,
-         0,
-         {kMagRow, kMagRow},
-         1,
-         "700",
-         [](CMagPanelRig& p) { p.List().SetRowSelected(0, true); },
-         [](CMagPanelRig& p) {
-             ASSERT_EQ(p.List().RowCount(), 1);
-             EXPECT_EQ(MagSpeed(p, 0), QStringLiteral("700"));
-         }},
-        {"open program (not a program file)",
-         CCtrlPanel::kOpenProgram,
-         0,
-         {kMagRow},
-         0,
-         "800",
-         [](CMagPanelRig& p) {
-             p.files.answer = QString::fromStdString(p.dir.Dir() + "text.proc");
-             std::ofstream(p.files.answer.toStdString()) << "abc";
-         },
-         [](CMagPanelRig& p) {
-             EXPECT_EQ(p.LastBox(), Text(144));
-             EXPECT_EQ(MagSpeed(p, 0), QStringLiteral("800"));
-         }},
-        {"export data",
-         CCtrlPanel::kExport,
-         0,
-         {kMagRow},
-         0,
-         "900",
-         nullptr,
-         [](CMagPanelRig& p) {
-             EXPECT_EQ(p.LastBox(), Text(155));
-             EXPECT_EQ(MagSpeed(p, 0), QStringLiteral("900"));
-         }},
-        {"model selector (a model without a motor)",
-         CCtrlPanel::kModelSelector,
-         3,
-         {kMagRow},
-         0,
-         "300",
-         nullptr,
-         [](CMagPanelRig& p) {
-             EXPECT_EQ(p.rig.exp.modelIndex, 3);
-             EXPECT_TRUE(p.List().Model().Column(kSpeedColumn)->Locked);
-             EXPECT_EQ(MagSpeed(p, 0), QStringLiteral("300"));
-         }},
+// The commands both panels have. row: a full step; empty: a step without a speed; tooFast:
+// a speed beyond the model's range, and refusal the check's complaint about it.
+template <class Rig>
+std::vector<CClickCase<Rig>> SharedCases(const QStringList& row, const QStringList& empty,
+                                         const QString& tooFast, const QString& refusal) {
+    using Case = CClickCase<Rig>;
+    return {
+        Case{"run program",
+             CCtrlPanel::kProgramRun,
+             0,
+             {row},
+             0,
+             "300",
+             nullptr,
+             [](Rig& p) {
+                 EXPECT_EQ(p.rig.exp.StepList().At(0)->SetSpeed, 300);
+                 EXPECT_TRUE(p.WaitFor([&] { return p.Instrument().setSpeed == 300; }));
+                 p.tips.answer = CMyTipDlg::kYes;
+                 p.Click(CCtrlPanel::kProgramRun);
+                 EXPECT_FALSE(p.Instrument().stirOn);
+             }},
+        Case{"save program",
+             CCtrlPanel::kSaveProgram,
+             0,
+             {row},
+             0,
+             tooFast,
+             nullptr,
+             [refusal](Rig& p) { p.ExpectSaveOutcome(refusal, QString()); }},
+        Case{"add step",
+             CCtrlPanel::kAddRow,
+             0,
+             {empty},
+             0,
+             "400",
+             nullptr,
+             [](Rig& p) {
+                 ASSERT_EQ(p.List().RowCount(), 2);
+                 EXPECT_EQ(Speed(p, 0), QStringLiteral("400"));
+             }},
+        Case{"delete steps",
+             CCtrlPanel::kDeleteRows,
+             0,
+             {row, row},
+             1,
+             "700",
+             [](Rig& p) { p.List().SetRowSelected(0, true); },
+             [](Rig& p) {
+                 ASSERT_EQ(p.List().RowCount(), 1);
+                 EXPECT_EQ(Speed(p, 0), QStringLiteral("700"));
+             }},
+        Case{"export data (nothing recorded)",
+             CCtrlPanel::kExport,
+             0,
+             {row},
+             0,
+             "900",
+             nullptr,
+             [](Rig& p) {
+                 EXPECT_EQ(p.LastBox(), Text(155));
+                 EXPECT_EQ(Speed(p, 0), QStringLiteral("900"));
+             }},
     };
-    for (const CMagCase& c : cases)
+}
+
+// ---- The magnetic panel (model 9: 50 to 1500 rpm).
+
+TEST(PendingEdit, EachMagneticCommandTakesTheOpenEditFirst) {
+    CLanguageInfo::GetInstance()->language = 1;  // the texts the cases are made with
+    using Case = CClickCase<CMagPanelRig>;
+    const QStringList row = {"1", "00:10:00", "1200", "40", "00:00:00", "1"};
+    std::vector<Case> cases = SharedCases<CMagPanelRig>(
+        row, {"1", "00:00:10", "", "", "00:00:00", "1"}, "5000", Format(147, {50, 1500}));
+    cases.push_back({"open program (not a program file)",
+                     CCtrlPanel::kOpenProgram,
+                     0,
+                     {row},
+                     0,
+                     "800",
+                     [](CMagPanelRig& p) {
+                         p.files.answer = QString::fromStdString(p.dir.Dir() + "text.proc");
+                         std::ofstream(p.files.answer.toStdString()) << "abc";
+                     },
+                     [](CMagPanelRig& p) {
+                         EXPECT_EQ(p.LastBox(), Text(144));
+                         EXPECT_EQ(Speed(p, 0), QStringLiteral("800"));
+                     }});
+    cases.push_back({"model selector (a model without a motor)",
+                     CCtrlPanel::kModelSelector,
+                     3,
+                     {row},
+                     0,
+                     "300",
+                     nullptr,
+                     [](CMagPanelRig& p) {
+                         EXPECT_EQ(p.rig.exp.modelIndex, 3);
+                         EXPECT_TRUE(p.List().Model().Column(kSpeedColumn)->Locked);
+                         EXPECT_EQ(Speed(p, 0), QStringLiteral("300"));
+                     }});
+    for (const Case& c : cases)
         RunClickCase(c, 9);
 }
 
 // ---- The overhead panel (model 3: three levels, 50 to 2200 rpm).
 
-using COhsCase = CClickCase<COhsPanelRig>;
-
-QStringList OhsRow() {
-    return {"1", "600", "400", Text(186)};
-}
-
-QString OhsSpeed(const COhsPanelRig& p, int row) {
-    return p.List().GetCellText(row, kSpeedColumn);
-}
-
 TEST(PendingEdit, EachOverheadCommandTakesTheOpenEditFirst) {
-    const COhsCase cases[] = {
-        {"run program",
-         CCtrlPanel::kProgramRun,
-         0,
-         {OhsRow()},
-         0,
-         "300",
-         nullptr,
-         [](COhsPanelRig& p) {
-             EXPECT_EQ(p.rig.exp.StepList().At(0)->SetSpeed, 300);
-             EXPECT_TRUE(p.WaitFor([&] { return p.Instrument().setSpeed == 300; }));
-             p.tips.answer = CMyTipDlg::kYes;
-             p.Click(CCtrlPanel::kProgramRun);
-             EXPECT_FALSE(p.Instrument().stirOn);
-         }},
-        {"save program",
-         CCtrlPanel::kSaveProgram,
-         0,
-         {OhsRow()},
-         0,
-         "2300",
-         nullptr,
-         [](COhsPanelRig& p) {
-             p.ExpectSaveOutcome(Format(147, {50, 2200}), QString());
-         }},
-        {"add step",
-         CCtrlPanel::kAddRow,
-         0,
-         {{"1", "10", "", Text(186)}},
-         0,
-         "500",
-         nullptr,
-         [](COhsPanelRig& p) {
-             ASSERT_EQ(p.List().RowCount(), 2);
-             EXPECT_EQ(OhsSpeed(p, 0), QStringLiteral("500"));
-         }},
-        {"delete steps",
-         CCtrlPanel::kDeleteRows,
-         0,
-         {OhsRow(), OhsRow()},
-         1,
-         "700",
-         [](COhsPanelRig& p) { p.List().SetRowSelected(0, true); },
-         [](COhsPanelRig& p) {
-             ASSERT_EQ(p.List().RowCount(), 1);
-             EXPECT_EQ(OhsSpeed(p, 0), QStringLiteral("700"));
-         }},
-        {"open program (dialog cancelled)",
-         CCtrlPanel::kOpenProgram,
-         0,
-         {OhsRow()},
-         0,
-         "800",
-         nullptr,
-         [](COhsPanelRig& p) {
-             EXPECT_EQ(p.files.requests.size(), 1u);
-             EXPECT_EQ(OhsSpeed(p, 0), QStringLiteral("800"));
-         }},
-        {"export data",
-         CCtrlPanel::kExport,
-         0,
-         {OhsRow()},
-         0,
-         "900",
-         nullptr,
-         [](COhsPanelRig& p) { EXPECT_EQ(OhsSpeed(p, 0), QStringLiteral("900")); }},
-        {"model selector",
-         CCtrlPanel::kModelSelector,
-         5,
-         {OhsRow()},
-         0,
-         "300",
-         nullptr,
-         [](COhsPanelRig& p) {
-             EXPECT_EQ(p.rig.exp.modelIndex, 5);
-             EXPECT_EQ(OhsSpeed(p, 0), QStringLiteral("300"));
-         }},
-        {"disconnect",
-         COverheadCtrlDlg::kLinkButton,
-         0,
-         {OhsRow()},
-         0,
-         "600",
-         nullptr,
-         [](COhsPanelRig& p) {
-             EXPECT_FALSE(p.rig.exp.IsPortOpen());
-             EXPECT_EQ(OhsSpeed(p, 0), QStringLiteral("600"));
-         }},
-    };
-    for (const COhsCase& c : cases)
+    CLanguageInfo::GetInstance()->language = 1;  // the texts the cases are made with
+    using Case = CClickCase<COhsPanelRig>;
+    const QStringList row = {"1", "600", "400", Text(186)};
+    std::vector<Case> cases =
+        SharedCases<COhsPanelRig>(row, {"1", "10", "", Text(186)}, "2300", Format(147, {50, 2200}));
+    cases.push_back({"open program (dialog cancelled)",
+                     CCtrlPanel::kOpenProgram,
+                     0,
+                     {row},
+                     0,
+                     "800",
+                     nullptr,
+                     [](COhsPanelRig& p) {
+                         EXPECT_EQ(p.files.requests.size(), 1u);
+                         EXPECT_EQ(Speed(p, 0), QStringLiteral("800"));
+                     }});
+    cases.push_back({"model selector",
+                     CCtrlPanel::kModelSelector,
+                     5,
+                     {row},
+                     0,
+                     "300",
+                     nullptr,
+                     [](COhsPanelRig& p) {
+                         EXPECT_EQ(p.rig.exp.modelIndex, 5);
+                         EXPECT_EQ(Speed(p, 0), QStringLiteral("300"));
+                     }});
+    cases.push_back({"disconnect",
+                     COverheadCtrlDlg::kLinkButton,
+                     0,
+                     {row},
+                     0,
+                     "600",
+                     nullptr,
+                     [](COhsPanelRig& p) {
+                         EXPECT_FALSE(p.rig.exp.IsPortOpen());
+                         EXPECT_EQ(Speed(p, 0), QStringLiteral("600"));
+                     }});
+    for (const Case& c : cases)
         RunClickCase(c, 3);
 }
 
