@@ -57,10 +57,12 @@ values again when the instrument answers.
 Overhead stirrers cannot identify themselves: --family overhead needs --model 0..5.
 Ctrl-C or SIGTERM stops the program as the station does (motor and heater off) and still
 writes the CSV. Against an instrument that does not answer that stop waits out its time
-limits (up to a minute); a second Ctrl-C or SIGTERM ends the tool at once, writes the CSV
-and says that the instrument's state is unknown.
-When an instrument command fails, the tool says which, switches motor and heater off (or
-says which of them may still be on) and exits with status 5.
+limits (up to a minute); a second Ctrl-C or SIGTERM ends the tool at once, writes the CSV,
+says that the instrument's state is unknown and ends the journal as "interrupted".
+When an instrument command fails (after the grace period), the tool says which, sends
+motor off and heater off once each (no further attempts: against a silent instrument each
+waits out one reply time limit of 9 s) and says which of them may still be on, then exits
+with status 5.
 
 Exit status: 0 completed, 1 no instrument (or its model unknown), 2 bad arguments, 3 no log
 folder, 4 the program was refused, 5 an instrument command failed, 6 stopped by a signal,
@@ -272,16 +274,17 @@ private:
         return CEnd::kFailed;
     }
 
-    // The worker ended on a failed command: say which, and switch a program off.
+    // The worker ended on a failed command: say which, and switch a program off. The
+    // failure has had its retries and its grace period: each switch-off goes out once.
     CEnd Failed() {
         ReportFailure();
-        if (plan_.kind == CRunKind::kProgram) StopSequence();
+        if (plan_.kind == CRunKind::kProgram) StopSequence(CSwitchOffTries::kOnce);
         return CEnd::kFailed;
     }
 
     CEnd StopNow(CEnd end) {
         progress_.Finish();
-        StopSequence();
+        StopSequence(CSwitchOffTries::kFull);
         if (Drain() && ended_ == CEnd::kFailed) return ReportFailure();
         // A deadline that came while a failing command waited out its time limits: the
         // stop kept the worker from reporting, but the failure came before it.
@@ -292,12 +295,12 @@ private:
     // The stop sequence runs on a thread of its own: against a silent instrument it waits
     // out every time limit, and a further signal must end the tool without waiting. The
     // first signal is the one that asked for the stop, if any did.
-    void StopSequence() {
+    void StopSequence(CSwitchOffTries tries) {
         const int signalsBefore = std::min(g_signals.load(), 1);
         CSwitchOff off;
         int rc = 0;
         const auto sequence = [&] {
-            rc = Family::Stop(exp_, plan_.kind, &off);
+            rc = Family::Stop(exp_, plan_.kind, &off, tries);
             return 0;
         };
         if (const auto thread = CWorkerThread::Start(sequence)) {
@@ -313,11 +316,13 @@ private:
     }
 
     // Leaves the stop sequence running and ends the process: its thread may be inside a
-    // time limit that nothing can cut short.
+    // time limit that nothing can cut short. The journal ends here, or it would read as a
+    // run that never ended.
     [[noreturn]] void EndAtOnce() {
         Complain(
             "stopped at once: the instrument's state is unknown (motor and heater may "
             "still be on)");
+        exp_.journal.Close(kEndingInterrupted, {{"instrument_state", "unknown"}});
         const int status = Conclude<Family>(exp_, plan_, CEnd::kStopped);
         std::fflush(nullptr);
         std::_Exit(status);

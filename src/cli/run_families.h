@@ -27,7 +27,9 @@ struct CMagFamily {
     static int Start(Exp& exp, CRunKind kind, CMessageTarget* target) {
         return StartMagRun(exp, kind, target);
     }
-    static int Stop(Exp& exp, CRunKind kind, CSwitchOff* off) { return StopMagRun(exp, kind, off); }
+    static int Stop(Exp& exp, CRunKind kind, CSwitchOff* off, CSwitchOffTries tries) {
+        return StopMagRun(exp, kind, off, tries);
+    }
     static void PrintSample(const Exp& exp, std::FILE* out);
     static int Export(const Exp& exp, const std::string& path) { return exp.ExportCsv(path); }
 };
@@ -44,7 +46,9 @@ struct COhsFamily {
     static int Start(Exp& exp, CRunKind kind, CMessageTarget* target) {
         return StartOhsRun(exp, kind, target);
     }
-    static int Stop(Exp& exp, CRunKind kind, CSwitchOff* off) { return StopOhsRun(exp, kind, off); }
+    static int Stop(Exp& exp, CRunKind kind, CSwitchOff* off, CSwitchOffTries tries) {
+        return StopOhsRun(exp, kind, off, tries);
+    }
     static void PrintSample(const Exp& exp, std::FILE* out);
     static int Export(const Exp& exp, const std::string& path) { return exp.ExportCsvOhS(path); }
 };

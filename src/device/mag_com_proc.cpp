@@ -8,14 +8,15 @@ namespace quorvel {
 
 int CMagComProc::TransactC(uint8_t code, int32_t value, int count, CMagReply* reply) {
     std::vector<uint8_t> bytes;
-    const int rc = Transact(MagRuleC(code), value, count, &bytes);
+    const int rc = Transact(singleAttempt.Apply(MagRuleC(code)), value, count, &bytes);
     if (rc != 0) return rc;
     return DecodeMagReplyC(code, bytes, tenthsScale, reply) ? 0 : -4;
 }
 
 int CMagComProc::TransactB(uint8_t code, int32_t value, int count, CMagReply* reply) {
     std::vector<uint8_t> bytes;
-    const int rc = Transact(MagRuleB(code, shortReplies != 0), value, count, &bytes);
+    const int rc =
+        Transact(singleAttempt.Apply(MagRuleB(code, shortReplies != 0)), value, count, &bytes);
     if (rc != 0) return rc;
     return DecodeMagReplyB(code, bytes, shortReplies != 0, reply) ? 0 : -4;
 }

@@ -4,6 +4,7 @@
 
 #include "device/frame_com_proc.h"
 #include "device/mag_replies.h"
+#include "device/single_attempt.h"
 
 namespace quorvel {
 
@@ -32,6 +33,8 @@ public:
     int SelectHeatModeB(int mode);
 
     int shortReplies = 0;
+    // Set while an instrument that stopped answering is switched off: each command once.
+    CSingleAttempt singleAttempt;
 
     static constexpr int kHeatModeStepPauseMs = 100;
     static constexpr int32_t kShortHeatOffTenths = 320;  // 32.0 degrees switches heating off

@@ -7,14 +7,14 @@ namespace quorvel {
 
 int COhSComProc::TransactOhsC(uint8_t code, int32_t value, int count, COhsReply* reply) {
     std::vector<uint8_t> bytes;
-    const int rc = Transact(OhsRuleC(code), value, count, &bytes);
+    const int rc = Transact(singleAttempt.Apply(OhsRuleC(code)), value, count, &bytes);
     if (rc != 0) return rc;
     return DecodeOhsReplyC(code, bytes, reply) ? 0 : -4;
 }
 
 int COhSComProc::TransactOhsB(uint8_t code, int32_t value, int count, COhsReply* reply) {
     std::vector<uint8_t> bytes;
-    const int rc = Transact(OhsRuleB(code), value, count, &bytes);
+    const int rc = Transact(singleAttempt.Apply(OhsRuleB(code)), value, count, &bytes);
     if (rc != 0) return rc;
     return DecodeOhsReplyB(code, bytes, reply) ? 0 : -4;
 }

@@ -4,6 +4,7 @@
 
 #include "device/frame_com_proc.h"
 #include "device/ohs_replies.h"
+#include "device/single_attempt.h"
 
 namespace quorvel {
 
@@ -26,6 +27,8 @@ public:
     int ReadTimerOhSB(int32_t* set, int32_t* remaining);
 
     static constexpr int kRestartPauseMs = 2000;
+    // Set while an instrument that stopped answering is switched off: each command once.
+    CSingleAttempt singleAttempt;
 };
 
 }  // namespace quorvel

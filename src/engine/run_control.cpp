@@ -158,7 +158,7 @@ int StartOhsRun(COhSExp& exp, CRunKind kind, CMessageTarget* target) {
                                StartWorker(slot, [&exp, worker] { return worker(&exp); }));
 }
 
-int StopMagRun(CMagExp& exp, CRunKind kind, CSwitchOff* switchOff) {
+int StopMagRun(CMagExp& exp, CRunKind kind, CSwitchOff* switchOff, CSwitchOffTries tries) {
     Tell(switchOff, {});
     const bool setB = exp.cmdSetB != 0;
     int command = 0;
@@ -166,25 +166,32 @@ int StopMagRun(CMagExp& exp, CRunKind kind, CSwitchOff* switchOff) {
     if (kind == CRunKind::kTemp) command = StopHeating(exp, setB);
     if (kind == CRunKind::kTimer) command = StopTimer(exp, setB);
     if (EndWorkerUnderLock(exp, SlotOf(exp, kind)) != 0) return -1;
+    int rc = command != 0 ? -2 : 0;
+    if (rc == 0 && kind == CRunKind::kProgram) {
+        const CSingleAttemptScope once(exp.singleAttempt, tries == CSwitchOffTries::kOnce);
+        const CSwitchOff off = SwitchMagOff(exp);
+        Tell(switchOff, off);
+        if (off.motor == CPartState::kMayBeOn) rc = -3;
+        if (rc == 0 && off.heater == CPartState::kMayBeOn) rc = -4;
+    }
+    // The run ends once the instrument was told to switch off, not before.
     if (ClearsRunData(kind)) exp.EndJournalIfIdle("stopped");
-    if (command != 0) return -2;
-    if (kind != CRunKind::kProgram) return 0;
-    const CSwitchOff off = SwitchMagOff(exp);
-    Tell(switchOff, off);
-    if (off.motor == CPartState::kMayBeOn) return -3;
-    return off.heater == CPartState::kMayBeOn ? -4 : 0;
+    return rc;
 }
 
-int StopOhsRun(COhSExp& exp, CRunKind kind, CSwitchOff* switchOff) {
+int StopOhsRun(COhSExp& exp, CRunKind kind, CSwitchOff* switchOff, CSwitchOffTries tries) {
     Tell(switchOff, {});
     const int command = kind == CRunKind::kSpeed ? OhsStopStirring(exp) : 0;
     if (EndWorkerUnderLock(exp, SlotOf(exp, kind)) != 0) return -1;
+    int rc = command != 0 ? -2 : 0;
+    if (rc == 0 && kind == CRunKind::kProgram) {
+        const CSingleAttemptScope once(exp.singleAttempt, tries == CSwitchOffTries::kOnce);
+        const CSwitchOff off = SwitchOhsOff(exp);
+        Tell(switchOff, off);
+        if (off.motor == CPartState::kMayBeOn) rc = -2;
+    }
     if (ClearsRunData(kind)) exp.EndJournalIfIdle("stopped");
-    if (command != 0) return -2;
-    if (kind != CRunKind::kProgram) return 0;
-    const CSwitchOff off = SwitchOhsOff(exp);
-    Tell(switchOff, off);
-    return off.motor == CPartState::kMayBeOn ? -2 : 0;
+    return rc;
 }
 
 }  // namespace quorvel
