@@ -26,9 +26,20 @@ quorvel_install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# The main build in build/: every program in build/bin, warnings are errors.
-quorvel_build_main() {
+# Configures the main build in build/: warnings are errors.
+quorvel_configure_main() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON \
     -DQUORVEL_GUI=ON -DQUORVEL_BENCH=ON -DQUORVEL_FUZZ=OFF -DQUORVEL_SANITIZE= >/dev/null
+}
+
+# The main build: every program, test and benchmark.
+quorvel_build_main() {
+  quorvel_configure_main
   cmake --build build -j "$(nproc)"
+}
+
+# Only the named targets of the main build (and what they need).
+quorvel_build_targets() {
+  quorvel_configure_main
+  cmake --build build -j "$(nproc)" --target "$@"
 }

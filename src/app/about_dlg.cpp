@@ -1,9 +1,6 @@
 #include "app/about_dlg.h"
 
 #include "app/open_folder.h"
-
-#include <QPainter>
-
 #include "widgets/lang_text.h"
 #include "widgets/text_format.h"
 #include "widgets/ui_scale.h"
@@ -19,11 +16,12 @@ constexpr int kOverheadText = 271;
 constexpr int kProgramDirText = 263;
 constexpr int kLogDirText = 264;
 constexpr int kSettingsText = 265;
+constexpr int kJournalDirText = 289;
 constexpr int kOpenLogsText = 266;
 constexpr int kLicencesText = 267;
 
 // The components the program runs with and their licences; names are not translated.
-const char kLicences[] =
+const char kComponentLicences[] =
     "Qt 6 (Qt Base, Qt D-Bus): GNU LGPL version 3\n"
     "WenQuanYi Micro Hei font: Apache License 2.0 or GNU GPL version 3\n"
     "DejaVu fonts: Bitstream Vera and Arev font licences (free)\n"
@@ -53,12 +51,40 @@ void CAboutDlg::CreateChildren() {
     CBtLook look = openLogs_.Look();
     look.background = backgroundColor.rgb();  // behind the rounded corners
     openLogs_.SetLook(look);
+    const int single = kTextLeft | kTextVCenter | kTextSingleLine | kTextEndEllipsis;
+    for (int i = 0; i < kRows; ++i) {
+        captions_[i].Create(this, kFirstCaption + i);
+        values_[i].Create(this, kFirstCaption + 10 + i);
+        StyleLabel(captions_[i], single);
+        StyleLabel(values_[i], single);
+    }
+    licencesCaption_.Create(this, kLicencesCaption);
+    licences_.Create(this, kLicenceList);
+    StyleLabel(licencesCaption_, single);
+    StyleLabel(licences_, kTextLeft | kTextWordBreak);
+}
+
+void CAboutDlg::StyleLabel(CMySt& label, int format) {
+    CStLook look;
+    look.singleLine = (format & kTextSingleLine) != 0;
+    look.textFormat = format;
+    label.SetLook(look);
 }
 
 void CAboutDlg::SetDlgFont() {
     CMyBaseDlg::SetDlgFont();
     SetFont(g_FontFace, ScaleXY(22), 400);
     openLogs_.SetFont(g_FontFace, ScaleXY(20), 400);
+    for (CMySt* label : {&licencesCaption_, &licences_})
+        label->SetFont(g_FontFace, ScaleXY(22), 400);
+    for (int i = 0; i < kRows; ++i) {
+        for (CMySt* label : {&captions_[i], &values_[i]}) {
+            label->SetFont(g_FontFace, ScaleXY(22), 400);
+            label->SetTextColor(TextColor());
+        }
+    }
+    licencesCaption_.SetTextColor(TextColor());
+    licences_.SetTextColor(TextColor());
 }
 
 void CAboutDlg::RefreshFonts() {
@@ -68,16 +94,34 @@ void CAboutDlg::RefreshFonts() {
 
 void CAboutDlg::LayoutChildren() {
     CMyBaseDlg::LayoutChildren();
-    PlaceChild(&openLogs_, kLeft + kLabelWidth, kTop + kRowHeight * 7, 300, 48);
+    for (int i = 0; i < kRows; ++i) {
+        const int y = kTop + kRowHeight * i;
+        PlaceChild(&captions_[i], kLeft, y, kLabelWidth - 20, kRowHeight);
+        PlaceChild(&values_[i], kLeft + kLabelWidth, y, kValueWidth, kRowHeight);
+    }
+    PlaceChild(&openLogs_, kLeft + kLabelWidth, kTop + kRowHeight * kRows, 300, 48);
+    const int licencesTop = kTop + kRowHeight * (kRows + 2);
+    PlaceChild(&licencesCaption_, kLeft, licencesTop, kLabelWidth - 20, kRowHeight);
+    PlaceChild(&licences_, kLeft + kLabelWidth, licencesTop + 12, kValueWidth, 320);
     ComputeRegion();
 }
 
 void CAboutDlg::SetTexts() {
     openLogs_.SetText(LangText(kOpenLogsText));
+    const auto rows = Rows();
+    for (int i = 0; i < kRows; ++i) {
+        captions_[i].SetText(rows[i].first);
+        values_[i].SetText(rows[i].second);
+        // A reader that lands on a value alone still hears what it is.
+        values_[i].setAccessibleDescription(rows[i].first);
+    }
+    licencesCaption_.SetText(LangText(kLicencesText));
+    licences_.SetText(QString::fromUtf8(kComponentLicences));
 }
 
 void CAboutDlg::ShowChildren() {
-    openLogs_.show();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->show();
 }
 
 void CAboutDlg::Refresh() {
@@ -96,29 +140,15 @@ void CAboutDlg::OnCommand(int id) {
     if (id == kOpenLogFolder) OpenFolder(info_.logDir.toStdString());
 }
 
-std::vector<std::pair<QString, QString>> CAboutDlg::Rows() const {
-    return {
-        {LangText(kVersionText), info_.program},       {LangText(kQtText), info_.qtVersion},
-        {LangText(kMagneticText), info_.instrument},   {LangText(kOverheadText), info_.overhead},
-        {LangText(kProgramDirText), info_.programDir}, {LangText(kLogDirText), info_.logDir},
-        {LangText(kSettingsText), info_.settingsFile}};
-}
-
-void CAboutDlg::DrawBackground(QPainter& painter) {
-    const int single = kTextVCenter | kTextSingleLine | kTextEndEllipsis;
-    int y = kTop;
-    for (const auto& [label, value] : Rows()) {
-        DrawFormattedText(painter, ScaleRect(kLeft, y, kLabelWidth - 20, kRowHeight), label,
-                          kTextLeft | single);
-        DrawFormattedText(painter, ScaleRect(kLeft + kLabelWidth, y, kValueWidth, kRowHeight),
-                          value, kTextLeft | single);
-        y += kRowHeight;
-    }
-    y = kTop + kRowHeight * 9;
-    DrawFormattedText(painter, ScaleRect(kLeft, y, kLabelWidth - 20, kRowHeight),
-                      LangText(kLicencesText), kTextLeft | single);
-    DrawFormattedText(painter, ScaleRect(kLeft + kLabelWidth, y + 12, kValueWidth, 320),
-                      QString::fromUtf8(kLicences), kTextLeft | kTextWordBreak);
+std::array<std::pair<QString, QString>, CAboutDlg::kRows> CAboutDlg::Rows() const {
+    return {{{LangText(kVersionText), info_.program},
+             {LangText(kQtText), info_.qtVersion},
+             {LangText(kMagneticText), info_.instrument},
+             {LangText(kOverheadText), info_.overhead},
+             {LangText(kProgramDirText), info_.programDir},
+             {LangText(kLogDirText), info_.logDir},
+             {LangText(kJournalDirText), info_.journalDir},
+             {LangText(kSettingsText), info_.settingsFile}}};
 }
 
 }  // namespace quorvel

@@ -4,8 +4,11 @@
 #include <functional>
 #include <vector>
 
+#include <array>
+
 #include "widgets/my_base_dlg.h"
 #include "widgets/my_bt.h"
+#include "widgets/my_st.h"
 
 namespace quorvel {
 
@@ -17,14 +20,21 @@ struct CAboutInfo {
     QString overhead;    // the same of the overhead stirrer
     QString programDir;
     QString logDir;
+    QString journalDir;
     QString settingsFile;
 };
 
-// The About page for support staff: versions, the connected instrument, where the files
-// are, a button that opens the log folder, and the licences of the components.
+// The About page for support staff: versions, the connected instruments, where the files
+// are, a button that opens the log folder, and the licences of the components. Every row
+// is a label of its own, so a screen reader reads it.
 class CAboutDlg : public CMyBaseDlg {
 public:
-    enum : int { kOpenLogFolder = 2270 };
+    enum : int {
+        kOpenLogFolder = 2270,
+        kFirstCaption = 2310,  // a row's caption; its value has the id + 10
+        kLicencesCaption = 2330,
+        kLicenceList = 2331,
+    };
 
     explicit CAboutDlg(std::function<CAboutInfo()> gather, QWidget* parent = nullptr);
 
@@ -41,15 +51,20 @@ protected:
     void LayoutChildren() override;
     void SetTexts() override;
     void ShowChildren() override;
-    void DrawBackground(QPainter& painter) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::vector<std::pair<QString, QString>> Rows() const;
+    static constexpr int kRows = 8;
+    std::array<std::pair<QString, QString>, kRows> Rows() const;
+    void StyleLabel(CMySt& label, int format);
 
     std::function<CAboutInfo()> gather_;
     CAboutInfo info_;
     CMyBt openLogs_;
+    std::array<CMySt, kRows> captions_;
+    std::array<CMySt, kRows> values_;
+    CMySt licencesCaption_;
+    CMySt licences_;
 };
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 
 #include "app/quorvel_app.h"
 #include "device/instrument_models.h"
+#include "engine/journal_folder.h"
 #include "engine/mag_exp.h"
 #include "engine/ohs_exp.h"
 #include "language/language_info.h"
@@ -48,6 +49,10 @@ CAboutInfo GatherAboutInfo(const CQuorvelApp& app) {
     info.overhead = Overhead(app.g_ExpList.Overhead());
     info.programDir = QString::fromStdString(app.ProgDir);
     info.logDir = QString::fromStdString(app.Places.logDir);
+    const CMagExp* magnetic = app.g_ExpList.Magnetic();
+    const bool ownFolder = magnetic != nullptr && !magnetic->journalFolder.empty();
+    info.journalDir =
+        QString::fromStdString(ownFolder ? magnetic->journalFolder : RunJournalFolder());
     info.settingsFile =
         QString::fromStdString(app.Places.configDir) + QStringLiteral("SoftParameter.ini");
     return info;

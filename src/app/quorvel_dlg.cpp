@@ -65,6 +65,7 @@ CQuorvelDlg::CQuorvelDlg(CQuorvelApp& app, QWidget* parent)
     for (QWidget* page :
          std::initializer_list<QWidget*>{work_.get(), settings_.get(), about_.get()})
         page->hide();
+    QObject::connect(&escape_, &QShortcut::activated, this, [this] { CloseStation(true); });
 }
 
 CQuorvelDlg::~CQuorvelDlg() {

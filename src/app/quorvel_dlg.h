@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QShortcut>
 #include <array>
 #include <memory>
 
@@ -112,6 +113,9 @@ private:
     bool movePending_ = false;  // pressed on the band of the reduced window
     QPoint pressPoint_;
     int moveRequests_ = 0;
+    // Escape anywhere in the window asks to close, whichever control has the focus; an open
+    // drop-down list, a cell editor or a box takes it first.
+    QShortcut escape_{QKeySequence(Qt::Key_Escape), this};
 };
 
 }  // namespace quorvel

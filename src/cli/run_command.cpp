@@ -49,10 +49,11 @@ values again when the instrument answers.
 Overhead stirrers cannot identify themselves: --family overhead needs --model 0..5.
 Ctrl-C or SIGTERM stops the program as the station does (motor and heater off) and still
 writes the CSV. Against an instrument that does not answer that stop waits out its time
-limits (up to a minute); a second Ctrl-C or SIGTERM ends the tool at once, writes the CSV
-and says that the instrument's state is unknown.
-When an instrument command fails, the tool says which, switches motor and heater off (or
-says which of them may still be on) and exits with status 5.
+limits (up to a minute); a second Ctrl-C or SIGTERM ends the tool at once, writes the CSV,
+says that the instrument's state is unknown and ends the journal as "interrupted".
+When an instrument command fails (after the grace period), the tool says which, sends
+motor off and heater off once each (no further attempts, each waiting at most 6 s for
+its reply) and says which of them may still be on, then exits with status 5.
 
 Exit status: 0 completed, 1 no instrument (or its model unknown), 2 bad arguments, 3 no log
 folder, 4 the program was refused, 5 an instrument command failed, 6 stopped by a signal,

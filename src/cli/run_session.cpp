@@ -151,16 +151,17 @@ CEnd CRunSession::ReportFailure() {
     return CEnd::kFailed;
 }
 
-// The worker ended on a failed command: say which, and switch a program off.
+// The worker ended on a failed command: say which, and switch a program off. The failure
+// has had its retries and its grace period: each switch-off goes out once.
 CEnd CRunSession::Failed() {
     ReportFailure();
-    if (plan_.kind == CRunKind::kProgram) StopSequence();
+    if (plan_.kind == CRunKind::kProgram) StopSequence(CSwitchOffTries::kOnce);
     return CEnd::kFailed;
 }
 
 CEnd CRunSession::StopNow(CEnd end) {
     progress_.Finish();
-    StopSequence();
+    StopSequence(CSwitchOffTries::kFull);
     // The run may have ended on its own while it was being stopped.
     queue_.RunPending();
     if (ended_ && end_ == CEnd::kFailed) return ReportFailure();
@@ -174,7 +175,7 @@ CEnd CRunSession::StopNow(CEnd end) {
 // Against a silent instrument the stop sequence waits out every time limit; a further
 // signal meanwhile ends the tool without waiting. The first signal is the one that asked
 // for the stop, if any did.
-void CRunSession::StopSequence() {
+void CRunSession::StopSequence(CSwitchOffTries tries) {
     const int signalsBefore = std::min(signals_.load(), 1);
     const auto watcher = CWorkerThread::Start([this, signalsBefore] {
         while (SleepUnlessStopped(kSignalPollMs)) {
@@ -183,7 +184,7 @@ void CRunSession::StopSequence() {
         return 0;
     });
     CSwitchOff off;
-    const int rc = controller_.Stop(plan_.kind, &off);
+    const int rc = controller_.Stop(plan_.kind, &off, tries);
     if (watcher) watcher->RequestStop();
     if (rc == -1) Complain("the channel stayed busy: the run was not stopped");
     if (const std::string text = SwitchOffText(off); !text.empty()) Complain(text);
@@ -196,7 +197,7 @@ void CRunSession::EndAtOnce() {
     Complain(
         "stopped at once: the instrument's state is unknown (motor and heater may still be "
         "on)");
-    instrument_.Runs().journal.Close("interrupted");
+    instrument_.Runs().journal.Close(kEndingInterrupted, {{"instrument_state", "unknown"}});
     const int status = Conclude(CEnd::kStopped);
     std::fflush(nullptr);
     std::_Exit(status);

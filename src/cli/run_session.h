@@ -52,7 +52,7 @@ private:
     CEnd ReportFailure();
     CEnd Failed();
     CEnd StopNow(CEnd end);
-    void StopSequence();
+    void StopSequence(CSwitchOffTries tries);
     [[noreturn]] void EndAtOnce();
     int WriteCsv();
 

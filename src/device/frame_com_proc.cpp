@@ -37,7 +37,7 @@ int ReplyTimeLimitMs(uint8_t code) {
 }
 
 CCommandRule BaseRule(uint8_t code) {
-    return {code, 6, code == 0xA0 ? 1 : 2, true};
+    return {code, 6, code == 0xA0 ? 1 : 2, true, 0};
 }
 
 bool CheckReplyFrame(std::span<const uint8_t> reply, uint8_t rxStart, uint8_t code,
@@ -98,7 +98,7 @@ int CFrameComProc::Exchange(const uint8_t* frame, int len, int timeoutMs, int n,
 
 int CFrameComProc::ExchangeWithRetries(const CCommandRule& rule, const uint8_t* frame,
                                        std::vector<uint8_t>* reply) {
-    const int limit = ReplyTimeLimitMs(rule.code);
+    const int limit = rule.replyLimitMs > 0 ? rule.replyLimitMs : ReplyTimeLimitMs(rule.code);
     const CAwaitedReply awaited{rule.code, rule.replyLen};
     for (int attempt = 0; attempt <= rule.furtherAttempts; ++attempt) {
         reply->clear();
@@ -154,7 +154,8 @@ int CFrameComProc::Transact(const CCommandRule& rule, int32_t value, int count,
     // A worker's exchange is an action under its stop gate: a stop request waits for it to
     // end, and once the request is made no exchange starts.
     int rc = -1;
-    RunUnlessStopped([&] { rc = TransactUnderLock(rule, value, count, reply); });
+    const CCommandRule applied = singleAttempt.Apply(rule);
+    RunUnlessStopped([&] { rc = TransactUnderLock(applied, value, count, reply); });
     return rc;
 }
 

@@ -8,18 +8,12 @@
 #include <vector>
 
 #include "device/com_base.h"
+#include "device/command_rule.h"
 #include "device/late_replies.h"
+#include "device/single_attempt.h"
 
 namespace quorvel {
 
-// How one command code is exchanged: reply length, how often a failed exchange is
-// repeated, and whether the reply must echo the code.
-struct CCommandRule {
-    uint8_t code = 0;
-    int replyLen = 6;
-    int furtherAttempts = 2;
-    bool checkEcho = true;
-};
 
 // The code and result of a transaction; aligned so that an atomic of it needs no lock.
 struct alignas(4) CExchangeRecord {
@@ -74,6 +68,9 @@ public:
     // they tell how the workers' commands went.
     CExchangeRecord LastExchange() const { return lastExchange_.load(); }
     CExchangeRecord LastFailure() const { return lastFailure_.load(); }
+    // Set while an instrument that stopped answering is switched off: each command once.
+    CSingleAttempt singleAttempt;
+
     // Names a failure as the last one again: a run that ends after retrying reports the
     // command that failed first, not its last retry.
     void NoteFailure(CExchangeRecord record) { lastFailure_.store(record); }

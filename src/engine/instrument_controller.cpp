@@ -131,10 +131,10 @@ void CInstrumentController::KeepRunning(CRunKind kind) {
     if (StepOf(kind) == CRunStep::kStopRequested) SetStep(kind, CRunStep::kRunning);
 }
 
-int CInstrumentController::Stop(CRunKind kind, CSwitchOff* switchOff) {
+int CInstrumentController::Stop(CRunKind kind, CSwitchOff* switchOff, CSwitchOffTries tries) {
     if (StepOf(kind) != CRunStep::kStopRequested) SetStep(kind, CRunStep::kStopRequested);
     Tell([](CControllerObserver& o) { o.OnWaiting(true); });
-    const int rc = StopRun(*family_, kind, switchOff);
+    const int rc = StopRun(*family_, kind, switchOff, tries);
     Tell([](CControllerObserver& o) { o.OnWaiting(false); });
     if (rc != 0) {
         SetStep(kind, CRunStep::kRunning);

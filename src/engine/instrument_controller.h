@@ -9,6 +9,7 @@
 #include "engine/instrument_family.h"
 #include "engine/owner_thread.h"
 #include "engine/program_clock.h"
+#include "engine/run_control.h"
 #include "platform/message_target.h"
 
 namespace quorvel {
@@ -50,7 +51,8 @@ public:
     // Stops the function with its stop sequence. switchOff: how a program's motor and
     // heater were left. kDone, or the stop's failure code (run_control.h: StopRun), and
     // the function is "running" again.
-    int Stop(CRunKind kind, CSwitchOff* switchOff = nullptr);
+    int Stop(CRunKind kind, CSwitchOff* switchOff = nullptr,
+             CSwitchOffTries tries = CSwitchOffTries::kFull);
     // The close path: every running function stopped with its stop sequence, silently,
     // and every worker joined. The number of functions that did not stop cleanly.
     int StopEverything();

@@ -42,18 +42,24 @@ int StartRun(CInstrumentFamily& family, CRunKind kind, CMessageTarget* target) {
     return started;
 }
 
-int StopRun(CInstrumentFamily& family, CRunKind kind, CSwitchOff* switchOff) {
+int StopRun(CInstrumentFamily& family, CRunKind kind, CSwitchOff* switchOff,
+            CSwitchOffTries tries) {
     Tell(switchOff, {});
     CExpRuns& runs = family.Runs();
     const int command = family.StopCommand(kind);
     if (EndWorkerUnderLock(family.Channel(), runs.SlotOf(kind)) != 0) return -1;
+    int rc = command != 0 ? -2 : 0;
+    if (rc == 0 && kind == CRunKind::kProgram) {
+        const CSingleAttemptScope once(family.Channel().singleAttempt,
+                                       tries == CSwitchOffTries::kOnce);
+        const CSwitchOff off = family.SwitchOff();
+        Tell(switchOff, off);
+        if (off.motor == CPartState::kMayBeOn) rc = -3;
+        if (rc == 0 && off.heater == CPartState::kMayBeOn) rc = -4;
+    }
+    // The run ends once the instrument was told to switch off, not before.
     if (RecordsSamples(kind)) runs.EndJournalIfIdle("stopped");
-    if (command != 0) return -2;
-    if (kind != CRunKind::kProgram) return 0;
-    const CSwitchOff off = family.SwitchOff();
-    Tell(switchOff, off);
-    if (off.motor == CPartState::kMayBeOn) return -3;
-    return off.heater == CPartState::kMayBeOn ? -4 : 0;
+    return rc;
 }
 
 }  // namespace quorvel

@@ -162,14 +162,14 @@ void CRunJournal::SyncIfDueLocked() {
     lastSyncMs_ = MonotonicMs();
 }
 
-void CRunJournal::Close(const std::string& how) {
+void CRunJournal::Close(const std::string& how, const CJournalFacts& more) {
     std::lock_guard lock(mutex_);
-    CloseLocked(how);
+    CloseLocked(how, more);
 }
 
 // A journal that failed during the run still gets its end noted, if the disk lets it, so
 // that it is not taken for a crashed run later.
-void CRunJournal::CloseLocked(const std::string& how) {
+void CRunJournal::CloseLocked(const std::string& how, const CJournalFacts& more) {
     if (!inRun_) return;
     inRun_ = false;
     if (state_ == CJournalState::kWriting && !(WriteAll(fd_.Get(), "\n") && fsync(fd_.Get()) == 0))
@@ -179,6 +179,8 @@ void CRunJournal::CloseLocked(const std::string& how) {
     SetFact(&facts_, "ended", FormatDateTime(LocalNow()));
     SetFact(&facts_, "ending", how);
     SetFact(&facts_, "samples", std::to_string(samples_));
+    for (const auto& [key, value] : more)
+        SetFact(&facts_, key, value);
     if (!complete) SetFact(&facts_, "journal", "incomplete");
     if (complete) state_ = CJournalState::kOff;
     WriteFactsLocked("ended");

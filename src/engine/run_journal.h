@@ -41,8 +41,9 @@ public:
     // no sample comes (the instrument stopped answering).
     void SyncIfDue();
     // Ends the journal: the export's closing empty line, a sync, and the facts with the end
-    // time, how the run ended and its number of samples. Nothing when none is open.
-    void Close(const std::string& how);
+    // time, how the run ended, its number of samples and any further facts. Nothing when
+    // none is open.
+    void Close(const std::string& how, const CJournalFacts& more = {});
 
     // kFailed stays after the run of a failed journal ended, until the next Open.
     CJournalState State() const;
@@ -57,7 +58,7 @@ private:
     void FailLocked(const std::string& reason);
     void SyncIfDueLocked();
     void WriteFactsLocked(const std::string& state);
-    void CloseLocked(const std::string& how);
+    void CloseLocked(const std::string& how, const CJournalFacts& more = {});
 
     mutable std::mutex mutex_;
     CUniqueFd fd_;
@@ -70,6 +71,10 @@ private:
     std::string failure_;
     bool failureNoticed_ = true;
 };
+
+// How a run ended when the tool was ended before its stop was through: the instrument's
+// state is unknown.
+inline constexpr const char* kEndingInterrupted = "interrupted";
 
 // The text of the facts file: "key=value" lines; line breaks in values become blanks.
 std::string FactsText(const CJournalFacts& facts);

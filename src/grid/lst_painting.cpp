@@ -53,6 +53,7 @@ void CMyLstCtrl::paintEvent(QPaintEvent*) {
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     PaintHeader(painter);
     PaintBody(painter);
+    PaintCurrentCell(painter);
     if (hScroll_.Present()) PaintScrollBar(painter, hScroll_, xOffset_);
     if (vScroll_.Present()) PaintScrollBar(painter, vScroll_, yOffset_);
     if (hScroll_.Present() && vScroll_.Present()) {

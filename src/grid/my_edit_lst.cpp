@@ -1,5 +1,6 @@
 #include "grid/my_edit_lst.h"
 
+#include <QKeyEvent>
 #include <cstdlib>
 #include <string>
 
@@ -42,6 +43,8 @@ CMyEditLst::CMyEditLst(QWidget* parent, int id)
     switches.notifyId = kListNotifyId;
     list_->SetSwitches(switches);
     list_->SetDropDownOnly(true);
+    for (CMyEd* editor : {static_cast<CMyEd*>(list_), number_, static_cast<CMyEd*>(time_)})
+        editor->installEventFilter(this);
     StyleEditors();
 }
 
@@ -53,7 +56,7 @@ void CMyEditLst::StyleEditors() {
         look.insetRight = right;
         editor.SetLook(look);
     };
-    style(*list_, ScaleX(8), ScaleX(28));
+    style(*list_, ScaleX(8), ScaleX(4));
     style(*number_, ScaleX(8), ScaleX(8));
     style(*time_, ScaleX(8), ScaleX(8));
 }
@@ -105,6 +108,66 @@ void CMyEditLst::OnBodyDoubleClick(const CHitInfo& hit) {
     Begin(*editor, hit);
     editor->BeginEdit();
     editor->SelectAll();
+}
+
+bool CMyEditLst::CellOpensEditor(int row, int column) const {
+    const CellInfo* cell = Model().Cell(row, column);
+    return cell != nullptr && CellEditable(row, column) &&
+           (cell->Kind.ListKind || cell->Kind.NumberKind || cell->Kind.TimeKind);
+}
+
+void CMyEditLst::OnCellActivated(int row, int column) {
+    if (!CellOpensEditor(row, column)) return;
+    CommitEdit();
+    const CHitInfo hit{kHitBody, row, column, 0, 0};
+    if (Model().Cell(row, column)->Kind.ListKind) {
+        OnBodyPress(hit);
+    } else {
+        OnBodyDoubleClick(hit);
+    }
+}
+
+void CMyEditLst::EditNextCell(bool forward) {
+    const int row = edit_.Row, column = edit_.Column;
+    CommitEdit();
+    const int columns = ColumnCount();
+    const int step = forward ? 1 : -1;
+    for (int at = row * columns + column + step; at >= 0 && at < RowCount() * columns; at += step) {
+        if (!CellOpensEditor(at / columns, at % columns)) continue;
+        SetCurrentCell(at / columns, at % columns);
+        EnsureCellVisible(at / columns, at % columns);
+        OnCellActivated(at / columns, at % columns);
+        return;
+    }
+}
+
+bool CMyEditLst::EditorKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    if (key.key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+        // The list takes the focus first, so hiding the editor hands it nowhere else.
+        setFocus(Qt::OtherFocusReason);
+        CancelEdit();
+        return true;
+    }
+    const bool tab = key.key() == Qt::Key_Tab && mods == Qt::NoModifier;
+    const bool backTab =
+        key.key() == Qt::Key_Backtab || (key.key() == Qt::Key_Tab && mods == Qt::ShiftModifier);
+    if (!tab && !backTab) return false;
+    if (Editing()) EditNextCell(tab);
+    return true;
+}
+
+bool CMyEditLst::eventFilter(QObject* watched, QEvent* event) {
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (!key || watched == nullptr || !watched->isWidgetType()) return false;
+    const auto& keyEvent = *static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // An open editor keeps Escape from the window, which would ask to close.
+        if (keyEvent.key() != Qt::Key_Escape) return false;
+        event->accept();
+        return true;
+    }
+    return EditorKey(keyEvent);
 }
 
 void CMyEditLst::OnCellRewritten(int row, int column) {

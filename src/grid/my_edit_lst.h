@@ -12,9 +12,11 @@ class CMyInputCb;
 class CMyTimeEd;
 
 // The step list with in-place editing: a click on a list cell opens the list editor, a
-// double-click on a number or time cell the numeric or time editor, placed over the cell.
-// One cell is edited at a time; the edit is committed when the editor loses the focus, on
-// Enter and before any new click, and dropped when rows are inserted, deleted or rebuilt.
+// double-click on a number or time cell the numeric or time editor, placed over the cell;
+// Enter or F2 opens the current cell's editor. One cell is edited at a time; the edit is
+// committed when the editor loses the focus, on Enter, on Tab and Shift+Tab (which go on to
+// the next or previous cell's editor), before any new click and when an owner asks
+// (CommitEdit); Escape drops it, and so do rows inserted, deleted or rebuilt.
 class CMyEditLst : public CMyLstCtrl {
 public:
     static constexpr int kListEditorId = 10001;
@@ -52,7 +54,11 @@ protected:
     void OnBodyPress(const CHitInfo& hit) override;
     void OnBodyDoubleClick(const CHitInfo& hit) override;
     void BeforeClick() override { CommitEdit(); }
+    void OnCellActivated(int row, int column) override;
+    bool CellOpensEditor(int row, int column) const override;
     intptr_t OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) override;
+    // The editors' Escape, Tab and Shift+Tab.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct CEdit {
@@ -64,6 +70,9 @@ private:
     };
 
     CMyEd* EditorForEnd(uintptr_t endId) const;
+    bool EditorKey(const QKeyEvent& key);
+    // Commits and opens the editor of the next (or previous) cell that has one.
+    void EditNextCell(bool forward);
     void Begin(CMyEd& editor, const CHitInfo& hit);
     void Commit(CMyEd& editor);
     // Writes an editor's text into the edited cell when it changed; false when the cell

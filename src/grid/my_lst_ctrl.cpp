@@ -31,7 +31,7 @@ QString MenuText(int id, const char* fallback) {
 
 CMyLstCtrl::CMyLstCtrl(QWidget* parent, int id) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     SetTextColor(QColor(86, 86, 86));
     checkBox_.Set(PicturePath(QStringLiteral("CheckBox.png")), 4);
     if (parent != nullptr) {
@@ -99,6 +99,8 @@ void CMyLstCtrl::DeleteAllRows() {
     xOffset_ = 0;
     yOffset_ = 0;
     markedRow_ = -1;
+    currentRow_ = -1;
+    currentColumn_ = -1;
     Relayout();
     NoteContentChanged();
 }
@@ -319,6 +321,7 @@ void CMyLstCtrl::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     RecordHit(hit);
     if (hit.Kind != kHitBody) return;
+    SetCurrentCell(hit.Row, hit.Column);
     if (event->button() == Qt::LeftButton) OnBodyPress(hit);
     if (event->button() == Qt::RightButton) OpenContextMenu(event->globalPosition().toPoint());
 }
@@ -398,10 +401,7 @@ void CMyLstCtrl::ClickRow(const CHitInfo& hit, bool control) {
     CGridModel::Row* clicked = model_.RowAt(hit.Row);
     const ColumnInfo* column = model_.Column(hit.Column);
     if (clicked->State.Locked || (column != nullptr && column->Locked)) return;
-    std::vector<bool> before;
-    before.reserve(static_cast<size_t>(model_.RowCount()));
-    for (int row = 0; row < model_.RowCount(); ++row)
-        before.push_back(model_.RowAt(row)->State.Selected);
+    const std::vector<bool> before = Selection();
 
     const CellInfo* cell = model_.Cell(hit.Row, hit.Column);
     const bool checkCell = cell != nullptr && cell->Kind.CheckKind && !cell->Disabled;
@@ -418,12 +418,21 @@ void CMyLstCtrl::ClickRow(const CHitInfo& hit, bool control) {
             model_.RowAt(row)->State.Selected = false;
         clicked->State.Selected = !deselect;
     }
-    MirrorSelection();
+    SelectionChanged(before, checkToggled);
+}
 
-    bool changed = false;
-    for (int row = 0; row < model_.RowCount() && !changed; ++row)
-        changed = before[static_cast<size_t>(row)] != model_.RowAt(row)->State.Selected;
-    if (changed || checkToggled) update();
+std::vector<bool> CMyLstCtrl::Selection() const {
+    std::vector<bool> selected;
+    selected.reserve(static_cast<size_t>(model_.RowCount()));
+    for (int row = 0; row < model_.RowCount(); ++row)
+        selected.push_back(model_.RowAt(row)->State.Selected);
+    return selected;
+}
+
+void CMyLstCtrl::SelectionChanged(const std::vector<bool>& before, bool repaint) {
+    MirrorSelection();
+    const bool changed = before != Selection();
+    if (changed || repaint) update();
     if (changed && options_.NotifySelection) PostToOwner(kMsgRowChosen, 0, 0);
 }
 
@@ -471,10 +480,11 @@ void CMyLstCtrl::OpenContextMenu(const QPoint& global) {
     menu_->popup(global);
 }
 
+// Escape is not among them: outside an edit it is the window's, which asks to close.
 bool CMyLstCtrl::SwallowedKey(const QKeyEvent& key) const {
     return key.matches(QKeySequence::Copy) || key.matches(QKeySequence::Paste) ||
            key.matches(QKeySequence::SelectAll) || key.matches(QKeySequence::Cut) ||
-           key.key() == Qt::Key_Escape || key.key() == Qt::Key_Delete;
+           key.key() == Qt::Key_Delete;
 }
 
 bool CMyLstCtrl::event(QEvent* event) {
@@ -492,6 +502,8 @@ void CMyLstCtrl::keyPressEvent(QKeyEvent* event) {
         CopySelectedRows();
     } else if (event->matches(QKeySequence::Paste)) {
         PasteRows();
+    } else if (MoveByKey(*event) || ToggleByKey(*event) || ActivateByKey(*event)) {
+        return;
     } else if (!SwallowedKey(*event)) {
         QWidget::keyPressEvent(event);
     }

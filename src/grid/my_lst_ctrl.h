@@ -124,6 +124,14 @@ public:
     void ScrollTo(int xOffset, int yOffset);
     // Scrolls so that the row is in view.
     void EnsureRowVisible(int row);
+    // Scrolls so that the cell is in view, across as well.
+    void EnsureCellVisible(int row, int column);
+
+    // The current cell: where a click or the arrow keys put it, outlined while the list
+    // has the focus; -1 for none. Enter or F2 act on it (OnCellActivated).
+    int CurrentRow() const { return currentRow_; }
+    int CurrentColumn() const { return currentColumn_; }
+    void SetCurrentCell(int row, int column);
 
     // The context menu while it is open or after it was shown; null before.
     QMenu* ContextMenu() const { return menu_.get(); }
@@ -142,6 +150,9 @@ protected:
     virtual void OnBodyDoubleClick(const CHitInfo& /*hit*/) {}
     // A click or a resize: the place to finish an edit.
     virtual void BeforeClick() {}
+    // Enter or F2 on the current cell, and whether a cell has an editor to open.
+    virtual void OnCellActivated(int /*row*/, int /*column*/) {}
+    virtual bool CellOpensEditor(int /*row*/, int /*column*/) const { return false; }
 
     void PostToOwner(unsigned msg, uintptr_t wParam, intptr_t lParam);
     void NoteContentChanged();
@@ -158,6 +169,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -169,6 +182,18 @@ private:
     bool PressScrollBar(CGridScrollBar& bar, const QPoint& point, bool vertical);
     void OpenContextMenu(const QPoint& global);
     bool SwallowedKey(const QKeyEvent& key) const;
+
+    // Keys, in lst_keys.cpp.
+    // Moves the current cell for an arrow, page or Home/End key; false for other keys.
+    bool MoveByKey(const QKeyEvent& key);
+    // Space: the current row joins or leaves the selection.
+    bool ToggleByKey(const QKeyEvent& key);
+    bool ActivateByKey(const QKeyEvent& key);
+    void SelectRowByKey(int row, bool toggle);
+    std::vector<bool> Selection() const;
+    // Repaints and tells the owner when the selection is no longer `before`.
+    void SelectionChanged(const std::vector<bool>& before, bool repaint);
+    void PaintCurrentCell(QPainter& painter);
 
     // Painting, in lst_painting.cpp.
     void PaintHeader(QPainter& painter);
@@ -197,6 +222,8 @@ private:
     std::unique_ptr<QMenu> menu_;
     CMessageTarget* target_ = nullptr;
     int markedRow_ = -1;
+    int currentRow_ = -1;
+    int currentColumn_ = -1;
     std::function<void()> contentListener_;
 };
 

@@ -72,6 +72,9 @@ CCtrlPanel::CCtrlPanel(CEditModeAbs& owner, QWidget* parent)
     : CMyBaseDlg(Kind::ChildPage, parent), owner_(owner) {}
 
 void CCtrlPanel::OnCommand(int id) {
+    // A click can outrun the editor's own end of the edit: every command sees the list as
+    // the operator left it.
+    list_.CommitEdit();
     const int group = GroupOfButton(id);
     if (group >= 0) {
         ToggleFunction(GroupAt(group));
@@ -137,6 +140,7 @@ intptr_t CCtrlPanel::OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lP
             return 0;
         case kMsgTextSet:
             if (static_cast<int>(wParam) != ModelTag()) return 2;
+            list_.CommitEdit();
             OnModelChosen(model_.SelectedIndex());
             return 0;
         default:

@@ -150,8 +150,10 @@ protected:
     // Group boxes and the captions both panels paint.
     void DrawSharedBackground(QPainter& painter);
     std::vector<CMyBt*> AllButtons();
-    // Tab moves through the fields in reading order: the model selector, then these.
-    void SetReadingOrder(std::initializer_list<QWidget*> fields);
+    // Tab moves through the controls in reading order: the model selector, then the
+    // family's own of the instrument and manual groups (manual), then the program group and
+    // the curves' group.
+    void SetReadingOrder(std::initializer_list<QWidget*> manual);
     // The inputs a group enables while it is not busy.
     std::vector<QWidget*> GroupInputs(CPanelGroup group);
     // The read-outs a successful stop resets to "no value".

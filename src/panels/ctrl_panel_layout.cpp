@@ -270,12 +270,17 @@ void CCtrlPanel::ShowSharedControls() {
     }
 }
 
-void CCtrlPanel::SetReadingOrder(std::initializer_list<QWidget*> fields) {
-    QWidget* previous = &model_;
-    for (QWidget* field : fields) {
-        QWidget::setTabOrder(previous, field);
-        previous = field;
-    }
+void CCtrlPanel::SetReadingOrder(std::initializer_list<QWidget*> manual) {
+    std::vector<QWidget*> order{&model_};
+    order.insert(order.end(), manual);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             &RunButton(CPanelGroup::kProgram), &list_, &addRow_, &deleteRows_, &save_, &open_,
+             &RunButton(CPanelGroup::kRecord), &export_})
+        order.push_back(control);
+    for (CMyCheckBt& check : lineChecks_)
+        order.push_back(&check);
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 std::vector<CMyBt*> CCtrlPanel::AllButtons() {

@@ -39,7 +39,9 @@ void CMagCtrlDlg::CreateChildren() {
     temp_.Create(this, kTempField);
     hours_.Create(this, kHoursField);
     minutes_.Create(this, kMinutesField);
-    SetReadingOrder({&speed_, &temp_, &heatMode_, &hours_, &minutes_});
+    SetReadingOrder({&speed_, &RunButton(CPanelGroup::kSpeed), &temp_, &heatMode_,
+                     &RunButton(CPanelGroup::kTemp), &hours_, &minutes_,
+                     &RunButton(CPanelGroup::kTimer)});
 }
 
 void CMagCtrlDlg::SetDlgFont() {

@@ -192,6 +192,7 @@ int COverheadCtrlDlg::SetEditMode(int code, bool redraw) {
 
 void COverheadCtrlDlg::OnCommand(int id) {
     if (id == kLinkButton) {
+        list_.CommitEdit();
         ToggleLink();
         return;
     }

@@ -1,5 +1,6 @@
 #include "panels/program_progress.h"
 
+#include <QAccessible>
 #include <QTimer>
 #include <utility>
 
@@ -42,7 +43,7 @@ void CProgramProgress::Style() {
 }
 
 void CProgramProgress::Refresh() {
-    line_.setAccessibleDescription(LangText(kProgressName));
+    line_.SetCaption(LangText(kProgressName));
     Show();
 }
 
@@ -67,8 +68,18 @@ void CProgramProgress::OnPosition(uintptr_t wParam, intptr_t lParam) {
     clock_.OnPosition(PositionOf(wParam, lParam), MonotonicMs());
     const int row = clock_.Position().step - 1;
     list_->SetMarkedRow(row);
-    if (clock_.Position().step != previousStep) list_->EnsureRowVisible(row);
+    const bool newStep = clock_.Position().step != previousStep;
+    if (newStep) list_->EnsureRowVisible(row);
+    line_.SetNumber({static_cast<double>(clock_.Position().step), 1.0,
+                     static_cast<double>(clock_.StepCount())});
     Show();
+    if (newStep) Announce();
+}
+
+// The step is the line's value: its change is news a screen reader passes on.
+void CProgramProgress::Announce() {
+    QAccessibleValueChangeEvent event(&line_, line_.Number().value);
+    QAccessible::updateAccessibility(&event);
 }
 
 void CProgramProgress::OnSample() {
@@ -81,6 +92,7 @@ void CProgramProgress::End() {
     if (!clock_.Running()) return;
     clock_.End();
     list_->SetMarkedRow(-1);
+    line_.SetNumber({});
     Show();
 }
 
@@ -91,8 +103,6 @@ void CProgramProgress::Show() {
         line_.SetText(FromStd(PredictedDurationText(ProgramDurationMs(planOfRows_()))));
     } else {
         line_.SetText(QString());
-        // An empty line still says what it is.
-        line_.setAccessibleName(LangText(kProgressName));
     }
 }
 

@@ -14,6 +14,8 @@ class CMyLstCtrl;
 // Before a run the line shows the predicted duration of the rows as they stand (after
 // every change of the list); during a run where the program is and when it ends, from the
 // position messages and samples; when the run ends, the duration again and no row marked.
+// Assistive technology reads the line as "Program progress" with its text as description
+// and, during a run, the step as its value, whose change it is told of.
 class CProgramProgress {
 public:
     using CPlanOfRows = std::function<CProgramPlan()>;
@@ -39,6 +41,8 @@ public:
 private:
     void RowsChanged();
     void Show();
+    // Tells assistive technology the line's text as news (a new step).
+    void Announce();
 
     CMySt line_;
     CMyLstCtrl* list_ = nullptr;

@@ -1,6 +1,8 @@
 #include "panels/set_dlg.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 #include "language/language_info.h"
 #include "panels/panel_layout.h"
@@ -15,6 +17,8 @@ namespace {
 
 constexpr int kCaptionText = 138;
 constexpr int kItemTexts[2] = {139, 140};
+constexpr int kMargin = 24;  // design pixels left of the caption
+constexpr int kGap = 12;     // between the caption and the selector
 
 }  // namespace
 
@@ -59,11 +63,25 @@ void CSetDlg::FillItems() {
     selector_.setAccessibleName(LangText(kCaptionText));
 }
 
+// The caption is as wide as its text in the language shown and the selector follows it,
+// so that no language and no scale cuts either.
 void CSetDlg::LayoutChildren() {
     CMyBaseDlg::LayoutChildren();
-    // Each product is truncated on its own, as the other windows place their children.
-    caption_ = QRect(QPoint(ScaleX(10), ScaleY(10)), QPoint(ScaleX(82) - 1, ScaleY(50) - 1));
-    PlaceChild(&selector_, 88, 10, 200, 40);
+    const QFontMetrics metrics(Font());
+    const int captionWidth = metrics.horizontalAdvance(LangText(kCaptionText)) + 2;
+    caption_ = QRect(ScaleX(kMargin), ScaleY(10), captionWidth, ScaleY(40));
+    int itemsWidth = 0;
+    for (const QString& item : selector_.Items())
+        itemsWidth = std::max(itemsWidth, QFontMetrics(selector_.Font()).horizontalAdvance(item));
+    const CEdLook& look = selector_.Look();
+    const int selectorHeight = ScaleY(40);
+    // Room for the longest item beside the arrow, which is three quarters of the height.
+    const int selectorWidth = std::max(
+        ScaleX(200), look.insetLeft + itemsWidth + look.insetRight + selectorHeight * 3 / 4 + 4);
+    const QRect place(caption_.right() + 1 + ScaleX(kGap), ScaleY(10), selectorWidth,
+                      selectorHeight);
+    selector_.setGeometry(place);
+    AddExcluded(place);
     ComputeRegion();
 }
 
@@ -73,7 +91,7 @@ void CSetDlg::ShowChildren() {
 
 void CSetDlg::DrawBackground(QPainter& painter) {
     DrawFormattedText(painter, caption_, LangText(kCaptionText),
-                      kTextRight | kTextVCenter | kTextSingleLine);
+                      kTextLeft | kTextVCenter | kTextSingleLine);
 }
 
 intptr_t CSetDlg::OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
@@ -90,6 +108,7 @@ void CSetDlg::RefreshTexts() {
     ApplyFonts();
     FillItems();
     selector_.SelectItem(language_.language == 0 ? 0 : 1);
+    if (IsInitialized()) LayoutChildren();  // the caption's width follows the language
     selector_.update();
     InvalidateBackground();
 }

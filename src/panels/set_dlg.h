@@ -28,6 +28,8 @@ public:
     void RefreshFonts();
 
     CMyCb& LanguageSelector() { return selector_; }
+    // Where the caption is painted, as wide as its text.
+    QRect CaptionRect() const { return caption_; }
 
 protected:
     void PrepareData() override;

@@ -34,9 +34,9 @@ float ParseSetTem(std::string_view text) {
 }
 
 std::string FormatSetTem(float temperature) {
-    if (!std::isfinite(temperature)) return "-1";
+    if (!std::isfinite(temperature) || temperature < 0) return "-1";
     char text[64];
-    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(temperature));
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(temperature));
     return text;
 }
 

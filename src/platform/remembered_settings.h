@@ -26,7 +26,7 @@ struct CRememberedSettings {
 CRememberedSettings ReadSettings(const std::string& dir);
 
 // Writes the six keys in one replacement of the file, keeping the rest of it: the four
-// integers as "%d", the temperature as "%.0f", "MS_ProcFP" as it is. 0 written, otherwise
+// integers as "%d", the temperature as "%.1f", "MS_ProcFP" as it is. 0 written, otherwise
 // a kProfile... code of profile_file.h and the file is unchanged.
 int WriteSettings(const std::string& dir, const CRememberedSettings& settings);
 
@@ -34,7 +34,8 @@ int WriteSettings(const std::string& dir, const CRememberedSettings& settings);
 // up to the first other character; no number at the start reads 0.0, an empty text -1.0.
 // A value beyond the range of a float also reads -1.0 (no value).
 float ParseSetTem(std::string_view text);
-// "%.0f": whole degrees; a value that is not finite is stored as "-1" (no value).
+// "%.1f", as the operator types it; a value that is negative or not finite is stored as
+// "-1" (no value). Files written with whole degrees read as before.
 std::string FormatSetTem(float temperature);
 
 }  // namespace quorvel

@@ -12,9 +12,22 @@ namespace quorvel {
 
 namespace {
 
-class CControlAccessible : public QAccessibleWidget {
+class CControlAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     CControlAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    // A label that stands for a number reads it as its value, and its changes reach
+    // assistive technology as value changes.
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface && Number().Valid())
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QVariant currentValue() const override { return Number().value; }
+    void setCurrentValue(const QVariant& /*value*/) override {}
+    QVariant maximumValue() const override { return Number().maximum; }
+    QVariant minimumValue() const override { return Number().minimum; }
+    QVariant minimumStepSize() const override { return 1.0; }
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -30,11 +43,18 @@ public:
     }
 
     QString text(QAccessible::Text kind) const override {
-        // A field's value is its text, never a masked one.
-        const auto* field = dynamic_cast<const CMyEd*>(widget());
-        if (kind == QAccessible::Value && field != nullptr && !field->Switches().masked)
-            return field->FieldText();
+        if (kind != QAccessible::Value) return QAccessibleWidget::text(kind);
+        // A field's value is its text, never a masked one; a label's value is its text.
+        if (const auto* field = dynamic_cast<const CMyEd*>(widget()))
+            return field->Switches().masked ? QString() : field->FieldText();
+        if (const auto* label = dynamic_cast<const CMySt*>(widget())) return label->Text();
         return QAccessibleWidget::text(kind);
+    }
+
+private:
+    CMySt::CNumber Number() const {
+        const auto* label = dynamic_cast<const CMySt*>(widget());
+        return label != nullptr ? label->Number() : CMySt::CNumber{};
     }
 };
 

@@ -1,6 +1,7 @@
 #include "widgets/my_bt.h"
 
 #include <QCursor>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -13,14 +14,9 @@
 
 namespace quorvel {
 
-bool IsDialogKey(const QKeyEvent* event) {
-    const int key = event->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
-}
-
 CMyBt::CMyBt(QWidget* parent, int id) {
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     UpdateOpaque();
     InstallControlAccessibility();
     if (parent != nullptr) Create(parent, id);
@@ -134,31 +130,68 @@ void CMyBt::mouseReleaseEvent(QMouseEvent* event) {
     // The press ends with the release: the pointer is still over the button.
     SetState(kHover);
     if (doubleClick_) return;
+    Activate();
+}
+
+void CMyBt::Activate() {
     const QPointer<CMyBt> alive(this);
     NotifyCommand(this);
     if (alive) clicked_ = true;
 }
 
+bool IsPressKey(const QKeyEvent& key) {
+    const int code = key.key();
+    return (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+           (code == Qt::Key_Space || code == Qt::Key_Return || code == Qt::Key_Enter);
+}
+
+// Space acts on its release, as a click does; Enter at once. Escape is left to the window.
 void CMyBt::keyPressEvent(QKeyEvent* event) {
-    if (IsDialogKey(event)) {
-        event->accept();
+    if (!IsPressKey(*event)) {
+        QWidget::keyPressEvent(event);
         return;
     }
-    QWidget::keyPressEvent(event);
+    focusCue_.OnKey();
+    if (event->isAutoRepeat()) return;
+    if (event->key() == Qt::Key_Space) {
+        spaceDown_ = true;
+        SetState(kPressed);
+        return;
+    }
+    update();
+    Activate();
 }
 
 void CMyBt::keyReleaseEvent(QKeyEvent* event) {
-    if (IsDialogKey(event)) {
-        event->accept();
+    if (event->key() != Qt::Key_Space || event->isAutoRepeat() || !spaceDown_) {
+        QWidget::keyReleaseEvent(event);
         return;
     }
-    QWidget::keyReleaseEvent(event);
+    spaceDown_ = false;
+    SetState(underMouse() ? kHover : kNormal);
+    Activate();
+}
+
+void CMyBt::focusInEvent(QFocusEvent* event) {
+    focusCue_.OnFocusIn(*event);
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void CMyBt::focusOutEvent(QFocusEvent* event) {
+    if (spaceDown_) {
+        spaceDown_ = false;
+        SetState(kNormal);
+    }
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void CMyBt::paintEvent(QPaintEvent*) {
     COffscreenImage buffer(this);
     DrawFace(buffer.Painter());
     DrawCaption(buffer.Painter());
+    if (focusCue_.Shown(*this)) DrawFocusRing(buffer.Painter(), QRectF(rect()), 6);
     buffer.CopyTo(this);
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 
+#include "widgets/focus_cue.h"
 #include "widgets/font_set.h"
 #include "widgets/picture.h"
 #include "widgets/text_format.h"
@@ -33,7 +34,9 @@ struct CBtLook {
 };
 
 // The owner-drawn push button: four states drawn from its look or from a picture strip;
-// a click reaches the owner's command handler with the button's id.
+// a click, Space or Enter reaches the owner's command handler with the button's id. It
+// takes the focus by Tab and by a click, and shows it with a ring when the keyboard brought
+// it there.
 class CMyBt : public QWidget, public CFontSet {
 public:
     enum State { kNormal = 0, kHover = 1, kPressed = 2, kDisabled = 3 };
@@ -80,11 +83,15 @@ protected:
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void OnFontChanged() override { update(); }
 
 private:
     void SetState(int state);
+    // The command, as a click gives it.
+    void Activate();
     void DrawPicture(QPainter& painter);
     void DrawPlain(QPainter& painter);
     void DrawSmooth(QPainter& painter);
@@ -94,6 +101,8 @@ private:
     bool clicked_ = false;
     bool pressed_ = false;      // the left button went down on this button
     bool doubleClick_ = false;  // the press was the second of a double click
+    bool spaceDown_ = false;    // Space went down on this button; its release acts
+    CFocusCue focusCue_;
     QString text_;
     CBtLook look_;
     CPicture picture_;
@@ -101,7 +110,7 @@ private:
     QPoint pictureOffset_;
 };
 
-// True for the keys a control swallows so that they never close the dialog behind it.
-bool IsDialogKey(const QKeyEvent* event);
+// Space or Enter (the keypad's too) without other modifiers: the keys that press a button.
+bool IsPressKey(const QKeyEvent& key);
 
 }  // namespace quorvel

@@ -1,17 +1,20 @@
 #include "widgets/my_check_bt.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
 #include "widgets/control_accessible.h"
+#include "widgets/my_bt.h"
 #include "widgets/offscreen_image.h"
 #include "widgets/window_id.h"
 
 namespace quorvel {
 
 CMyCheckBt::CMyCheckBt(QWidget* parent, int id) {
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, !look_.pictureMode);
     InstallControlAccessibility();
     if (parent != nullptr) Create(parent, id);
@@ -66,11 +69,36 @@ void CMyCheckBt::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !pressed_) return;
     pressed_ = false;
     if (readOnly_ || !rect().contains(event->position().toPoint())) return;
+    Toggle();
+}
+
+void CMyCheckBt::Toggle() {
     if (!noAutoToggle_) {
         checked_ = !checked_;
         update();
     }
     NotifyCommand(this);
+}
+
+void CMyCheckBt::keyPressEvent(QKeyEvent* event) {
+    if (!IsPressKey(*event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    focusCue_.OnKey();
+    update();
+    if (!event->isAutoRepeat() && !readOnly_) Toggle();
+}
+
+void CMyCheckBt::focusInEvent(QFocusEvent* event) {
+    focusCue_.OnFocusIn(*event);
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void CMyCheckBt::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void CMyCheckBt::DrawIndicator(QPainter& painter) {
@@ -104,6 +132,7 @@ void CMyCheckBt::paintEvent(QPaintEvent*) {
     painter.setFont(Font());
     painter.setPen(QColor::fromRgb(checked_ ? look_.checkedText : look_.uncheckedText));
     DrawFormattedText(painter, box, text_, look_.textFormat);
+    if (focusCue_.Shown(*this)) DrawFocusRing(painter, QRectF(rect()), 4);
     buffer.CopyTo(this);
 }
 

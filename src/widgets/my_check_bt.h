@@ -3,6 +3,7 @@
 #include <QRgb>
 #include <QWidget>
 
+#include "widgets/focus_cue.h"
 #include "widgets/font_set.h"
 #include "widgets/picture.h"
 #include "widgets/text_format.h"
@@ -25,8 +26,8 @@ struct CCheckLook {
     int checkedFrameIndex = 2;  // the checked frame of a three-frame strip
 };
 
-// The owner-drawn check button: a click flips `checked` (unless read-only or automatic
-// toggling is off) and reaches the owner's command handler.
+// The owner-drawn check button: a click, Space or Enter flips `checked` (unless read-only or
+// automatic toggling is off) and reaches the owner's command handler.
 class CMyCheckBt : public QWidget, public CFontSetCkbt {
 public:
     explicit CMyCheckBt(QWidget* parent = nullptr, int id = 0);
@@ -54,10 +55,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void OnFontChanged() override { update(); }
 
 private:
     void DrawIndicator(QPainter& painter);
+    void Toggle();
 
     bool checked_ = false;
     bool readOnly_ = false;
@@ -67,6 +72,7 @@ private:
     CCheckLook look_;
     CPicture picture_;
     int frameCount_ = 2;
+    CFocusCue focusCue_;
 };
 
 }  // namespace quorvel

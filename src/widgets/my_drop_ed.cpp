@@ -1,10 +1,20 @@
 #include "widgets/my_drop_ed.h"
 
+#include <QKeyEvent>
+#include <QPainter>
+#include <algorithm>
+
 #include "widgets/control_messages.h"
 
 namespace quorvel {
 
 namespace {
+
+// The arrow's colours: normal, hovered, focused, disabled; and while the list is open.
+constexpr QRgb kArrow[4] = {qRgb(0x5C, 0x67, 0x82), qRgb(0x1F, 0x3B, 0x5C), qRgb(0x1F, 0x3B, 0x5C),
+                            qRgb(0xB4, 0xB8, 0xC0)};
+constexpr QRgb kOpenFill = qRgb(0xE8, 0xF4, 0xEE);
+constexpr QRgb kHoverFill = qRgb(0xF1, 0xF4, 0xF9);
 
 template <class Popup>
 std::unique_ptr<CMySelWnd> MakePopup(CMyEd* owner) {
@@ -54,6 +64,57 @@ void CMyDropEd::ToggleDropDown() {
     }
     RefillPopup();
     popup_->OpenBelow(this);
+    update();
+}
+
+// The arrow's box: as wide as three quarters of the field's height.
+int CMyDropEd::RightReserve() const {
+    return std::max(12, height() * 3 / 4);
+}
+
+void CMyDropEd::DrawDecoration(QPainter& painter, int state) {
+    const int box = RightReserve();
+    const QRect zone(width() - box, 1, box - 1, height() - 2);
+    const bool open = DropDownShown();
+    const bool hovered = state != kDisabled && underMouse();
+    if (open || hovered) painter.fillRect(zone, QColor::fromRgb(open ? kOpenFill : kHoverFill));
+    // A triangle of the step list's list cells: pointing down, and up while the list is open.
+    const qreal w = std::max(8.0, height() * 0.27), h = w * 2 / 3;
+    const QPointF c = QRectF(zone).center();
+    const qreal tip = open ? c.y() - h / 2 : c.y() + h / 2;
+    const qreal base = open ? c.y() + h / 2 : c.y() - h / 2;
+    const QPointF triangle[] = {QPointF(c.x() - w / 2, base), QPointF(c.x() + w / 2, base),
+                                QPointF(c.x(), tip)};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgb(open || hovered ? kArrow[kHover] : kArrow[state]));
+    painter.drawPolygon(triangle, 3);
+    painter.restore();
+}
+
+bool CMyDropEd::OpensList(const QKeyEvent& key) const {
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    if (key.key() == Qt::Key_F4 && mods == Qt::NoModifier) return true;
+    if ((key.key() == Qt::Key_Down || key.key() == Qt::Key_Up) && mods == Qt::AltModifier)
+        return true;
+    return dropDownOnly_ && key.key() == Qt::Key_Space && mods == Qt::NoModifier;
+}
+
+void CMyDropEd::keyPressEvent(QKeyEvent* event) {
+    if (OpensList(*event)) {
+        ToggleDropDown();
+        return;
+    }
+    if (dropDownOnly_) {
+        RefillPopup();
+        const int row = RowForKey(*event, items_, SelectedIndex(), CMySelWnd::kKeyPageRows);
+        if (row >= 0) {
+            if (row != SelectedIndex()) SelectItem(row, false);
+            return;
+        }
+    }
+    CMyEd::keyPressEvent(event);
 }
 
 intptr_t CMyDropEd::OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
@@ -66,6 +127,7 @@ intptr_t CMyDropEd::OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lPa
     }
     if (msg == kMsgPopupFocusLost) {
         popup_->hide();
+        update();  // the arrow points down again
         if (wParam == 0) EndEditing();
         return 0;
     }

@@ -8,9 +8,11 @@
 
 namespace quorvel {
 
-// A field with a drop-down list of texts. Choosing a row puts its text into the field
-// (7054 when notifySet is on); a click elsewhere while the list is open ends editing as
-// losing the focus does.
+// A field with a drop-down list of texts and the arrow that says so. Choosing a row puts
+// its text into the field (7054 when notifySet is on); a click elsewhere while the list is
+// open ends editing as losing the focus does. From the keyboard: Alt+Down, F4 (and Space
+// on a field whose text only changes by choosing) open the list; on such a field the
+// arrows, Page Up/Down, Home, End and a first letter choose while the list is closed.
 class CMyDropEd : public CMyEd {
 public:
     void AddItem(const QString& item);
@@ -37,11 +39,15 @@ protected:
     CMyDropEd(QWidget* parent, int id, PopupMaker makePopup);
     bool HasDropDown() const override { return true; }
     bool DropDownOnly() const override { return dropDownOnly_; }
+    int RightReserve() const override;
+    void DrawDecoration(QPainter& painter, int state) override;
     intptr_t OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Hands the item list to the pop-up when it changed.
     void RefillPopup();
+    bool OpensList(const QKeyEvent& key) const;
 
     QStringList items_;
     bool refill_ = false;

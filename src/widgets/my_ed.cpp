@@ -123,7 +123,7 @@ void CMyEd::OnFontChanged() {
 }
 
 int CMyEd::TextAreaWidth() const {
-    return std::max(0, width() - look_.insetLeft - look_.insetRight);
+    return std::max(0, width() - look_.insetLeft - look_.insetRight - RightReserve());
 }
 
 int CMyEd::BoundaryAtPoint(int x) const {
@@ -137,6 +137,11 @@ void CMyEd::ScrollBy(int pixels) {
 }
 
 void CMyEd::KeepCaretVisible() {
+    // A text nobody types into has no caret to follow: it is read from its start.
+    if (!Editable()) {
+        scroll_ = 0;
+        return;
+    }
     const int caretX = text_.XOf(text_.Caret());
     const int area = TextAreaWidth();
     if (caretX - scroll_ > area) scroll_ = caretX - area;
@@ -238,7 +243,7 @@ void CMyEd::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     const int x = event->position().toPoint().x();
     text_.SetCaret(BoundaryAtPoint(x));
-    selecting_ = x >= look_.insetLeft && x < width() - look_.insetRight;
+    selecting_ = x >= look_.insetLeft && x < look_.insetLeft + TextAreaWidth();
     AfterTyping(false);
 }
 
@@ -360,6 +365,7 @@ void CMyEd::paintEvent(QPaintEvent*) {
     DrawText(painter, look_.text[state]);
     painter.restore();
     if (caretOn_) painter.fillRect(CaretRect(), QColor::fromRgb(look_.text[state]));
+    DrawDecoration(painter, state);
     buffer.CopyTo(this);
 }
 

@@ -11,6 +11,8 @@
 #include "widgets/wheel_notches.h"
 #include "widgets/window_message.h"
 
+class QPainter;
+
 namespace quorvel {
 
 // How a field behaves; the numbers go into wParam of its messages.
@@ -96,6 +98,10 @@ protected:
     virtual bool HasDropDown() const { return false; }
     virtual bool DropDownOnly() const { return false; }
     virtual void ToggleDropDown() {}
+    // Pixels at the right edge that the text leaves free for what a field draws there.
+    virtual int RightReserve() const { return 0; }
+    // Drawn over the field after its text, in the given display state.
+    virtual void DrawDecoration(QPainter& /*painter*/, int /*state*/) {}
     // I-beam over a field whose text can be typed, else the arrow.
     void UpdatePointer();
     // Editing ends: 7036 to the owner and hidden, when the field edits in place.

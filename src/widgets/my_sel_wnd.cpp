@@ -1,5 +1,6 @@
 #include "widgets/my_sel_wnd.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -21,7 +22,43 @@ const QColor kHoverColor(0xE8, 0xF4, 0xEE);
 const QColor kSelectedColor(0xC0, 0xE5, 0xD2);
 const QColor kTextColor(0x39, 0x45, 0x65);
 
+// The next item after current whose text starts with the typed character, round the end.
+int RowStartingWith(const QStringList& items, const QString& typed, int current) {
+    const auto count = static_cast<int>(items.size());
+    for (int step = 1; step <= count; ++step) {
+        const int row = (std::max(current, -1) + step) % count;
+        if (items[row].startsWith(typed, Qt::CaseInsensitive)) return row;
+    }
+    return -1;
+}
+
 }  // namespace
+
+int RowForKey(const QKeyEvent& key, const QStringList& items, int current, int page) {
+    const auto count = static_cast<int>(items.size());
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (count == 0 || mods != Qt::NoModifier) return -1;
+    const int last = count - 1;
+    switch (key.key()) {
+        case Qt::Key_Up:
+            return current < 0 ? 0 : std::max(0, current - 1);
+        case Qt::Key_Down:
+            return std::min(last, current + 1);
+        case Qt::Key_PageUp:
+            return std::max(0, current - page);
+        case Qt::Key_PageDown:
+            return std::min(last, std::max(current, 0) + page);
+        case Qt::Key_Home:
+            return 0;
+        case Qt::Key_End:
+            return last;
+        default:
+            break;
+    }
+    const QString typed = key.text();
+    if (typed.size() != 1 || !typed[0].isLetterOrNumber()) return -1;
+    return RowStartingWith(items, typed, current);
+}
 
 CMySelWnd::CMySelWnd(CMyEd* owner) : owner_(owner), scrollBar_(Qt::Vertical, this) {
     setParent(owner, Qt::Popup | Qt::FramelessWindowHint);
@@ -64,7 +101,20 @@ void CMySelWnd::OpenBelow(const QWidget* field) {
     }
     setGeometry(topLeft.x(), topLeft.y(), field->width(), height);
     BeforeOpen();
+    // The keys start from the row chosen last.
+    hoverRow_ = selectedRow_;
     show();
+    ScrollRowIntoView(hoverRow_);
+}
+
+void CMySelWnd::ScrollRowIntoView(int row) {
+    if (row < 0) return;
+    const int top = row * rowHeight_;
+    if (top < scroll_) {
+        ScrollTo(top);
+    } else if (top + rowHeight_ > scroll_ + ViewHeight()) {
+        ScrollTo(top + rowHeight_ - ViewHeight());
+    }
 }
 
 void CMySelWnd::ScrollTo(int pixels) {
@@ -119,6 +169,11 @@ void CMySelWnd::paintEvent(QPaintEvent*) {
         } else if (row == hoverRow_) {
             painter.fillRect(line, kHoverColor);
         }
+        if (row == hoverRow_ && keyMoved_) {
+            painter.setPen(QPen(kTextColor, 1, Qt::DotLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(line).adjusted(1.5, 1.5, -1.5, -1.5));
+        }
         painter.setPen(kTextColor);
         DrawFormattedText(painter, line.adjusted(textInset_, 0, -4, 0), items_[row],
                           kTextVCenter | kTextSingleLine | kTextEndEllipsis);
@@ -140,6 +195,7 @@ void CMySelWnd::mousePressEvent(QMouseEvent* event) {
 }
 
 void CMySelWnd::mouseMoveEvent(QMouseEvent* event) {
+    keyMoved_ = false;
     SetHoverRow(
         rect().contains(event->position().toPoint()) ? RowAt(event->position().toPoint().y()) : -1);
 }
@@ -149,10 +205,35 @@ void CMySelWnd::mouseReleaseEvent(QMouseEvent* event) {
     pressedRow_ = -1;
     if (!pressedInside || !rect().contains(event->position().toPoint())) return;
     const int row = RowAt(event->position().toPoint().y());
-    if (row < 0) return;
+    if (row >= 0) Choose(row);
+}
+
+void CMySelWnd::Choose(int row) {
     selectedRow_ = row;
     update();
     if (notify_) owner_->Post(kMsgRowChosen, static_cast<uintptr_t>(row), 0);
+}
+
+void CMySelWnd::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
+    if (key == Qt::Key_Escape || key == Qt::Key_F4 || (alt && key == Qt::Key_Up)) {
+        close();
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (hoverRow_ >= 0) Choose(hoverRow_);
+        return;
+    }
+    const int row = RowForKey(*event, items_, hoverRow_, kKeyPageRows);
+    if (row < 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    keyMoved_ = true;
+    SetHoverRow(row);
+    ScrollRowIntoView(row);
+    update();
 }
 
 void CMySelWnd::wheelEvent(QWheelEvent* event) {
@@ -161,6 +242,7 @@ void CMySelWnd::wheelEvent(QWheelEvent* event) {
 
 void CMySelWnd::hideEvent(QHideEvent* event) {
     hoverRow_ = -1;
+    keyMoved_ = false;
     pressedRow_ = -1;
     owner_->Post(kMsgPopupFocusLost, closedTowardField_ ? 1 : 0, 0);
     closedTowardField_ = true;

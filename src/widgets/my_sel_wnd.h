@@ -8,18 +8,27 @@
 #include "widgets/wheel_notches.h"
 #include "widgets/window_message.h"
 
+class QKeyEvent;
+
 namespace quorvel {
 
 class CMyEd;
 
+// The row a key moves to in a list of items, from current (-1 for none): Up and Down one
+// row, Page Up and Page Down `page` rows, Home and End the ends, a letter or digit the next
+// item that starts with it (round the end). -1 when the key moves nothing.
+int RowForKey(const QKeyEvent& key, const QStringList& items, int current, int page);
+
 // The drop-down list of a field: a borderless pop-up with one text per row. A click on a
-// row posts 7047 (row) to the field; closing posts 7052 (1 when the focus stays with the
-// field, 0 when the operator clicked elsewhere).
+// row, or Enter on the current one, posts 7047 (row) to the field; closing posts 7052 (1
+// when the focus stays with the field, 0 when the operator clicked elsewhere). While it is
+// open the keys of RowForKey move its current row, Escape, F4 and Alt+Up close it.
 class CMySelWnd : public CMessageWindow<QWidget>, public CFontSet {
 public:
     static constexpr int kBorder = 1;
     static constexpr int kWheelStep = 56;    // pixels per notch
     static constexpr int kScreenMargin = 5;  // kept free above the screen's bottom edge
+    static constexpr int kKeyPageRows = 5;   // rows that Page Up and Page Down move
 
     explicit CMySelWnd(CMyEd* owner);
 
@@ -52,6 +61,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -60,6 +70,8 @@ private:
     int ContentHeight() const { return static_cast<int>(items_.size()) * rowHeight_; }
     void UpdateScrollBar();
     void SetHoverRow(int row);
+    void ScrollRowIntoView(int row);
+    void Choose(int row);
 
     CMyEd* owner_;
     QStringList items_;
@@ -71,6 +83,7 @@ private:
     int scroll_ = 0;
     bool notify_ = true;
     bool closedTowardField_ = true;
+    bool keyMoved_ = false;  // the current row was last moved by a key: it is outlined
     QScrollBar scrollBar_;
     CWheelNotches wheel_;
 };

@@ -20,8 +20,18 @@ void CMySt::Create(QWidget* parent, int id) {
 
 void CMySt::SetText(const QString& text) {
     text_ = text;
-    setAccessibleName(text);
+    if (caption_.isEmpty()) {
+        setAccessibleName(text);
+    } else {
+        setAccessibleDescription(text);
+    }
     update();
+}
+
+void CMySt::SetCaption(const QString& caption) {
+    caption_ = caption;
+    setAccessibleName(caption.isEmpty() ? text_ : caption);
+    setAccessibleDescription(caption.isEmpty() ? QString() : text_);
 }
 
 void CMySt::SetLook(const CStLook& look) {

@@ -31,8 +31,22 @@ public:
     explicit CMySt(QWidget* parent = nullptr, int id = 0);
     void Create(QWidget* parent, int id);
 
+    // The text is also what assistive technology calls the label, unless it has a caption.
     void SetText(const QString& text);
     const QString& Text() const { return text_; }
+    // For a line whose text changes while it is read (a status line): the caption is its
+    // accessible name, what it is, and the text its description.
+    void SetCaption(const QString& caption);
+    // A number the line stands for (a running program's step, of minimum..maximum), which
+    // assistive technology reads as its value; maximum below minimum: none.
+    struct CNumber {
+        double value = 0;
+        double minimum = 0;
+        double maximum = -1;
+        bool Valid() const { return maximum >= minimum; }
+    };
+    void SetNumber(const CNumber& number) { number_ = number; }
+    const CNumber& Number() const { return number_; }
     const CStLook& Look() const { return look_; }
     void SetLook(const CStLook& look);
     // The text layout flags actually used (the look's format plus single line).
@@ -52,6 +66,8 @@ private:
     void DrawPicture(QPainter& painter);
 
     QString text_;
+    QString caption_;
+    CNumber number_;
     CStLook look_;
     CPicture picture_;
     QRect picturePlace_;

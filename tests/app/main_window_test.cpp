@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -11,6 +14,7 @@
 #include "app/quorvel_app.h"
 #include "app/quorvel_dlg.h"
 #include "app/startup_connection.h"
+#include "engine/journal_folder.h"
 #include "engine/mag_exp.h"
 #include "engine/ohs_exp.h"
 #include "engine/ohs_link.h"
@@ -111,15 +115,38 @@ TEST_F(MainWindow, StateCodesTravelDownToBothPanelsAndRepeatsGoNoFurther) {
     EXPECT_EQ(window->SetPage().SetEditMode(9, true), 1);
 }
 
-TEST_F(MainWindow, TheLanguageSelectorSitsAtItsScaledPlace) {
+// The caption is never cut and the selector follows it, in either language and size.
+TEST_F(MainWindow, TheLanguagePageFitsItsCaptionInEitherLanguageAndSize) {
     Open();
     Click(CQuorvelDlg::kSetPageButton);
     auto* selector = Find<CMyCb>(CSetDlg::kLanguageSelector);
     ASSERT_NE(selector, nullptr);
-    EXPECT_EQ(selector->geometry(), QRect(88, 10, 200, 40));
     EXPECT_TRUE(selector->isVisible());
     EXPECT_EQ(selector->Items(), (QStringList{LangText(139), LangText(140)}));
     EXPECT_EQ(selector->SelectedIndex(), 1);
+    for (const bool reduced : {false, true}) {
+        if (reduced) window->ToggleSize();
+        for (const int language : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << "language " << language << " reduced " << reduced);
+            app.LangInfo->language = language;
+            window->RefreshTexts();
+            const CSetDlg& page = window->SetPage();
+            const QRect caption = page.CaptionRect();
+            const int textWidth = QFontMetrics(page.Font()).horizontalAdvance(LangText(138));
+            EXPECT_GE(caption.left(), 0);
+            EXPECT_GE(caption.width(), textWidth);
+            EXPECT_GT(selector->x(), caption.right());
+            EXPECT_LE(selector->geometry().right(), page.width());
+            // Each item fits beside the arrow, which takes three quarters of the height.
+            const CEdLook& look = selector->Look();
+            const int room =
+                selector->width() - look.insetLeft - look.insetRight - selector->height() * 3 / 4;
+            for (const QString& item : selector->Items()) {
+                EXPECT_LE(QFontMetrics(selector->Font()).horizontalAdvance(item), room)
+                    << item.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(MainWindow, ChoosingALanguageStoresItAndRelabelsEveryWindow) {
@@ -351,7 +378,111 @@ TEST_F(MainWindow, TheAboutPageSaysWhatSupportNeeds) {
     EXPECT_EQ(info.overhead, LangText(261));
     EXPECT_EQ(info.logDir, QString::fromStdString(dir.Dir() + "log/"));
     EXPECT_EQ(info.settingsFile, QString::fromStdString(dir.Dir() + "SoftParameter.ini"));
+    EXPECT_EQ(info.journalDir, QString::fromStdString(RunJournalFolder()));
     EXPECT_NE(Find<CMyBt>(CAboutDlg::kOpenLogFolder), nullptr);
+}
+
+// Escape from any control of the window asks as the close button does; an open drop-down
+// list and an open cell editor take it for themselves. Real key events, shortcuts included.
+TEST_F(MainWindow, EscapeAsksToCloseUnlessAnOpenListOrEditorTakesIt) {
+    Open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    tips.answer = CMyTipDlg::kNo;
+    const auto escape = [this] {
+        tips.shown.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    QTest::mouseClick(FindById<QWidget>(&MagPanel(), CCtrlPanel::kAddRow), Qt::LeftButton);
+    for (const int id : {2300, int{CCtrlPanel::kModelSelector}, int{CCtrlPanel::kAddRow}}) {
+        SCOPED_TRACE(id);
+        FindById<QWidget>(&MagPanel(), id)->setFocus(Qt::TabFocusReason);
+        escape();
+        EXPECT_EQ(LastBox(), LangText(5));
+    }
+    MagPanel().StepList().setFocus(Qt::TabFocusReason);
+    escape();
+    EXPECT_EQ(LastBox(), LangText(5)) << "the list without an edit";
+
+    QTest::keyClick(&MagPanel().StepList(), Qt::Key_F2);
+    ASSERT_TRUE(MagPanel().StepList().Editing());
+    escape();
+    EXPECT_TRUE(tips.shown.empty());
+    EXPECT_FALSE(MagPanel().StepList().Editing());
+
+    auto* model = FindById<CMyCb>(&MagPanel(), CCtrlPanel::kModelSelector);
+    model->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(model, Qt::Key_F4);
+    ASSERT_TRUE(model->DropDownShown());
+    tips.shown.clear();
+    QTest::keyClick(&model->Popup(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(model->DropDownShown());
+    EXPECT_TRUE(tips.shown.empty());
+    EXPECT_TRUE(window->isVisible());
+
+    tips.answer = CMyTipDlg::kYes;
+    escape();
+    EXPECT_FALSE(window->isVisible());
+}
+
+// Every node of an accessibility tree below root that is shown: role, name, description
+// and value, as a screen reader walks them.
+struct CReadNode {
+    QAccessible::Role role;
+    QString name;
+    QString description;
+    QString value;
+};
+
+void WalkTree(QAccessibleInterface* node, std::vector<CReadNode>* out) {
+    if (node == nullptr || node->state().invisible) return;
+    out->push_back({node->role(), node->text(QAccessible::Name),
+                    node->text(QAccessible::Description), node->text(QAccessible::Value)});
+    for (int i = 0; i < node->childCount(); ++i)
+        WalkTree(node->child(i), out);
+}
+
+std::vector<CReadNode> ReadWindow(QWidget* window) {
+    std::vector<CReadNode> nodes;
+    WalkTree(QAccessible::queryAccessibleInterface(window), &nodes);
+    return nodes;
+}
+
+bool HasText(const std::vector<CReadNode>& nodes, const QString& name) {
+    return std::any_of(nodes.begin(), nodes.end(), [&](const CReadNode& n) {
+        return n.role == QAccessible::StaticText && n.name == name;
+    });
+}
+
+// The About page's rows and the program line are read as text, as a screen reader walks
+// the window.
+TEST_F(MainWindow, AScreenReaderReadsTheAboutRowsAndTheProgramLine) {
+    Open();
+    Click(CQuorvelDlg::kAboutButton);
+    const CAboutInfo& info = window->AboutPage().Info();
+    std::vector<CReadNode> nodes = ReadWindow(window.get());
+    for (const QString& text :
+         {LangText(258), info.program, LangText(259), info.qtVersion, LangText(270),
+          info.instrument, LangText(263), info.programDir, LangText(264), info.logDir,
+          LangText(289), info.journalDir, LangText(265), info.settingsFile, LangText(267)}) {
+        EXPECT_TRUE(HasText(nodes, text)) << text.toStdString();
+    }
+    EXPECT_FALSE(info.journalDir.isEmpty());
+
+    Click(CQuorvelDlg::kWorkPageButton);
+    QTest::mouseClick(FindById<QWidget>(&MagPanel(), CCtrlPanel::kAddRow), Qt::LeftButton);
+    MagPanel().StepList().SetCellText(QStringLiteral("00:10:00"), 0, 1);
+    MagPanel().StepList().SetCellText(QStringLiteral("300"), 0, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !MagPanel().ProgressLine().Text().isEmpty(); }));
+    nodes = ReadWindow(window.get());
+    EXPECT_FALSE(HasText(nodes, LangText(258))) << "the About page is hidden now";
+    const auto line = std::find_if(nodes.begin(), nodes.end(),
+                                   [](const CReadNode& n) { return n.name == LangText(288); });
+    ASSERT_NE(line, nodes.end());
+    EXPECT_EQ(line->description, MagPanel().ProgressLine().Text());
+    EXPECT_EQ(line->value, MagPanel().ProgressLine().Text());
+    EXPECT_EQ(line->description, QStringLiteral("Predicted duration: 10 min 2 s"));
 }
 
 // A magnetic and an overhead simulator, each on its own port; the magnetic scan finds the

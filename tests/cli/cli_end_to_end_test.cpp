@@ -425,8 +425,17 @@ struct CUnattendedCase {
 struct COutcome {
     int exit = -1;
     int64_t secondSignalToExitMs = 0;
-    std::string out, err, wire, csv;
+    std::string out, err, wire, csv, facts;
 };
+
+// The facts file of the one journal in a folder; empty when there is none.
+std::string JournalFacts(const std::string& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".run") return ReadFileText(entry.path().string());
+    }
+    return {};
+}
 
 std::vector<std::string> RequestLines(const std::string& transcript) {
     std::vector<std::string> lines;
@@ -467,6 +476,7 @@ COutcome RunUnattended(const CUnattendedCase& c, const test::CTempDir& dir, int 
     if (secondSignalAt != 0) o.secondSignalToExitMs = MonotonicMs() - secondSignalAt;
     o.wire = dir.Read("wire" + tag);
     o.csv = dir.Read("run" + tag);
+    o.facts = JournalFacts(dir.File("runs" + tag));
     return o;
 }
 
@@ -558,6 +568,11 @@ TEST(CliEndToEnd, UnattendedRunsAgainstAFailingInstrument) {
         if (c.trouble == CTrouble::kSilentSignals) {
             EXPECT_LT(o.secondSignalToExitMs, 3000) << "the second Ctrl-C ends the tool at once";
             EXPECT_THAT(o.out, HasSubstr("outcome=stopped"));
+            // The journal ended, so the next start does not take it for a crashed run.
+            EXPECT_THAT(o.facts, HasSubstr("ending=interrupted\n"));
+            EXPECT_THAT(o.facts, HasSubstr("instrument_state=unknown\n"));
+            EXPECT_THAT(o.facts, HasSubstr("state=ended\n"));
+            EXPECT_THAT(o.facts, Not(HasSubstr("state=running")));
         } else {
             EXPECT_THAT(o.out, HasSubstr("outcome=failed"));
         }
@@ -635,6 +650,48 @@ TEST(CliEndToEnd, AStirrerThatDoesNotReportItsModelIsNotRunOnAGuess) {
     EXPECT_EQ(Cli({"scan", "--port", sim.port}, &out, &err), 0);
     EXPECT_THAT(out, HasSubstr("model=-1\nidentified=0\nmodel_name=model not reported\n"));
     EXPECT_THAT(out, Not(HasSubstr("command_set")));
+}
+
+// The lines of a traffic log that sent a frame.
+std::vector<std::string> SentFrames(const std::string& logFolder) {
+    std::vector<std::string> sent;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(logFolder, error)) {
+        if (entry.path().filename().string().rfind("Proc_", 0) != 0) continue;
+        std::stringstream in(ReadFileText(entry.path().string()));
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("Send", 0) == 0) sent.push_back(line.substr(line.find(':') + 2, 17));
+        }
+    }
+    return sent;
+}
+
+// Once the grace period has run out against an instrument that fell silent, motor off and
+// heater off go out once each, without the further attempts that would each wait out the
+// reply time limit again, and the tool says which may still be on.
+TEST(CliEndToEnd, AfterTheGraceASilentInstrumentIsSwitchedOffOnceEach) {
+    test::CTempDir tree;
+    const std::string tool = CopyTool(tree, false);  // its traffic log beside it
+    CMagStepMng program;
+    program.AppendStep(MagStepPrm{600.0f, 300, 40.0f, 0.0f, 1});
+    ASSERT_EQ(program.SaveProgram(tree.File("long.proc")), 0);
+    CSimProcess sim({"--model", "9"});
+    CChildProcess cli({tool, "run", tree.File("long.proc"), "--port", sim.port, "--lang", "en",
+                       "--grace", "2", "--journal", tree.File("runs")});
+    EXPECT_EQ(cli.ReadLine().rfind("time", 0), 0u);
+    EXPECT_NE(cli.ReadLine(), "") << "a sample";
+    sim.process.Signal(SIGSTOP);
+    std::string out, err;
+    EXPECT_EQ(cli.Wait(120000, &out, &err), 5) << err;
+    sim.process.Signal(SIGCONT);
+    EXPECT_THAT(err, HasSubstr("the motor could not be switched off and may still be on; the "
+                               "heater could not be switched off and may still be on"));
+    const std::vector<std::string> sent = SentFrames(tree.File("portable/log"));
+    const auto lastHandshake = std::find(sent.rbegin(), sent.rend(), "FE A0 00 00 00 A0");
+    ASSERT_NE(lastHandshake, sent.rend()) << "the grace period's handshakes";
+    const std::vector<std::string> after(lastHandshake.base(), sent.end());
+    EXPECT_EQ(after, (std::vector<std::string>{"FE C3 00 00 00 C3", "FE C4 00 00 00 C4"}));
+    EXPECT_THAT(JournalFacts(tree.File("runs")), HasSubstr("ending=failed\n"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "device/mag_instru.h"
 #include "device/ohs_instru.h"
+#include "sim_options.h"
 
 namespace quorvel {
 namespace {
@@ -69,6 +70,15 @@ TEST(InstrumentModels, OverheadModelsSetCapabilitiesAndSpeedRange) {
         EXPECT_EQ(o.speedMin, r.speedMin) << r.model;
         EXPECT_EQ(o.speedMax, r.speedMax) << r.model;
     }
+}
+
+// tools/run starts the overhead simulator without a model: it must play the model the
+// station offers before one was chosen, or a new user connects it as the wrong one.
+TEST(InstrumentModels, TheOverheadSimulatorPlaysTheModelTheStationOffersFirst) {
+    const char* const argv[] = {"quorvel-sim", "--family", "overhead"};
+    sim::CSimCommandLine line;
+    ASSERT_EQ(sim::ParseSimCommandLine(3, argv, &line), "");
+    EXPECT_EQ(line.model, kOhsDefaultModel);
 }
 
 TEST(InstrumentModels, PictureNames) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 
 #include "grid_test_support.h"
@@ -234,6 +235,90 @@ TEST_F(EditLstTest, EscapeInAnEditorLeavesTheDialogOpen) {
     ASSERT_TRUE(editor.isVisible());
     QTest::keyClick(&editor, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
+}
+
+// The list from the keyboard alone: real key events to whatever has the focus.
+TEST_F(EditLstTest, TheListIsEditedFromTheKeyboard) {
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+    other.setFocus();
+    const QImage unfocused = grid.grab().toImage();
+    grid.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(grid.CurrentRow(), 0);
+    EXPECT_EQ(grid.CurrentColumn(), kWhole) << "the first cell with an editor";
+    EXPECT_NE(grid.grab().toImage(), unfocused) << "the current cell shows";
+
+    key(Qt::Key_Down);
+    key(Qt::Key_Right);
+    EXPECT_EQ(grid.CurrentRow(), 1);
+    EXPECT_EQ(grid.CurrentColumn(), kReal);
+    EXPECT_TRUE(grid.IsRowSelected(1));
+    EXPECT_FALSE(grid.IsRowSelected(0));
+
+    // Enter opens the editor over the current cell with its text selected; Tab commits and
+    // goes on to the next cell's editor, Shift+Tab back.
+    key(Qt::Key_Return);
+    CMyEd* number = Editor(CMyEditLst::kNumberEditorId);
+    ASSERT_TRUE(number->isVisible());
+    EXPECT_EQ(number->geometry(), grid.CellRect(1, kReal));
+    QTest::keyClicks(number, QStringLiteral("7"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(grid.GetCellText(1, kReal), QStringLiteral("7"));
+    CMyEd* time = Editor(CMyEditLst::kTimeEditorId);
+    ASSERT_TRUE(time->isVisible());
+    EXPECT_TRUE(time->hasFocus());
+    EXPECT_EQ(grid.EditColumn(), kTime);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(grid.EditColumn(), kReal);
+    EXPECT_TRUE(number->hasFocus());
+
+    // Escape drops the edit and keeps the window open; F2 opens it again.
+    QTest::keyClicks(number, QStringLiteral("9"));
+    key(Qt::Key_Escape);
+    Settle();
+    EXPECT_FALSE(grid.Editing());
+    EXPECT_EQ(grid.GetCellText(1, kReal), QStringLiteral("7"));
+    EXPECT_TRUE(grid.hasFocus());
+    EXPECT_TRUE(owner.isVisible());
+    key(Qt::Key_F2);
+    EXPECT_TRUE(number->isVisible());
+    key(Qt::Key_Return);
+    Settle();
+    EXPECT_FALSE(grid.Editing());
+    EXPECT_TRUE(grid.hasFocus());
+
+    // Tab from the last cell commits and stays in the list; Ctrl moves without selecting,
+    // Space adds the current row to the selection.
+    key(Qt::Key_End, Qt::ControlModifier);
+    key(Qt::Key_End);
+    EXPECT_EQ(grid.CurrentRow(), 3);
+    EXPECT_EQ(grid.CurrentColumn(), kList);
+    key(Qt::Key_F2);
+    ASSERT_TRUE(grid.ListEditor().isVisible());
+    key(Qt::Key_Tab);
+    EXPECT_FALSE(grid.Editing());
+    EXPECT_TRUE(grid.hasFocus());
+    key(Qt::Key_Up, Qt::ControlModifier);
+    key(Qt::Key_Space);
+    EXPECT_EQ((std::vector<bool>{grid.IsRowSelected(0), grid.IsRowSelected(1),
+                                 grid.IsRowSelected(2), grid.IsRowSelected(3)}),
+              (std::vector<bool>{false, false, true, true}));
+}
+
+TEST_F(EditLstTest, TheCurrentCellIsKeptInView) {
+    grid.DeleteAllRows();
+    FillRows(40);
+    grid.setFocus(Qt::TabFocusReason);
+    for (const Qt::Key k : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Down}) {
+        QTest::keyClick(&grid, k);
+        EXPECT_TRUE(grid.BodyRect().contains(grid.CellRect(grid.CurrentRow(), kWhole)))
+            << grid.CurrentRow();
+    }
+    EXPECT_GT(grid.YOffset(), 0);
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid.CurrentRow(), 0);
+    EXPECT_EQ(grid.YOffset(), 0);
 }
 
 // An edit that ends after the rows changed under it must not write anywhere.

@@ -220,7 +220,9 @@ TEST_F(LstCtrlTest, AHugeClipboardAddsAtMostTheCap) {
     EXPECT_TRUE(grid.VScroll().Present());
 }
 
-TEST_F(LstCtrlTest, EscapeAndDeleteNeverReachTheDialog) {
+// Delete is swallowed; Escape outside an edit is the window's (the main window asks to
+// close on it).
+TEST_F(LstCtrlTest, DeleteNeverReachesTheDialogAndEscapeIsItsOwn) {
     QDialog dialog;
     CMyLstCtrl inDialog(&dialog, 2253);
     test::FillGrid(inDialog, 3, 2);
@@ -229,10 +231,11 @@ TEST_F(LstCtrlTest, EscapeAndDeleteNeverReachTheDialog) {
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     inDialog.setFocus();
-    QTest::keyClick(&inDialog, Qt::Key_Escape);
     QTest::keyClick(&inDialog, Qt::Key_Delete);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(inDialog.RowCount(), 2);
+    QTest::keyClick(&inDialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(LstCtrlTest, TheWheelScrollsTwoRowsPerWholeNotch) {

@@ -51,6 +51,8 @@ const CUsedGroup kPlainTexts[] = {
     {"settings page: caption, language items", {138, 139, 140}},
     {"unattended runs: connection lost and back, open the journal folder", {230, 231, 234}},
     {"program progress: run and rest phase, the line's name", {285, 286, 288}},
+    {"About page: row captions, not connected, the log folder's button, licences",
+     {258, 259, 261, 263, 264, 265, 266, 267, 289}},
     {"axis editing dialog: Cancel, range messages, title, field labels",
      {2, 22, 23, 150, 151, 152, 153, 154}},
 };
@@ -86,6 +88,7 @@ const CFormatText kFormatTexts[] = {
     {283, "d", "duration: seconds"},
     {284, "ddddsss", "program progress: step, steps, cycle, cycles, phase, time left, end"},
     {287, "ddss", "overhead program progress: step, steps, time left, end"},
+    {262, "sss", "About page: an instrument's model, port and command set"},
 };
 
 // The conversion letters of a text's placeholders, in order ("%.1f and %d" gives "fd").

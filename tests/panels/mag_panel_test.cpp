@@ -494,24 +494,23 @@ TEST(MagPanel, RememberedValuesComeBackAsTheOperatorLeftThem) {
 
     const CRememberedSettings stored = ReadSettings(p.dir.Dir());
     EXPECT_EQ(stored.IniSetSpeed, 650);
-    EXPECT_FLOAT_EQ(stored.IniSetTem, 38.0f);
+    EXPECT_FLOAT_EQ(stored.IniSetTem, 37.6f);
     EXPECT_EQ(stored.IniTemCtrlMode, 2);
     EXPECT_EQ(stored.IniSetTimeMin, -1);
     p.remembered = stored;
     p.Open();
-    EXPECT_EQ(p.Field(Panel::kTempField), QStringLiteral("38.0"));
+    EXPECT_EQ(p.Field(Panel::kTempField), QStringLiteral("37.6"));
 }
 
-TEST(MagPanel, TabMovesThroughTheFieldsInReadingOrder) {
+// Tab, as pressed, goes through every control in reading order and round again.
+TEST(MagPanel, TabMovesThroughTheControlsInReadingOrder) {
     CMagPanelRig p(9);
     p.Open();
-    std::vector<int> order;
-    QWidget* start = p.Find(Panel::kModelSelector);
-    for (QWidget* w = start; order.size() < 6; w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->parentWidget() == p.panel.get())
-            order.push_back(WindowId(w));
-    }
-    EXPECT_EQ(order, (std::vector<int>{2259, 2300, 2301, 2258, 2302, 2303}));
+    const std::vector<int> expected = {2259, 2300, 2240, 2301, 2258, 2241, 2302, 2303,
+                                       2242, 2252, 0,    2254, 2255, 2256, 2257, 2243,
+                                       2253, 2261, 2262, 2263, 2264, 2259};
+    EXPECT_EQ(p.TabOrderFrom(Panel::kModelSelector, expected.size() - 1), expected)
+        << "0 is the step list";
 }
 
 TEST(MagPanel, EveryControlTellsAssistiveTechnologyWhatItIs) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -95,6 +96,29 @@ public:
             EXPECT_TRUE(files.requests.empty());
         }
     }
+    // Double-clicks a cell of the step list and types over its text in the editor that
+    // opens; the edit stays open.
+    void EditCell(int row, int column, const QString& typed) {
+        CMyEditLst& list = List();
+        list.EnsureRowVisible(row);
+        QTest::mouseDClick(&list, Qt::LeftButton, {}, list.CellRect(row, column).center());
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+    }
+    // The window ids the focus visits from control `id` on, Tab pressed `steps` times;
+    // 0 stands for the step list.
+    std::vector<int> TabOrderFrom(int id, size_t steps) {
+        Find(id)->setFocus(Qt::TabFocusReason);
+        const auto current = [this] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus == &List() ? 0 : WindowId(focus);
+        };
+        std::vector<int> order = {current()};
+        for (size_t i = 0; i < steps; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order.push_back(current());
+        }
+        return order;
+    }
     // Chooses a model as the operator does, and lets the panel handle it.
     void ChooseModel(int index) {
         Find<CMyCb>(CCtrlPanel::kModelSelector)->SelectItem(index, false);
@@ -114,6 +138,8 @@ protected:
         owner.panel = panel.get();
         panel->resize(1920, 958);
         panel->show();
+        panel->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(panel.get()));
     }
 
 private:

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QRegularExpression>
 
 #include "panels/mag_panel_rig.h"
@@ -23,6 +24,25 @@ std::string LineOf(const Rig& p) {
     return p.panel->ProgressLine().Text().toStdString();
 }
 
+// What a screen reader gets of the line: its name, its text as description, and during a
+// run the step as value (-1 for none).
+struct CLineRead {
+    QString name;
+    QString description;
+    double step = -1;
+    double steps = -1;
+};
+
+CLineRead ReadLine(const CMySt& line) {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(const_cast<CMySt*>(&line));
+    CLineRead read{node->text(QAccessible::Name), node->text(QAccessible::Description)};
+    if (QAccessibleValueInterface* value = node->valueInterface()) {
+        read.step = value->currentValue().toDouble();
+        read.steps = value->maximumValue().toDouble();
+    }
+    return read;
+}
+
 // The line before, during and after a run; the running step's row is marked while the
 // operator's selection stays where it was.
 TEST(ProgramProgress, TheLineAndTheRowFollowAMagneticProgramToItsEnd) {
@@ -35,6 +55,10 @@ TEST(ProgramProgress, TheLineAndTheRowFollowAMagneticProgramToItsEnd) {
     p.FillRow(1, {"2", "00:00:01", "400", "45", "00:00:00", "1"});
     // Two cycles of 2 + 1 s with the motor's 2 s after each, 0.5 s, then 1 + 2 s.
     ASSERT_TRUE(LineShows(p, "^Predicted duration: 14 s$", 2000)) << LineOf(p);
+    CLineRead read = ReadLine(p.panel->ProgressLine());
+    EXPECT_EQ(read.name, Text(288));
+    EXPECT_EQ(read.description, QStringLiteral("Predicted duration: 14 s"));
+    EXPECT_EQ(read.step, -1);
     p.List().SetRowSelected(1, true);
 
     p.Click(kProgramRun);
@@ -42,11 +66,16 @@ TEST(ProgramProgress, TheLineAndTheRowFollowAMagneticProgramToItsEnd) {
         LineShows(p, QStringLiteral("^step 1 of 2 · cycle 1 of 2 · run · 00:00:0[12] left") + kEnd))
         << LineOf(p);
     EXPECT_EQ(p.List().MarkedRow(), 0);
+    read = ReadLine(p.panel->ProgressLine());
+    EXPECT_EQ(read.description, p.panel->ProgressLine().Text());
+    EXPECT_EQ(read.step, 1);
+    EXPECT_EQ(read.steps, 2);
     ASSERT_TRUE(LineShows(
         p, QStringLiteral("^step 1 of 2 · cycle 2 of 2 · rest · 00:00:0[01] left") + kEnd))
         << LineOf(p);
     ASSERT_TRUE(LineShows(p, "^step 2 of 2 · cycle 1 of 1 · run")) << LineOf(p);
     EXPECT_EQ(p.List().MarkedRow(), 1);
+    EXPECT_EQ(ReadLine(p.panel->ProgressLine()).step, 2);
     EXPECT_FALSE(p.List().IsRowSelected(0));
     EXPECT_TRUE(p.List().IsRowSelected(1)) << "the selection is the operator's";
 
@@ -54,6 +83,7 @@ TEST(ProgramProgress, TheLineAndTheRowFollowAMagneticProgramToItsEnd) {
     EXPECT_EQ(p.LastBox(), Text(88));
     EXPECT_EQ(p.List().MarkedRow(), -1);
     EXPECT_EQ(LineOf(p), "Predicted duration: 14 s");
+    EXPECT_EQ(ReadLine(p.panel->ProgressLine()).step, -1);
 }
 
 TEST(ProgramProgress, AnEditMovesTheDurationAndAStopTakesTheLineAway) {

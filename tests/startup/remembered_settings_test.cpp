@@ -51,11 +51,11 @@ TEST(RememberedSettings, WritesTheKeysInOrderAndKeepsTheRestOfTheFile) {
     s.IniSetTimeMin = 5;
     ASSERT_EQ(WriteSettings(dir.Dir(), s), 0);
     EXPECT_EQ(dir.Read("SoftParameter.ini"),
-              "; kept\n[Window]\nx=5\n\n[MagnetStir]\nMS_SetTem=38\nMS_ProcFP=/data/run.proc\n"
+              "; kept\n[Window]\nx=5\n\n[MagnetStir]\nMS_SetTem=37.6\nMS_ProcFP=/data/run.proc\n"
               "MS_SetSpeed=800\nMS_TemCtrlMode=0\nMS_SetTimeHour=-1\nMS_SetTimeMin=5\n");
     const CRememberedSettings back = ReadSettings(dir.Dir());
     EXPECT_EQ(back.IniSetSpeed, 800);
-    EXPECT_EQ(back.IniSetTem, 38.0f);
+    EXPECT_FLOAT_EQ(back.IniSetTem, 37.6f);
     EXPECT_EQ(back.IniProcFP, "/data/run.proc");
 }
 
@@ -85,12 +85,17 @@ TEST(RememberedSettings, TemperatureTextConvertsLikeWtof) {
     }
 }
 
-TEST(RememberedSettings, TemperatureIsStoredInWholeDegrees) {
-    EXPECT_EQ(FormatSetTem(37.6f), "38");
-    EXPECT_EQ(FormatSetTem(37.4f), "37");
+TEST(RememberedSettings, TemperatureIsStoredWithOneDecimalAndWholeDegreesStillRead) {
+    EXPECT_EQ(FormatSetTem(45.5f), "45.5");
+    EXPECT_EQ(FormatSetTem(37.66f), "37.7");
+    EXPECT_EQ(FormatSetTem(40.0f), "40.0");
     EXPECT_EQ(FormatSetTem(-1.0f), "-1");
+    EXPECT_EQ(FormatSetTem(-0.5f), "-1");
     EXPECT_EQ(FormatSetTem(std::numeric_limits<float>::quiet_NaN()), "-1");
     EXPECT_EQ(FormatSetTem(std::numeric_limits<float>::infinity()), "-1");
+    const CTempDir dir;
+    dir.Write("SoftParameter.ini", "[MagnetStir]\r\nMS_SetTem=45\r\n");
+    EXPECT_FLOAT_EQ(ReadSettings(dir.Dir()).IniSetTem, 45.0f);
 }
 
 TEST(StationSettings, TheGracePeriodHasASectionOfItsOwn) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -170,7 +171,50 @@ TEST_F(ButtonsTest, RunStopButtonShowsTheCaptionOfItsModeAndNoneInModeZero) {
     EXPECT_NE(start, Grab(blank));
 }
 
-TEST_F(ButtonsTest, EnterAndEscapeOnAButtonDoNotCloseTheDialog) {
+// Tab reaches the buttons; Space acts when it is let go, Enter at once; a focus that came
+// from the keyboard shows as a ring, one that came from a click does not.
+TEST_F(ButtonsTest, ButtonsActOnSpaceAndEnterAndShowAKeyboardFocus) {
+    CMyBt push(&owner, 2253);
+    CMyCheckBt check(&owner, 2261);
+    check.SetText(QStringLiteral("Set speed"));
+    Show(push, QRect(10, 10, 100, 40));
+    Show(check, QRect(10, 60, 100, 40));
+    QTest::mouseClick(&push, Qt::LeftButton);
+    ASSERT_TRUE(push.hasFocus());
+    const QImage clicked = Grab(push);
+    push.clearFocus();
+    const QImage unfocused = Grab(push);
+    EXPECT_EQ(clicked, unfocused) << "a click shows no ring";
+    push.setFocus(Qt::MouseFocusReason);
+    owner.commands.clear();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(check.hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(push.hasFocus());
+    EXPECT_NE(Grab(push), unfocused) << "the keyboard's focus shows";
+    QTest::keyPress(&push, Qt::Key_Space);
+    EXPECT_EQ(push.State(), CMyBt::kPressed);
+    EXPECT_TRUE(owner.commands.empty()) << "Space acts when it is let go";
+    QTest::keyRelease(&push, Qt::Key_Space);
+    QTest::keyClick(&push, Qt::Key_Return);
+    QTest::keyClick(&push, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(owner.commands, (std::vector<int>{2253, 2253, 2253}));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(check.hasFocus());
+    QTest::keyClick(&check, Qt::Key_Space);
+    EXPECT_TRUE(check.Checked());
+    QTest::keyClick(&check, Qt::Key_Return);
+    EXPECT_FALSE(check.Checked());
+    check.SetReadOnly(true);
+    QTest::keyClick(&check, Qt::Key_Space);
+    EXPECT_FALSE(check.Checked());
+    EXPECT_EQ(owner.commands, (std::vector<int>{2253, 2253, 2253, 2261, 2261}));
+}
+
+// Escape is the window's: on a message box it answers as the cancel button does.
+TEST_F(ButtonsTest, EscapeOnAButtonIsLeftToItsDialog) {
     QDialog dialog;
     CMyBt button(&dialog, 1);
     button.setGeometry(10, 10, 80, 30);
@@ -179,8 +223,8 @@ TEST_F(ButtonsTest, EnterAndEscapeOnAButtonDoNotCloseTheDialog) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     button.setFocus();
     QTest::keyClick(&button, Qt::Key_Escape);
-    QTest::keyClick(&button, Qt::Key_Return);
-    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 TEST_F(ButtonsTest, SizeButtonDrawsItsFillOnlyBeyondTheNormalState) {
@@ -314,6 +358,7 @@ TEST_F(ButtonsTest, CheckButtonDrawsItsPictureFrameOrIndicatorColours) {
     picture.setEnabled(false);
     EXPECT_TRUE(Near(Grab(picture).pixel(5, 5), kGrey, 16));
 
+    round.clearFocus();  // the focus moved here from the disabled one, and would show
     EXPECT_TRUE(Near(Grab(round).pixel(15, 15), qRgb(176, 196, 222)));
     EXPECT_TRUE(Near(Grab(round).pixel(1, 1), qRgb(255, 255, 255))) << "white around the ellipse";
     round.SetChecked(true);

@@ -125,6 +125,97 @@ TEST_F(DropDownTest, EnterEndsEditingInTheListEditorButNotInASelector) {
     }
 }
 
+// The keys of a selector, as Qt's combo box has them, delivered as real key events.
+TEST_F(DropDownTest, ASelectorIsUsedFromTheKeyboard) {
+    const QStringList items = {QStringLiteral("Lumo-1"), QStringLiteral("Lumo-2"),
+                               QStringLiteral("Torva-1"), QStringLiteral("Torva-2"),
+                               QStringLiteral("Lumo-3")};
+    CMyCb selector(&owner, 2259);
+    selector.SetItems(items);
+    selector.SetDropDownOnly(true);
+    selector.SetSwitches({.readOnly = true, .notifySet = true, .notifyId = 1});
+    Show(selector, QRect(20, 20, 200, 36));
+    selector.setFocus(Qt::TabFocusReason);
+    CMySelWnd& popup = selector.Popup();
+    const auto chosen = [&] { return selector.SelectedIndex(); };
+
+    // The list closed: the arrows, Home, End and a first letter choose at once.
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+    };
+    const Step closed[] = {{Qt::Key_Down, {}, 0},   {Qt::Key_Down, {}, 1}, {Qt::Key_End, {}, 4},
+                           {Qt::Key_Up, {}, 3},     {Qt::Key_Home, {}, 0}, {Qt::Key_T, {}, 2},
+                           {Qt::Key_T, {}, 3},      {Qt::Key_L, {}, 4},    {Qt::Key_Down, {}, 4},
+                           {Qt::Key_PageUp, {}, 0}, {Qt::Key_Up, {}, 0}};
+    for (const Step& step : closed) {
+        QTest::keyClick(&selector, step.key, step.modifiers);
+        EXPECT_EQ(chosen(), step.row) << QKeySequence(step.key).toString().toStdString();
+        EXPECT_FALSE(popup.isVisible());
+    }
+    Settle();
+    EXPECT_EQ(owner.Received(kMsgTextSet).size(), 9u) << "each change of choice is reported";
+
+    // Alt+Down, F4 and Space open the list; in it the keys move, Enter chooses, Escape
+    // closes without choosing.
+    for (const auto& [key, modifiers] : std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
+             {Qt::Key_Down, Qt::AltModifier}, {Qt::Key_F4, {}}, {Qt::Key_Space, {}}}) {
+        QTest::keyClick(&selector, key, modifiers);
+        ASSERT_TRUE(popup.isVisible());
+        EXPECT_EQ(popup.HoverRow(), chosen()) << "the keys start from the row chosen";
+        QTest::keyClick(&popup, Qt::Key_Down);
+        QTest::keyClick(&popup, Qt::Key_Escape);
+        Settle();
+        EXPECT_FALSE(popup.isVisible());
+        EXPECT_EQ(chosen(), 0);
+        EXPECT_TRUE(selector.hasFocus()) << "closing keeps the focus on the field";
+    }
+    QTest::keyClick(&selector, Qt::Key_F4);
+    QTest::keyClick(&popup, Qt::Key_End);
+    EXPECT_EQ(popup.HoverRow(), 4);
+    QTest::keyClick(&popup, Qt::Key_Up);
+    QTest::keyClick(&popup, Qt::Key_T);
+    EXPECT_EQ(popup.HoverRow(), 2) << "the next item starting with T, round the end";
+    QTest::keyClick(&popup, Qt::Key_Return);
+    Settle();
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(selector.FieldText(), QStringLiteral("Torva-1"));
+    EXPECT_EQ(owner.Received(kMsgTextSet).back(), (CMessage{kMsgTextSet, 1, 0}));
+}
+
+// The arrow says "this opens a list" in every state the field can be in.
+TEST_F(DropDownTest, ASelectorShowsItsArrowInEveryState) {
+    CMyCb selector(&owner, 2259);
+    selector.SetItems(kModels);
+    selector.SetDropDownOnly(true);
+    Show(selector, QRect(20, 20, 200, 40));
+    const QRect arrowBox(200 - 30, 0, 30, 40);
+    const auto arrowPixels = [&](const QImage& image) {
+        // Pixels that are neither the white field nor its light border.
+        int dark = 0;
+        for (int y = arrowBox.top() + 2; y < arrowBox.bottom() - 1; ++y) {
+            for (int x = arrowBox.left(); x < arrowBox.right() - 1; ++x)
+                dark += qGray(image.pixel(x, y)) < 215;
+        }
+        return dark;
+    };
+    const QImage normal = test::Grab(selector);
+    EXPECT_GT(arrowPixels(normal), 12) << "enabled";
+    QTest::mouseMove(&selector, QPoint(100, 20));
+    const QImage hovered = test::Grab(selector);
+    EXPECT_GT(arrowPixels(hovered), 12) << "hovered";
+    EXPECT_NE(hovered, normal);
+    selector.ToggleDropDown();
+    const QImage open = test::Grab(selector);
+    EXPECT_GT(arrowPixels(open), 12) << "open";
+    EXPECT_NE(open, hovered) << "the arrow turns up while the list is open";
+    selector.ToggleDropDown();
+    Settle();
+    selector.setEnabled(false);
+    EXPECT_GT(arrowPixels(test::Grab(selector)), 12) << "disabled";
+}
+
 TEST(DropDown, SelectingAnItemByProgram) {
     CMyCb selector;
     selector.SetItems(kModels);

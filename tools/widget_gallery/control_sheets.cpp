@@ -76,7 +76,7 @@ void AddButtonRow(CGallerySheet& sheet, const QString& title, const CBtLook& loo
 }  // namespace
 
 bool WriteButtonSheet(const QString& folder, const QString& suffix) {
-    CGallerySheet sheet(Pick("按钮", "Buttons"), 1000, 640);
+    CGallerySheet sheet(Pick("按钮", "Buttons"), 1000, 720);
     CBtLook white;
     white.background = qRgb(246, 247, 249);
     AddButtonRow(sheet, Pick("按钮（默认）", "Push button (defaults)"), CBtLook());
@@ -97,6 +97,10 @@ bool WriteButtonSheet(const QString& folder, const QString& suffix) {
         button->SetMode(mode);
         sheet.Add(std::move(button), 130, Pick("模式 %1", "mode %1").arg(mode));
     }
+    // The ring of a focus that came from the keyboard (a click shows none).
+    sheet.BeginRow(Pick("键盘焦点", "Keyboard focus"), 44);
+    CMyBt& focused = sheet.Add(Styled<CMyBt>(white, Pick("导出数据", "Export data")), 130,
+                               Pick("Tab 键到达", "reached by Tab"));
     sheet.BeginRow(Pick("标题栏按钮", "Caption buttons"), 34);
     CBtLook caption;
     caption.fill = {0xFF244C84, 0xFF42A6BE, 0xFF283D5D, 0xFF8FC5A3};
@@ -110,6 +114,10 @@ bool WriteButtonSheet(const QString& folder, const QString& suffix) {
             DriveState(sheet.Add(std::move(band), 46, StateName(state)).button, state);
         }
     }
+    sheet.show();
+    sheet.activateWindow();
+    QCoreApplication::processEvents();
+    focused.setFocus(Qt::TabFocusReason);
     return SaveImage(sheet.Render(), folder, QStringLiteral("buttons_%1.png").arg(suffix));
 }
 
@@ -179,10 +187,20 @@ std::unique_ptr<CMyEd> Field(std::unique_ptr<CMyEd> field, const QString& text) 
     return field;
 }
 
+std::unique_ptr<CMyCb> Selector() {
+    auto selector = std::make_unique<CMyCb>();
+    selector->SetFont(g_FontFace, 18, 400);
+    selector->SetItems({Pick("温控模式一", "Heating mode 1"), Pick("温控模式二", "Heating mode 2"),
+                        Pick("温控模式三", "Heating mode 3")});
+    selector->SetDropDownOnly(true);
+    selector->SelectItem(1);
+    return selector;
+}
+
 }  // namespace
 
 bool WriteFieldSheet(const QString& folder, const QString& suffix) {
-    CGallerySheet sheet(Pick("输入框", "Input fields"), 940, 400);
+    CGallerySheet sheet(Pick("输入框", "Input fields"), 940, 480);
     sheet.show();
     sheet.activateWindow();
     QCoreApplication::processEvents();
@@ -213,15 +231,18 @@ bool WriteFieldSheet(const QString& folder, const QString& suffix) {
     shown->SetText(QStringLiteral("→ ") + time.ReadText());
     sheet.Add(std::move(shown), 150, Pick("读出", "read back"));
 
+    sheet.BeginRow(Pick("下拉选择框", "Selector"), 36);
+    for (int state = 0; state < 4; ++state) {
+        CMyCb& inState = sheet.Add(
+            Selector(), 150,
+            StateName(state).replace(Pick("按下", "pressed"), Pick("键盘焦点", "keyboard focus")));
+        if (state == CMyEd::kHover) inState.setAttribute(Qt::WA_UnderMouse);
+        if (state == CMyEd::kFocused) inState.setFocus(Qt::TabFocusReason);
+        if (state == CMyEd::kDisabled) inState.setEnabled(false);
+    }
     // The open list covers the place of a caption, so the row's title says it.
     sheet.BeginRow(Pick("下拉选择框（展开）", "Selector, its list open"), 36);
-    auto selector = std::make_unique<CMyCb>();
-    selector->SetFont(g_FontFace, 18, 400);
-    selector->SetItems({Pick("温控模式一", "Heating mode 1"), Pick("温控模式二", "Heating mode 2"),
-                        Pick("温控模式三", "Heating mode 3")});
-    selector->SetDropDownOnly(true);
-    selector->SelectItem(1);
-    CMyCb& cb = sheet.Add(std::move(selector), 220);
+    CMyCb& cb = sheet.Add(Selector(), 220);
     cb.ToggleDropDown();
     QImage image = sheet.Render();
     {
