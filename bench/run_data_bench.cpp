@@ -21,9 +21,7 @@ constexpr int64_t kStart = 1714979289;
 
 void Record(CMagExp* exp, int samples) {
     for (int i = 0; i < samples; ++i) {
-        const uintptr_t speeds = (500u << 16) | static_cast<uint32_t>(480 + i % 40);
-        const intptr_t temps = (600 << 16) | (550 + i % 100);
-        exp->AppendSample(speeds, temps, kStart + i);
+        exp->AppendSample(CRunSample{kStart + i, 500, 480 + i % 40, 600, 550 + i % 100, 0});
     }
 }
 

@@ -9,7 +9,7 @@
 #include "app/about_dlg.h"
 #include "app/about_info.h"
 #include "app/quorvel_app.h"
-#include "app/run_shutdown.h"
+#include "app/running_functions.h"
 #include "app/screen_scale.h"
 #include "engine/exp_list.h"
 #include "engine/mag_exp.h"
@@ -17,6 +17,7 @@
 #include "language/language_info.h"
 #include "panels/busy_cursor.h"
 #include "panels/set_dlg.h"
+#include "panels/station_instruments.h"
 #include "panels/work_dlg.h"
 #include "widgets/lang_text.h"
 #include "widgets/my_tip_dlg.h"
@@ -56,9 +57,8 @@ CQuorvelDlg::CQuorvelDlg(CQuorvelApp& app, QWidget* parent)
     setWindowTitle(Title());
     frameColor = FromBgr(kBorderColour);
     backgroundColor = FromBgr(app.rgbColours[1]);
-    CExpList& list = app.g_ExpList;
-    work_ = std::make_unique<CWorkDlg>(*list.Magnetic(), *list.Overhead(), app.Remembered,
-                                       app.Places.configDir, this);
+    instruments_ = std::make_unique<CStationInstruments>(app.g_ExpList);
+    work_ = std::make_unique<CWorkDlg>(*instruments_, app.Remembered, app.Places.configDir, this);
     settings_ = std::make_unique<CSetDlg>(
         *app.LangInfo, [this] { LanguageChosen(); }, this);
     about_ = std::make_unique<CAboutDlg>([&app] { return GatherAboutInfo(app); }, this);
@@ -369,7 +369,7 @@ void CQuorvelDlg::RefreshTexts() {
 // ---- Closing
 
 QString CQuorvelDlg::CloseQuestion() const {
-    const auto running = RunningFunctionTexts(app_.g_ExpList);
+    const auto running = RunningFunctionTexts(*instruments_);
     if (running[0].empty() && running[1].empty()) return LangText(kCloseQuestionText);
     const bool chinese = app_.LangInfo->IsChinese();
     const QString separator = chinese ? QStringLiteral("、") : QStringLiteral(", ");
@@ -407,7 +407,7 @@ bool CQuorvelDlg::CloseStation(bool ask) {
     closing_ = true;
     {
         const CBusyCursor busy;
-        StopEveryRun(app_.g_ExpList);
+        instruments_->StopEverything();
     }
     // A signal may come while a box is open over the window: it closes too, or the
     // window's own loop would wait for an operator who is not there.

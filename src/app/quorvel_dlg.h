@@ -14,6 +14,7 @@ namespace quorvel {
 class CAboutDlg;
 class CQuorvelApp;
 class CSetDlg;
+class CStationInstruments;
 class CWorkDlg;
 
 // The main window: a frameless window over the work area with a painted caption band,
@@ -92,6 +93,8 @@ private:
     QString CloseQuestion() const;
 
     CQuorvelApp& app_;
+    // A controller for each instrument; the pages that view them go first.
+    std::unique_ptr<CStationInstruments> instruments_;
     std::unique_ptr<CWorkDlg> work_;
     std::unique_ptr<CSetDlg> settings_;
     std::unique_ptr<CAboutDlg> about_;

@@ -4,6 +4,7 @@
 #include "engine/mag_exp.h"
 #include "engine/ohs_exp.h"
 #include "engine/ohs_link.h"
+#include "language/text_ids.h"
 #include "platform/overhead_choice.h"
 #include "platform/running_process.h"
 #include "widgets/lang_text.h"
@@ -57,7 +58,7 @@ bool ReportDiscovery(const CDiscovery& found) {
         return false;
     }
     if (found.textId != 0) {
-        CMyTipDlg::ShowNotice(LangText(found.textId) + found.detail + LangText(59));
+        CMyTipDlg::ShowNotice(LangText(found.textId) + found.detail + LangText(kTextCheckEnd));
     }
     return true;
 }

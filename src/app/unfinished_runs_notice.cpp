@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/run_texts.h"
 #include "engine/unfinished_runs.h"
+#include "language/text_ids.h"
 #include "widgets/lang_text.h"
 #include "widgets/my_tip_dlg.h"
 

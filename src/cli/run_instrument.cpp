@@ -5,6 +5,7 @@
 #include "engine/ohs_exp.h"
 #include "engine/ohs_family.h"
 #include "language/language_info.h"
+#include "language/text_ids.h"
 #include "platform/local_time.h"
 
 namespace quorvel::cli {
@@ -19,15 +20,15 @@ std::string Text(int id) {
 std::string LoadComplaint(int rc) {
     switch (rc) {
         case 1:
-            return Text(144) + " (made by a newer program)";
+            return Text(kTextProgramNotOpened) + " (made by a newer program)";
         case -2:
-            return Text(144) + " (cannot read the file)";
+            return Text(kTextProgramNotOpened) + " (cannot read the file)";
         case -3:
-            return Text(144) + " (not a program file of this instrument family)";
+            return Text(kTextProgramNotOpened) + " (not a program file of this instrument family)";
         case -4:
-            return Text(144) + " (the file is cut short)";
+            return Text(kTextProgramNotOpened) + " (the file is cut short)";
         default:
-            return Text(144);
+            return Text(kTextProgramNotOpened);
     }
 }
 

@@ -8,8 +8,8 @@
 #include "cli/run_report.h"
 #include "device/frame_com_proc.h"
 #include "engine/exp_runs.h"
-#include "engine/run_texts.h"
 #include "language/language_info.h"
+#include "language/text_ids.h"
 #include "platform/clock.h"
 #include "platform/stop_context.h"
 #include "platform/worker_thread.h"
@@ -20,8 +20,6 @@ namespace {
 
 constexpr int kPollMs = 100;
 constexpr int kSignalPollMs = 50;
-constexpr int kNoSamplesText = 155;
-constexpr int kExportFailedText = 160;
 
 void Complain(const std::string& text) {
     std::fprintf(stderr, "quorvel-cli: %s\n", text.c_str());
@@ -214,11 +212,11 @@ int CRunSession::Conclude(CEnd end) {
 
 int CRunSession::WriteCsv() {
     if (controller_.SampleCount() == 0) {
-        Complain(Text(kNoSamplesText));
+        Complain(Text(kTextNoSamples));
         return kExitCsv;
     }
     if (controller_.ExportCsv(plan_.csv) != 0) {
-        Complain(Text(kExportFailedText) + " (" + plan_.csv + ")");
+        Complain(Text(kTextExportFailed) + " (" + plan_.csv + ")");
         return kExitCsv;
     }
     return kExitOk;

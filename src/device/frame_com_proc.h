@@ -14,7 +14,6 @@
 
 namespace quorvel {
 
-
 // The code and result of a transaction; aligned so that an atomic of it needs no lock.
 struct alignas(4) CExchangeRecord {
     uint8_t code = 0;

@@ -15,8 +15,7 @@ int CMagComProc::TransactC(uint8_t code, int32_t value, int count, CMagReply* re
 
 int CMagComProc::TransactB(uint8_t code, int32_t value, int count, CMagReply* reply) {
     std::vector<uint8_t> bytes;
-    const int rc =
-        Transact(MagRuleB(code, shortReplies != 0), value, count, &bytes);
+    const int rc = Transact(MagRuleB(code, shortReplies != 0), value, count, &bytes);
     if (rc != 0) return rc;
     return DecodeMagReplyB(code, bytes, shortReplies != 0, reply) ? 0 : -4;
 }

@@ -7,6 +7,7 @@
 #include "engine/run_control.h"
 #include "engine/worker_messages.h"
 #include "language/language_info.h"
+#include "language/text_ids.h"
 #include "platform/clock.h"
 #include "platform/local_time.h"
 
@@ -14,7 +15,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr int kEmptyProgramText = 149;
 // The grace period is at most a day; a clock jump must not fill the curves.
 constexpr int64_t kMaxGapSeconds = 24 * 3600;
 
@@ -95,7 +95,7 @@ int CInstrumentController::Start(CRunKind kind, const CRunRequest& request,
 int CInstrumentController::StartProgram(const CProgramCells& cells, std::string* complaint) {
     if (Busy(CRunKind::kProgram)) return kBusy;
     if (cells.empty()) {
-        *complaint = CLanguageInfo::GetInstance()->GetText(kEmptyProgramText);
+        *complaint = CLanguageInfo::GetInstance()->GetText(kTextEmptyProgram);
         return kRefused;
     }
     if (family_->CheckProgram(cells, complaint) != 0) return kRefused;
@@ -182,6 +182,10 @@ std::vector<CRunKind> CInstrumentController::RunningKinds() const {
         if (family_->Runs().Running(kind)) kinds.push_back(kind);
     }
     return kinds;
+}
+
+CMessageTarget& CInstrumentController::WorkerInbox() {
+    return *inbox_;
 }
 
 std::string CInstrumentController::JournalPath() const {

@@ -71,6 +71,10 @@ public:
     int ExportCsv(const std::string& path) const { return family_->ExportCsv(path); }
     std::string JournalPath() const;
 
+    // Where the workers post their messages (3030 to 3040), from any thread; a tool or a
+    // test may post as a worker would.
+    CMessageTarget& WorkerInbox();
+
     // Runs that an earlier station or tool left unfinished in the journal folder, told
     // once to the observers.
     void ReportUnfinishedRuns();

@@ -1,13 +1,10 @@
 #include "panels/ctrl_panel.h"
 
-#include <algorithm>
-
-#include "engine/run_journal.h"
-#include "engine/run_texts.h"
-#include "engine/worker_messages.h"
-#include "panels/busy_cursor.h"
+#include "device/frame_com_proc.h"
+#include "engine/exp_runs.h"
+#include "engine/instrument_controller.h"
+#include "language/text_ids.h"
 #include "panels/step_list_rows.h"
-#include "platform/clock.h"
 #include "widgets/control_messages.h"
 #include "widgets/file_presenter.h"
 #include "widgets/lang_text.h"
@@ -17,67 +14,57 @@ namespace quorvel {
 
 namespace {
 
-constexpr int kIdleReadoutText = 14;
-constexpr int kEmptyProgramText = 149;
 constexpr int kStopQuestionText = 165;
 constexpr int kProgramStoppedText = 97;
 constexpr int kNoRowsToDeleteText = 136;
 constexpr int kNoRowSelectedText = 137;
 constexpr int kNothingToSaveText = 142;
 constexpr int kSaveFailedText = 143;
-constexpr int kOpenFailedText = 144;
-constexpr int kNoSamplesText = 155;
-constexpr int kExportFailedText = 160;
-// The grace period is at most a day; a clock jump must not fill the curves.
-constexpr int64_t kMaxGapPositions = 24 * 3600;
 
-// The group a start/stop button or a worker's end message belongs to; -1 for none.
-int GroupOfButton(int id) {
-    switch (id) {
-        case CCtrlPanel::kSpeedRun:
-            return 0;
-        case CCtrlPanel::kSecondRun:
-            return 1;
-        case CCtrlPanel::kTimerRun:
-            return 2;
-        case CCtrlPanel::kRecordRun:
-            return 3;
-        case CCtrlPanel::kProgramRun:
-            return 4;
-        default:
-            return -1;
+// The function a start/stop button belongs to; false for other controls.
+bool KindOfButton(int id, CRunKind* kind) {
+    constexpr int kButtons[kRunKindCount] = {CCtrlPanel::kSpeedRun, CCtrlPanel::kSecondRun,
+                                             CCtrlPanel::kTimerRun, CCtrlPanel::kRecordRun,
+                                             CCtrlPanel::kProgramRun};
+    for (const CRunKind k : kRunKinds) {
+        if (kButtons[IndexOf(k)] == id) {
+            *kind = k;
+            return true;
+        }
     }
-}
-
-int GroupOfEndMessage(unsigned msg) {
-    switch (msg) {
-        case WM_SPEED_RUN_END:
-            return 0;
-        case WM_TEMP_RUN_END:
-            return 1;
-        case WM_TIMER_RUN_END:
-            return 2;
-        case WM_RECORD_END:
-            return 3;
-        case WM_PROGRAM_END:
-            return 4;
-        default:
-            return -1;
-    }
+    return false;
 }
 
 }  // namespace
 
-CCtrlPanel::CCtrlPanel(CEditModeAbs& owner, QWidget* parent)
-    : CMyBaseDlg(Kind::ChildPage, parent), owner_(owner) {}
+CCtrlPanel::CCtrlPanel(CInstrumentController& controller, CEditModeAbs& owner, QWidget* parent)
+    : CMyBaseDlg(Kind::ChildPage, parent), controller_(controller), owner_(owner) {
+    controller_.AddObserver(this);
+}
+
+CCtrlPanel::~CCtrlPanel() {
+    controller_.RemoveObserver(this);
+}
+
+CInstrumentFamily& CCtrlPanel::Family() {
+    return controller_.Family();
+}
+
+const CInstrumentFamily& CCtrlPanel::Family() const {
+    return controller_.Family();
+}
+
+bool CCtrlPanel::Connected() const {
+    return Family().Channel().IsPortOpen();
+}
 
 void CCtrlPanel::OnCommand(int id) {
     // A click can outrun the editor's own end of the edit: every command sees the list as
     // the operator left it.
     list_.CommitEdit();
-    const int group = GroupOfButton(id);
-    if (group >= 0) {
-        ToggleFunction(GroupAt(group));
+    CRunKind kind = CRunKind::kSpeed;
+    if (KindOfButton(id, &kind)) {
+        ToggleFunction(kind);
         return;
     }
     if (id >= kSpeedLine0 && id <= kSecondLine1) {
@@ -106,46 +93,11 @@ void CCtrlPanel::OnCommand(int id) {
 }
 
 intptr_t CCtrlPanel::OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
-    const int ended = GroupOfEndMessage(msg);
-    if (ended >= 0) {
-        WorkerEnded(GroupAt(ended));
-        return 0;
-    }
-    switch (msg) {
-        case WM_SPEED_DATA:
-            speed_.SetText(QString::number(static_cast<int>(wParam)));
-            speedReadout_.SetText(QString::number(static_cast<int>(lParam)));
-            return 0;
-        case WM_TEMP_DATA:
-            ShowSecondData(wParam, lParam);
-            return 0;
-        case WM_TIMER_DATA:
-            hours_.SetText(QString::number(static_cast<int>(wParam) / 60));
-            minutes_.SetText(QString::number(static_cast<int>(wParam) % 60));
-            hoursReadout_.SetText(QString::number(static_cast<int>(lParam) / 60));
-            minutesReadout_.SetText(QString::number(static_cast<int>(lParam) % 60));
-            return 0;
-        case WM_RECORD_DATA:
-            MarkGapInCharts();
-            TakeSample(wParam, lParam);
-            progress_.OnSample();
-            TellJournalFailure();
-            return 0;
-        case WM_PROG_POSITION:
-            progress_.OnPosition(wParam, lParam);
-            return 0;
-        case WM_LINK_STATE:
-            ShowLinkState(static_cast<unsigned>(wParam), lParam);
-            progress_.Refresh();  // no sample comes meanwhile, but a program's clock runs on
-            return 0;
-        case kMsgTextSet:
-            if (static_cast<int>(wParam) != ModelTag()) return 2;
-            list_.CommitEdit();
-            OnModelChosen(model_.SelectedIndex());
-            return 0;
-        default:
-            return CMyBaseDlg::OnWindowMessage(msg, wParam, lParam);
-    }
+    if (msg != kMsgTextSet) return CMyBaseDlg::OnWindowMessage(msg, wParam, lParam);
+    if (static_cast<int>(wParam) != ModelTag()) return 2;
+    list_.CommitEdit();
+    OnModelChosen(model_.SelectedIndex());
+    return 0;
 }
 
 // ---- State codes
@@ -154,69 +106,71 @@ int CCtrlPanel::SetEditMode(int code, bool redraw) {
     if (code == code_) return 1;
     code_ = code;
     if (code == 0) return 2;
-    const int group = GroupIndexOf(code);
-    if (group >= 0) ApplyGroupCode(GroupAt(group), StepOf(code));
+    CRunKind kind = CRunKind::kSpeed;
+    if (KindOfCode(code, &kind)) ApplyGroupCode(kind, StepOf(code));
     ApplyAcrossGroups();
     model_.setEnabled(!AnyBusy());
     if (redraw) update();
     return 0;
 }
 
-void CCtrlPanel::ApplyGroupCode(CPanelGroup group, int step) {
-    busy_[Index(group)] = StepBusy(step);
-    CMyRunStopBt& button = RunButton(group);
+void CCtrlPanel::ApplyGroupCode(CRunKind kind, CRunStep step) {
+    busy_[IndexOf(kind)] = StepBusy(step);
+    CMyRunStopBt& button = RunButton(kind);
     button.SetMode(StepButtonMode(step));
     button.Enable(StepButtonEnabled(step));
-    for (QWidget* input : GroupInputs(group))
+    for (QWidget* input : GroupInputs(kind))
         input->setEnabled(!StepBusy(step));
     // The line and the running step's row go when the program ends or is stopped.
-    if (group == CPanelGroup::kProgram && !StepBusy(step)) progress_.End();
+    if (kind == CRunKind::kProgram && !StepBusy(step)) progress_.End();
 }
 
 void CCtrlPanel::ApplyAcrossGroups() {
-    const bool manualBusy = busy_[0] || busy_[1] || busy_[2] || busy_[3];
+    const auto busy = [this](CRunKind kind) { return busy_[IndexOf(kind)]; };
+    const bool manualBusy = busy(CRunKind::kSpeed) || busy(CRunKind::kTemp) ||
+                            busy(CRunKind::kTimer) || busy(CRunKind::kRecord);
     if (manualBusy) {
-        RunButton(CPanelGroup::kProgram).Enable(false);
-    } else if (busy_[Index(CPanelGroup::kProgram)]) {
-        for (int i = 0; i < Index(CPanelGroup::kProgram); ++i)
-            run_[i].Enable(false);
+        RunButton(CRunKind::kProgram).Enable(false);
+    } else if (busy(CRunKind::kProgram)) {
+        for (const CRunKind kind : kRunKinds) {
+            if (kind != CRunKind::kProgram) RunButton(kind).Enable(false);
+        }
     } else {
-        for (int i = 0; i < kPanelGroupCount; ++i) {
-            if (Capable(GroupAt(i))) run_[i].Enable(true);
+        for (const CRunKind kind : kRunKinds) {
+            if (Family().Has(kind)) RunButton(kind).Enable(true);
         }
     }
 }
 
-std::vector<QWidget*> CCtrlPanel::GroupInputs(CPanelGroup group) {
-    switch (group) {
-        case CPanelGroup::kSpeed:
+std::vector<QWidget*> CCtrlPanel::GroupInputs(CRunKind kind) {
+    switch (kind) {
+        case CRunKind::kSpeed:
             return {&speed_};
-        case CPanelGroup::kTemp:
+        case CRunKind::kTemp:
             return SecondInputs();
-        case CPanelGroup::kTimer:
+        case CRunKind::kTimer:
             return {&hours_, &minutes_};
-        case CPanelGroup::kRecord:
+        case CRunKind::kRecord:
             return {};
-        case CPanelGroup::kProgram:
+        case CRunKind::kProgram:
             break;
     }
     // Save and export stay usable while a program runs.
     return {&addRow_, &deleteRows_, &open_};
 }
 
-std::vector<CMySt*> CCtrlPanel::LinkReadoutsOf(CPanelGroup group) {
-    if (group == CPanelGroup::kRecord || group == CPanelGroup::kProgram)
-        return {&speedReadout_, &secondReadout_};
-    return ReadoutsOf(group);
+std::vector<CMySt*> CCtrlPanel::LinkReadoutsOf(CRunKind kind) {
+    if (RecordsSamples(kind)) return {&speedReadout_, &secondReadout_};
+    return ReadoutsOf(kind);
 }
 
-std::vector<CMySt*> CCtrlPanel::ReadoutsOf(CPanelGroup group) {
-    switch (group) {
-        case CPanelGroup::kSpeed:
+std::vector<CMySt*> CCtrlPanel::ReadoutsOf(CRunKind kind) {
+    switch (kind) {
+        case CRunKind::kSpeed:
             return {&speedReadout_};
-        case CPanelGroup::kTemp:
+        case CRunKind::kTemp:
             return {&secondReadout_};
-        case CPanelGroup::kTimer:
+        case CRunKind::kTimer:
             return {&hoursReadout_, &minutesReadout_};
         default:
             return {};
@@ -230,162 +184,171 @@ bool CCtrlPanel::AnyBusy() const {
     return false;
 }
 
-void CCtrlPanel::SendCode(CPanelGroup group, CStateStep step) {
-    owner_.SetEditMode(StateCode(group, step), true);
+void CCtrlPanel::SendCode(CRunKind kind, CRunStep step) {
+    owner_.SetEditMode(StateCode(kind, step), true);
 }
 
 QString CCtrlPanel::Tenths(intptr_t tenths) {
     return QString::number(static_cast<double>(tenths) / 10.0, 'f', 1);
 }
 
-// ---- Manual functions
+// ---- What the operator asks for
 
-void CCtrlPanel::ToggleFunction(CPanelGroup group) {
-    const bool start = RunButton(group).Mode() == 1;
-    if (group == CPanelGroup::kProgram) {
+void CCtrlPanel::ToggleFunction(CRunKind kind) {
+    const bool start = RunButton(kind).Mode() == CMyRunStopBt::kStartMode;
+    if (kind == CRunKind::kProgram) {
         start ? StartProgram() : StopProgram();
+    } else if (start) {
+        StartFunction(kind);
     } else {
-        start ? StartFunction(group) : StopFunction(group);
+        controller_.Stop(kind);
     }
 }
 
-void CCtrlPanel::StartFunction(CPanelGroup group) {
-    QString complaint;
-    if (!StoreRequest(group, &complaint)) {
-        ErrorBox(complaint);
+void CCtrlPanel::StartFunction(CRunKind kind) {
+    CRunRequest request;
+    FillRequest(kind, &request);
+    std::string complaint;
+    if (controller_.Start(kind, request, &complaint) == CInstrumentController::kRefused)
+        ErrorBox(QString::fromStdString(complaint));
+}
+
+void CCtrlPanel::StartProgram() {
+    std::string complaint;
+    if (controller_.StartProgram(ListCells(), &complaint) == CInstrumentController::kRefused)
+        ErrorBox(QString::fromStdString(complaint));
+}
+
+void CCtrlPanel::StopProgram() {
+    controller_.BeginStop(CRunKind::kProgram);
+    if (CMyTipDlg::AskYesNo(LangText(kStopQuestionText)) != CMyTipDlg::kYes) {
+        controller_.KeepRunning(CRunKind::kProgram);
         return;
     }
-    SendCode(group, kStepStartRequested);
-    if (group == CPanelGroup::kRecord) ClearChartsForRun();
-    if (StartRun(group) != 0) {
-        ErrorBox(TextsOf(group).startFailure);
-        SendCode(group, kStepIdle);
-        return;
-    }
-    SendCode(group, kStepRunning);
-    TellJournalFailure();
+    controller_.Stop(CRunKind::kProgram);
 }
 
-void CCtrlPanel::StopFunction(CPanelGroup group) {
-    SendCode(group, kStepStopRequested);
-    if (StopWaiting(group) == 0) {
-        link_.Back(group);
-        for (CMySt* readout : ReadoutsOf(group))
-            readout->SetText(LangText(kIdleReadoutText));
-        SendCode(group, kStepStopped);
-        return;
+CProgramCells CCtrlPanel::ListCells() const {
+    CProgramCells cells(static_cast<size_t>(list_.RowCount()));
+    for (int r = 0; r < list_.RowCount(); ++r) {
+        for (int c = 1; c < list_.ColumnCount(); ++c)
+            cells[static_cast<size_t>(r)].push_back(list_.GetCellText(r, c).toStdString());
     }
-    SendCode(group, kStepRunning);
-    Notice(TextsOf(group).stopFailure);
+    return cells;
 }
 
-int CCtrlPanel::StopWaiting(CPanelGroup group) {
-    const CBusyCursor busy;
-    return StopRun(group);
+// ---- What the controller tells
+
+void CCtrlPanel::OnRunStep(CRunKind kind, CRunStep step) {
+    if (step == CRunStep::kStartRequested && RecordsSamples(kind)) ClearChartsForRun();
+    if (step == CRunStep::kRunning && kind == CRunKind::kProgram) progress_.Begin();
+    if (step == CRunStep::kStopped || step == CRunStep::kEnded) link_.Back(kind);
+    if (step == CRunStep::kStopped) {
+        for (CMySt* readout : ReadoutsOf(kind))
+            readout->SetText(LangText(kTextNoValue));
+    }
+    SendCode(kind, step);
 }
 
-void CCtrlPanel::WorkerEnded(CPanelGroup group) {
-    int outcome = 0;
-    {
-        const CBusyCursor busy;
-        outcome = JoinEnded(group);
+void CCtrlPanel::OnRunNotice(CRunKind kind, CRunNotice notice) {
+    const CFunctionTexts& texts = Family().Info().TextsOf(kind);
+    switch (notice) {
+        case CRunNotice::kStartFailed:
+            ErrorBox(texts.startFailure);
+            break;
+        case CRunNotice::kStopFailed:
+            // A program that did not stop is an error; a manual function only a notice.
+            kind == CRunKind::kProgram ? ErrorBox(texts.stopFailure) : Notice(texts.stopFailure);
+            break;
+        case CRunNotice::kEndedNormally:
+            Notice(texts.endedNormally);
+            break;
+        case CRunNotice::kEndedOnFailure:
+            ErrorBox(texts.endedOnFailure);
+            break;
+        case CRunNotice::kProgramStopped:
+            Notice(kProgramStoppedText);
+            break;
     }
-    link_.Back(group);
-    const CGroupTexts texts = TextsOf(group);
-    if (outcome != 0) {
-        ErrorBox(texts.endedOnFailure);
+}
+
+void CCtrlPanel::OnReading(CRunKind kind, int32_t first, int32_t second) {
+    switch (kind) {
+        case CRunKind::kSpeed:
+            speed_.SetText(QString::number(first));
+            speedReadout_.SetText(QString::number(second));
+            break;
+        case CRunKind::kTemp:
+            ShowSecondSet(first);
+            secondReadout_.SetText(Tenths(second));
+            break;
+        case CRunKind::kTimer:
+            hours_.SetText(QString::number(first / 60));
+            minutes_.SetText(QString::number(first % 60));
+            hoursReadout_.SetText(QString::number(second / 60));
+            minutesReadout_.SetText(QString::number(second % 60));
+            break;
+        default:
+            break;
+    }
+}
+
+void CCtrlPanel::OnSample(const CRunSample& sample) {
+    DrawSample(sample);
+    progress_.OnSample();
+}
+
+// A gap before the sample leaves its seconds empty in the curves instead of joining
+// across them.
+void CCtrlPanel::DrawSample(const CRunSample& sample) {
+    if (sample.gapSeconds > 0) {
+        for (CGeneCrv* view : {&speedCrv_, &secondCrv_}) {
+            for (int line = 0; line < view->LineCount(); ++line)
+                view->AddGap(line, static_cast<size_t>(sample.gapSeconds), false);
+        }
+    }
+    speedCrv_.AddSample(0, sample.setSpeed, false);
+    speedCrv_.AddSample(1, sample.speed, true);
+    // The auxiliary reading's state byte is recorded but not drawn.
+    if (Family().Info().secondIsTemperature) {
+        secondCrv_.AddSample(0, sample.secondSet / 10.0, false);
+        secondCrv_.AddSample(1, sample.second / 10.0, true);
     } else {
-        Notice(texts.endedNormally);
+        secondCrv_.AddSample(0, sample.second / 10.0, true);
     }
-    SendCode(group, kStepEnded);
+}
+
+void CCtrlPanel::OnLinkState(CRunKind kind, int secondsLeft) {
+    if (secondsLeft == kLinkRestored) {
+        link_.Back(kind);
+    } else {
+        link_.Lost(kind, LinkReadoutsOf(kind), LangText(kTextLinkLost));
+    }
+    progress_.Refresh();  // no sample comes meanwhile, but a program's clock runs on
+}
+
+void CCtrlPanel::OnProgramPosition(const CProgPosition&) {
+    progress_.OnPosition();
+}
+
+// Told once; the run goes on.
+void CCtrlPanel::OnJournalFailure(const std::string& reason) {
+    ErrorBox(LangFormat(kTextJournalFailed, {reason}));
+}
+
+void CCtrlPanel::OnWaiting(bool waiting) {
+    if (waiting) {
+        waiting_ = std::make_unique<CBusyCursor>();
+    } else {
+        waiting_.reset();
+    }
 }
 
 void CCtrlPanel::ClearChartsForRun() {
     for (CGeneCrv* view : {&speedCrv_, &secondCrv_}) {
         view->ClearAllLines(false);
-        view->SetXMax(CrvTimeSpan(), true);
+        view->SetXMax(Family().Runs().CrvTimeSpan, true);
     }
-    gapPending_ = false;
-    lastSampleMs_ = -1;
-}
-
-void CCtrlPanel::ShowLinkState(unsigned endMessage, intptr_t secondsLeft) {
-    const int index = GroupOfEndMessage(endMessage);
-    if (index < 0) return;
-    const CPanelGroup group = GroupAt(index);
-    // No sample comes while the worker retries, so the journal is synced from here.
-    RunJournal().SyncIfDue();
-    if (secondsLeft == kLinkBack) {
-        link_.Back(group);
-        return;
-    }
-    link_.Lost(group, LinkReadoutsOf(group), LangText(kTextLinkLost));
-    if (group == CPanelGroup::kRecord || group == CPanelGroup::kProgram) gapPending_ = true;
-}
-
-void CCtrlPanel::MarkGapInCharts() {
-    const int64_t now = MonotonicMs();
-    if (gapPending_ && lastSampleMs_ >= 0) {
-        // The positions of the whole seconds that passed without a sample.
-        const int64_t seconds = (now - lastSampleMs_ + 500) / 1000;
-        const auto empty =
-            static_cast<size_t>(std::clamp<int64_t>(seconds - 1, 1, kMaxGapPositions));
-        for (CGeneCrv* view : {&speedCrv_, &secondCrv_}) {
-            for (int line = 0; line < view->LineCount(); ++line)
-                view->AddGap(line, empty, false);
-        }
-    }
-    gapPending_ = false;
-    lastSampleMs_ = now;
-}
-
-void CCtrlPanel::TellJournalFailure() {
-    std::string reason;
-    if (RunJournal().TakeFailureNotice(&reason)) ErrorBox(LangFormat(kTextJournalFailed, {reason}));
-}
-
-// ---- Program run
-
-void CCtrlPanel::StartProgram() {
-    if (list_.RowCount() == 0) {
-        ErrorBox(kEmptyProgramText);
-        return;
-    }
-    QString complaint;
-    if (!CheckRows(&complaint)) {
-        ErrorBox(complaint);
-        return;
-    }
-    CopyRowsToRunProgram();
-    SendCode(CPanelGroup::kProgram, kStepStartRequested);
-    ClearChartsForRun();
-    if (StartRun(CPanelGroup::kProgram) != 0) {
-        ErrorBox(TextsOf(CPanelGroup::kProgram).startFailure);
-        SendCode(CPanelGroup::kProgram, kStepIdle);
-        return;
-    }
-    progress_.Begin(PlanOfRows());
-    SendCode(CPanelGroup::kProgram, kStepRunning);
-    TellJournalFailure();
-}
-
-void CCtrlPanel::StopProgram() {
-    SendCode(CPanelGroup::kProgram, kStepStopRequested);
-    if (CMyTipDlg::AskYesNo(LangText(kStopQuestionText)) != CMyTipDlg::kYes) {
-        // The worker may have ended while the question was open; its end message follows.
-        if (RunButton(CPanelGroup::kProgram).Mode() == 2) {
-            SendCode(CPanelGroup::kProgram, kStepRunning);
-        }
-        return;
-    }
-    if (StopWaiting(CPanelGroup::kProgram) == 0) {
-        link_.Back(CPanelGroup::kProgram);
-        SendCode(CPanelGroup::kProgram, kStepStopped);
-        Notice(kProgramStoppedText);
-        return;
-    }
-    SendCode(CPanelGroup::kProgram, kStepRunning);
-    ErrorBox(TextsOf(CPanelGroup::kProgram).stopFailure);
 }
 
 // ---- Program list buttons
@@ -403,35 +366,45 @@ void CCtrlPanel::SaveProgram() {
         ErrorBox(kNothingToSaveText);
         return;
     }
-    QString complaint;
-    if (!CheckRows(&complaint)) {
-        ErrorBox(complaint);
+    const CProgramCells cells = ListCells();
+    std::string complaint;
+    if (Family().CheckProgram(cells, &complaint) != 0) {
+        ErrorBox(QString::fromStdString(complaint));
         return;
     }
+    const QString extension = QString::fromLatin1(Family().Info().programExtension);
     CFileRequest request;
     request.save = true;
-    request.filter = QStringLiteral("Experiment File(*.%1)|*.%1||").arg(ProgramExtension());
-    request.defaultSuffix = ProgramExtension();
+    request.filter = QStringLiteral("Experiment File(*.%1)|*.%1||").arg(extension);
+    request.defaultSuffix = extension;
     const QString path = ChooseFile(request);
     if (path.isEmpty()) return;
-    if (SaveRows(path) != 0) ErrorBox(kSaveFailedText);
+    if (Family().SaveProgram(cells, path.toStdString()) != 0) ErrorBox(kSaveFailedText);
 }
 
 void CCtrlPanel::OpenProgramFile() {
+    const QString extension = QString::fromLatin1(Family().Info().programExtension);
     CFileRequest request;
-    request.filter = QStringLiteral("Original data file(*.%1)|*.%1||").arg(ProgramExtension());
+    request.filter = QStringLiteral("Original data file(*.%1)|*.%1||").arg(extension);
     const QString path = ChooseFile(request);
     if (path.isEmpty()) return;
-    if (OpenProgram(path) != 0) {
-        ErrorBox(kOpenFailedText);
+    if (Family().OpenProgram(path.toStdString()) != 0) {
+        ErrorBox(kTextProgramNotOpened);
         return;
     }
-    FillRowsFromProgram();
+    std::vector<QStringList> rows;
+    for (const auto& cells : Family().ProgramCells()) {
+        QStringList row{QString::number(rows.size() + 1)};
+        for (const std::string& cell : cells)
+            row << QString::fromStdString(cell);
+        rows.push_back(row);
+    }
+    ReplaceRows(list_, rows);
 }
 
 void CCtrlPanel::ExportData() {
-    if (RunDataCount() == 0) {
-        ErrorBox(kNoSamplesText);
+    if (controller_.SampleCount() == 0) {
+        ErrorBox(kTextNoSamples);
         return;
     }
     CFileRequest request;
@@ -440,7 +413,7 @@ void CCtrlPanel::ExportData() {
     request.defaultSuffix = QStringLiteral("csv");
     const QString path = ChooseFile(request);
     if (path.isEmpty()) return;
-    if (ExportRunData(path) != 0) ErrorBox(kExportFailedText);
+    if (controller_.ExportCsv(path.toStdString()) != 0) ErrorBox(kTextExportFailed);
 }
 
 // ---- Line toggles
@@ -470,9 +443,8 @@ void CCtrlPanel::ErrorBox(const QString& text) const {
 
 void CCtrlPanel::ApplyCapabilities(bool redraw) {
     const bool connected = Connected();
-    for (int i = 0; i < kPanelGroupCount; ++i) {
-        run_[i].Enable(connected && Capable(GroupAt(i)), redraw);
-    }
+    for (const CRunKind kind : kRunKinds)
+        RunButton(kind).Enable(connected && Family().Has(kind), redraw);
     progress_.Refresh();
 }
 

@@ -4,12 +4,16 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "charts/crv_panel_setup.h"
 #include "charts/gene_crv.h"
-#include "engine/program_plan.h"
+#include "engine/controller_observer.h"
+#include "engine/instrument_family.h"
 #include "grid/my_edit_lst.h"
+#include "panels/busy_cursor.h"
 #include "panels/edit_mode_abs.h"
 #include "panels/link_readouts.h"
 #include "panels/program_progress.h"
@@ -24,23 +28,14 @@
 
 namespace quorvel {
 
-class CRunJournal;
+class CInstrumentController;
 
-// Language ids of what a function's button and boxes say.
-struct CGroupTexts {
-    int startCaption = 0;
-    int stopCaption = 0;
-    int startFailure = 0;
-    int stopFailure = 0;
-    int endedNormally = 0;
-    int endedOnFailure = 0;
-};
-
-// What both stirrer panels share: the five functions with their start/stop buttons and
-// state codes, the worker messages, the program list with its buttons and run, the two
-// charts and their line toggles, the model selector, the picture, port and read-outs.
-// A panel of one instrument family fills in what differs through the hooks below.
-class CCtrlPanel : public CMyBaseDlg, public CEditModeAbs {
+// What both stirrer panels share: a view of one instrument's controller. The five
+// functions with their start/stop buttons and state codes, the program list with its
+// buttons and run, the two charts and their line toggles, the model selector, the picture,
+// port and read-outs. The panel calls its controller and draws what the controller tells;
+// a panel of one instrument family fills in its own fields through the hooks below.
+class CCtrlPanel : public CMyBaseDlg, public CEditModeAbs, public CControllerObserver {
 public:
     // Window ids of the shared controls.
     enum : int {
@@ -70,9 +65,11 @@ public:
         kProgressLine = 2290,
     };
 
+    ~CCtrlPanel() override;
+
     int SetEditMode(int code, bool redraw) override;
     int CurrentCode() const { return code_; }
-    bool GroupBusy(CPanelGroup group) const { return busy_[Index(group)]; }
+    bool GroupBusy(CRunKind kind) const { return busy_[IndexOf(kind)]; }
 
     // After a language switch: fonts, captions, items and headers from the language texts.
     void RefreshTexts();
@@ -87,53 +84,26 @@ public:
     CGeneCrv& SecondView() { return secondCrv_; }
 
 protected:
-    CCtrlPanel(CEditModeAbs& owner, QWidget* parent);
+    CCtrlPanel(CInstrumentController& controller, CEditModeAbs& owner, QWidget* parent);
 
     intptr_t OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) override;
 
-    // --- What a family says about its functions.
-    virtual CGroupTexts TextsOf(CPanelGroup group) const = 0;
-    // Stores the operator's request in the experiment and checks it; false with the
-    // complaint when the check fails.
-    virtual bool StoreRequest(CPanelGroup group, QString* complaint) = 0;
-    // The engine's start and stop of a run (run_control.h codes).
-    virtual int StartRun(CPanelGroup group) = 0;
-    virtual int StopRun(CPanelGroup group) = 0;
-    // Joins the ended worker of a group and gives its outcome (0 normal end).
-    virtual int JoinEnded(CPanelGroup group) = 0;
+    // --- What a family's panel fills in.
+    // The operator's values for a start of the function, from the family's fields.
+    virtual void FillRequest(CRunKind kind, CRunRequest* request) const = 0;
     // The inputs the heating (or auxiliary reading) group enables while it is not busy.
     virtual std::vector<QWidget*> SecondInputs() = 0;
-    // The capability that lets the group's button be enabled.
-    virtual bool Capable(CPanelGroup group) const = 0;
-    virtual bool Connected() const = 0;
-    virtual void ShowSecondData(uintptr_t wParam, intptr_t lParam) = 0;
-    // One sample: charts and run data.
-    virtual void TakeSample(uintptr_t wParam, intptr_t lParam) = 0;
-    virtual int CrvTimeSpan() const = 0;
+    // The set value a heating run reads back, for a field that shows it (tenths).
+    virtual void ShowSecondSet(int32_t /*tenths*/) {}
     // What the second chart shows.
     virtual CrvPanelView SecondCrvKind() const = 0;
     // The line of the second chart that its check for line 0 or 1 shows and hides.
     virtual int SecondLineOfCheck(int line) const { return line; }
-    virtual int RunDataCount() const = 0;
-    // The journal of the family's recordings and programs.
-    virtual CRunJournal& RunJournal() = 0;
-    virtual int ExportRunData(const QString& path) = 0;
     // The tag the model selector's 7054 carries.
     virtual int ModelTag() const = 0;
     virtual void OnModelChosen(int index) = 0;
-
-    // --- The program list of a family.
-    // Checks the rows (the complaint's box is shown by the caller); false on a complaint.
-    virtual bool CheckRows(QString* complaint) const = 0;
-    // Rows into the experiment's program, which the program worker then walks.
-    virtual void CopyRowsToRunProgram() = 0;
-    virtual int SaveRows(const QString& path) const = 0;
-    virtual int OpenProgram(const QString& path) = 0;
-    virtual void FillRowsFromProgram() = 0;
+    // A new row of the step list, as "Add step" appends it.
     virtual void AppendEmptyRow() = 0;
-    virtual QString ProgramExtension() const = 0;
-    // The rows as the program worker would walk them, for the predicted duration.
-    virtual CProgramPlan PlanOfRows() const = 0;
 
     // --- Shared steps of the initialisation.
     void CreateSharedControls();
@@ -154,10 +124,10 @@ protected:
     // family's own of the instrument and manual groups (manual), then the program group and
     // the curves' group.
     void SetReadingOrder(std::initializer_list<QWidget*> manual);
-    // The inputs a group enables while it is not busy.
-    std::vector<QWidget*> GroupInputs(CPanelGroup group);
+    // The inputs a function enables while it is not busy.
+    std::vector<QWidget*> GroupInputs(CRunKind kind);
     // The read-outs a successful stop resets to "no value".
-    std::vector<CMySt*> ReadoutsOf(CPanelGroup group);
+    std::vector<CMySt*> ReadoutsOf(CRunKind kind);
     // The language ids of the model selector's items, in item order.
     virtual std::vector<int> ModelItemTexts() const = 0;
     QStringList ModelItems() const;
@@ -169,22 +139,28 @@ protected:
     // Capability part of the enable rules (load values without redraw, model change with).
     void ApplyCapabilities(bool redraw);
 
-    void SendCode(CPanelGroup group, CStateStep step);
+    void SendCode(CRunKind kind, CRunStep step);
     // "%.1f" of a value in tenths.
     static QString Tenths(intptr_t tenths);
     void Notice(int textId) const;
     void ErrorBox(int textId) const;
     void ErrorBox(const QString& text) const;
 
-    CMyRunStopBt& RunButton(CPanelGroup group) { return run_[Index(group)]; }
-    static int Index(CPanelGroup group) { return static_cast<int>(group); }
-    static CPanelGroup GroupAt(int index) { return static_cast<CPanelGroup>(index); }
+    CMyRunStopBt& RunButton(CRunKind kind) { return run_[IndexOf(kind)]; }
+    // The list's rows as cell texts after the step number, as the family reads them.
+    CProgramCells ListCells() const;
+    bool Connected() const;
+    // A function of this panel is busy (also one that ended but was not yet told).
+    bool AnyBusy() const;
+    CInstrumentFamily& Family();
+    const CInstrumentFamily& Family() const;
 
+    CInstrumentController& controller_;
     CEditModeAbs& owner_;
     CGeneCrv speedCrv_;
     CGeneCrv secondCrv_;
     CMyEditLst list_;
-    std::array<CMyRunStopBt, kPanelGroupCount> run_;
+    std::array<CMyRunStopBt, kRunKindCount> run_;
     CMyBt export_;
     CMyBt addRow_;
     CMyBt deleteRows_;
@@ -205,35 +181,34 @@ protected:
     CProgramProgress progress_;
 
 private:
-    void ToggleFunction(CPanelGroup group);
-    void StartFunction(CPanelGroup group);
-    void StopFunction(CPanelGroup group);
+    void OnRunStep(CRunKind kind, CRunStep step) override;
+    void OnRunNotice(CRunKind kind, CRunNotice notice) override;
+    void OnReading(CRunKind kind, int32_t first, int32_t second) override;
+    void OnSample(const CRunSample& sample) override;
+    void OnLinkState(CRunKind kind, int secondsLeft) override;
+    void OnProgramPosition(const CProgPosition& at) override;
+    void OnJournalFailure(const std::string& reason) override;
+    void OnWaiting(bool waiting) override;
+
+    void ToggleFunction(CRunKind kind);
+    void StartFunction(CRunKind kind);
     void StartProgram();
     void StopProgram();
-    int StopWaiting(CPanelGroup group);
-    void WorkerEnded(CPanelGroup group);
     void ClearChartsForRun();
-    // Worker message 3039: the read-outs of the run say whether it lost its instrument.
-    void ShowLinkState(unsigned endMessage, intptr_t secondsLeft);
-    std::vector<CMySt*> LinkReadoutsOf(CPanelGroup group);
-    // Before a sample: time without samples since the last one becomes a gap in the curves.
-    void MarkGapInCharts();
-    // A journal that cannot be written is told once; the run goes on.
-    void TellJournalFailure();
+    std::vector<CMySt*> LinkReadoutsOf(CRunKind kind);
+    void DrawSample(const CRunSample& sample);
     void ToggleLine(int index);
     void DeleteRows();
     void SaveProgram();
     void OpenProgramFile();
     void ExportData();
-    void ApplyGroupCode(CPanelGroup group, int step);
+    void ApplyGroupCode(CRunKind kind, CRunStep step);
     void ApplyAcrossGroups();
-    bool AnyBusy() const;
 
     int code_ = 0;
-    std::array<bool, kPanelGroupCount> busy_{};
+    std::array<bool, kRunKindCount> busy_{};
     CLinkReadouts link_;
-    bool gapPending_ = false;    // a recording or program lost its instrument since a sample
-    int64_t lastSampleMs_ = -1;  // monotonic; -1 before the run's first sample
+    std::unique_ptr<CBusyCursor> waiting_;
 };
 
 }  // namespace quorvel

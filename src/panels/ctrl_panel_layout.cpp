@@ -2,6 +2,9 @@
 #include <QPainter>
 
 #include "charts/crv_panel_setup.h"
+#include "engine/exp_runs.h"
+#include "engine/instrument_controller.h"
+#include "language/text_ids.h"
 #include "panels/ctrl_panel.h"
 #include "panels/panel_caption.h"
 #include "panels/panel_layout.h"
@@ -14,7 +17,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr int kIdleReadoutText = 14;
 constexpr int kExportButtonText = 11;
 constexpr int kModelCaption = 12;
 constexpr int kPortCaption = 13;
@@ -117,10 +119,9 @@ void CCtrlPanel::CreateSharedControls() {
     secondReadout_.Create(this, kSecondReadout);
     hoursReadout_.Create(this, kHoursReadout);
     minutesReadout_.Create(this, kMinutesReadout);
-    const int runIds[kPanelGroupCount] = {kSpeedRun, kSecondRun, kTimerRun, kRecordRun,
-                                          kProgramRun};
-    for (int i = 0; i < kPanelGroupCount; ++i)
-        run_[i].Create(this, runIds[i]);
+    const int runIds[kRunKindCount] = {kSpeedRun, kSecondRun, kTimerRun, kRecordRun, kProgramRun};
+    for (const CRunKind kind : kRunKinds)
+        RunButton(kind).Create(this, runIds[IndexOf(kind)]);
     export_.Create(this, kExport);
     addRow_.Create(this, kAddRow);
     deleteRows_.Create(this, kDeleteRows);
@@ -129,7 +130,9 @@ void CCtrlPanel::CreateSharedControls() {
     for (int i = 0; i < 4; ++i)
         lineChecks_[i].Create(this, kSpeedLine0 + i);
     model_.Create(this, kModelSelector);
-    progress_.Create(this, kProgressLine, list_, [this] { return PlanOfRows(); });
+    progress_.Create(
+        this, kProgressLine, list_, [this] { return Family().PlanOf(ListCells()); },
+        controller_.Clock());
 }
 
 void CCtrlPanel::ApplySharedFonts() {
@@ -153,8 +156,9 @@ void CCtrlPanel::ApplySharedFonts() {
 }
 
 void CCtrlPanel::StyleSharedControls() {
-    SetUpPanelCrv(speedCrv_, CrvPanelView::Speed, CrvTimeSpan());
-    SetUpPanelCrv(secondCrv_, SecondCrvKind(), CrvTimeSpan());
+    const int span = Family().Runs().CrvTimeSpan;
+    SetUpPanelCrv(speedCrv_, CrvPanelView::Speed, span);
+    SetUpPanelCrv(secondCrv_, SecondCrvKind(), span);
     for (CMyBt* button : AllButtons())
         StyleButton(*button);
     for (int i = 0; i < 4; ++i)
@@ -175,9 +179,9 @@ void CCtrlPanel::PlaceSharedControls() {
     PlaceChild(&picture_, 30, 16, 196, 146);
     PlaceChild(&model_, 370, 30, 300, 44);
     PlaceChild(&port_, 370, 94, 440, 44);
-    PlaceChild(&RunButton(CPanelGroup::kRecord), 1524, 16, 176, 44);
+    PlaceChild(&RunButton(CRunKind::kRecord), 1524, 16, 176, 44);
     PlaceChild(&export_, 1712, 16, 176, 44);
-    PlaceChild(&RunButton(CPanelGroup::kProgram), 636, 482, 174, 44);
+    PlaceChild(&RunButton(CRunKind::kProgram), 636, 482, 174, 44);
     PlaceChild(&progress_.Line(), 34, 530, 772, 34);
     PlaceChild(&list_, 28, 566, 784, 318);
     CMyBt* listButtons[4] = {&addRow_, &deleteRows_, &save_, &open_};
@@ -198,9 +202,9 @@ void CCtrlPanel::PlaceFunctionRows(int secondRow) {
     PlaceChild(&secondReadout_, kActualX, secondRow, 150, kRowHeight);
     PlaceChild(&hoursReadout_, kActualX, kTimerRow, 56, kRowHeight);
     PlaceChild(&minutesReadout_, 488, kTimerRow, 60, kRowHeight);
-    PlaceChild(&RunButton(CPanelGroup::kSpeed), kButtonX, kSpeedRow, 174, kRowHeight);
-    PlaceChild(&RunButton(CPanelGroup::kTemp), kButtonX, secondRow, 174, kRowHeight);
-    PlaceChild(&RunButton(CPanelGroup::kTimer), kButtonX, kTimerRow, 174, kRowHeight);
+    PlaceChild(&RunButton(CRunKind::kSpeed), kButtonX, kSpeedRow, 174, kRowHeight);
+    PlaceChild(&RunButton(CRunKind::kTemp), kButtonX, secondRow, 174, kRowHeight);
+    PlaceChild(&RunButton(CRunKind::kTimer), kButtonX, kTimerRow, 174, kRowHeight);
 }
 
 void CCtrlPanel::DrawSharedBackground(QPainter& painter) {
@@ -212,14 +216,14 @@ void CCtrlPanel::DrawSharedBackground(QPainter& painter) {
 void CCtrlPanel::SetSharedTexts() {
     SetCaptionTexts();
     for (CMySt* readout : {&speedReadout_, &secondReadout_, &hoursReadout_, &minutesReadout_}) {
-        readout->SetText(LangText(kIdleReadoutText));
+        readout->SetText(LangText(kTextNoValue));
     }
 }
 
 void CCtrlPanel::SetCaptionTexts() {
-    for (int i = 0; i < kPanelGroupCount; ++i) {
-        const CGroupTexts texts = TextsOf(GroupAt(i));
-        run_[i].SetCaptions(LangText(texts.startCaption), LangText(texts.stopCaption));
+    for (const CRunKind kind : kRunKinds) {
+        const CFunctionTexts& texts = Family().Info().TextsOf(kind);
+        RunButton(kind).SetCaptions(LangText(texts.startCaption), LangText(texts.stopCaption));
     }
     export_.SetText(LangText(kExportButtonText));
     CMyBt* listButtons[4] = {&addRow_, &deleteRows_, &save_, &open_};
@@ -274,8 +278,8 @@ void CCtrlPanel::SetReadingOrder(std::initializer_list<QWidget*> manual) {
     std::vector<QWidget*> order{&model_};
     order.insert(order.end(), manual);
     for (QWidget* control : std::initializer_list<QWidget*>{
-             &RunButton(CPanelGroup::kProgram), &list_, &addRow_, &deleteRows_, &save_, &open_,
-             &RunButton(CPanelGroup::kRecord), &export_})
+             &RunButton(CRunKind::kProgram), &list_, &addRow_, &deleteRows_, &save_, &open_,
+             &RunButton(CRunKind::kRecord), &export_})
         order.push_back(control);
     for (CMyCheckBt& check : lineChecks_)
         order.push_back(&check);

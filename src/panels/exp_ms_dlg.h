@@ -8,9 +8,9 @@ namespace quorvel {
 // The magnetic stirrer's instrument page: hosts the magnetic panel.
 class CExpMSDlg : public CPanelPage<CMagCtrlDlg> {
 public:
-    CExpMSDlg(CMagExp& exp, CRememberedSettings& remembered, std::string progDir,
-              QWidget* parent = nullptr)
-        : CPanelPage(parent, exp, remembered, std::move(progDir)) {}
+    CExpMSDlg(CInstrumentController& controller, CMagExp& exp, CRememberedSettings& remembered,
+              std::string progDir, QWidget* parent = nullptr)
+        : CPanelPage(parent, controller, exp, remembered, std::move(progDir)) {}
 };
 
 }  // namespace quorvel

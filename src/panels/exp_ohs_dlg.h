@@ -8,7 +8,8 @@ namespace quorvel {
 // The overhead stirrer's instrument page: hosts the overhead panel.
 class CExpOhSDlg : public CPanelPage<COverheadCtrlDlg> {
 public:
-    explicit CExpOhSDlg(COhSExp& exp, QWidget* parent = nullptr) : CPanelPage(parent, exp) {}
+    CExpOhSDlg(CInstrumentController& controller, COhSExp& exp, QWidget* parent = nullptr)
+        : CPanelPage(parent, controller, exp) {}
 };
 
 }  // namespace quorvel

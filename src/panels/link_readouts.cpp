@@ -25,9 +25,8 @@ void CLinkReadouts::ShowFitted(CMySt& readout, const QString& text, const CLogFo
     readout.SetText(text);
 }
 
-void CLinkReadouts::Lost(CPanelGroup group, const std::vector<CMySt*>& readouts,
-                         const QString& text) {
-    std::vector<CMySt*>& mine = lostBy_[Index(group)];
+void CLinkReadouts::Lost(CRunKind kind, const std::vector<CMySt*>& readouts, const QString& text) {
+    std::vector<CMySt*>& mine = lostBy_[IndexOf(kind)];
     if (!mine.empty()) {
         for (CMySt* readout : mine) {
             if (readout->Text() == text) continue;
@@ -47,8 +46,8 @@ void CLinkReadouts::Lost(CPanelGroup group, const std::vector<CMySt*>& readouts,
     }
 }
 
-void CLinkReadouts::Back(CPanelGroup group) {
-    std::vector<CMySt*>& mine = lostBy_[Index(group)];
+void CLinkReadouts::Back(CRunKind kind) {
+    std::vector<CMySt*>& mine = lostBy_[IndexOf(kind)];
     for (CMySt* readout : mine) {
         CHeld* held = Find(readout);
         if (--held->holders > 0) continue;

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "panels/state_codes.h"
+#include "engine/run_kind.h"
 #include "widgets/my_st.h"
 
 namespace quorvel {
@@ -15,11 +15,11 @@ namespace quorvel {
 // the last of them is back.
 class CLinkReadouts {
 public:
-    // The group's worker retries; its read-outs show text (again, on repeated calls).
-    void Lost(CPanelGroup group, const std::vector<CMySt*>& readouts, const QString& text);
-    // The group's worker reached the instrument again, ended or was stopped.
-    void Back(CPanelGroup group);
-    bool IsLost(CPanelGroup group) const { return !lostBy_[Index(group)].empty(); }
+    // The function's worker retries; its read-outs show text (again, on repeated calls).
+    void Lost(CRunKind kind, const std::vector<CMySt*>& readouts, const QString& text);
+    // The function's worker reached the instrument again, ended or was stopped.
+    void Back(CRunKind kind);
+    bool IsLost(CRunKind kind) const { return !lostBy_[IndexOf(kind)].empty(); }
 
 private:
     struct CHeld {
@@ -31,11 +31,10 @@ private:
     };
     static void ShowFitted(CMySt& readout, const QString& text, const CLogFont& font,
                            const CStLook& look);
-    static size_t Index(CPanelGroup group) { return static_cast<size_t>(group); }
     CHeld* Find(const CMySt* readout);
 
     std::vector<CHeld> held_;
-    std::array<std::vector<CMySt*>, kPanelGroupCount> lostBy_;
+    std::array<std::vector<CMySt*>, kRunKindCount> lostBy_;
 };
 
 }  // namespace quorvel

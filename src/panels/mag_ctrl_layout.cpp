@@ -39,9 +39,9 @@ void CMagCtrlDlg::CreateChildren() {
     temp_.Create(this, kTempField);
     hours_.Create(this, kHoursField);
     minutes_.Create(this, kMinutesField);
-    SetReadingOrder({&speed_, &RunButton(CPanelGroup::kSpeed), &temp_, &heatMode_,
-                     &RunButton(CPanelGroup::kTemp), &hours_, &minutes_,
-                     &RunButton(CPanelGroup::kTimer)});
+    SetReadingOrder({&speed_, &RunButton(CRunKind::kSpeed), &temp_, &heatMode_,
+                     &RunButton(CRunKind::kTemp), &hours_, &minutes_,
+                     &RunButton(CRunKind::kTimer)});
 }
 
 void CMagCtrlDlg::SetDlgFont() {

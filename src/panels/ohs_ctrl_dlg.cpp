@@ -4,15 +4,11 @@
 #include "engine/ohs_exp.h"
 #include "engine/ohs_levels.h"
 #include "engine/ohs_link.h"
-#include "engine/program_rows.h"
-#include "engine/run_control.h"
 #include "grid/step_list_setup.h"
+#include "language/text_ids.h"
 #include "panels/busy_cursor.h"
-#include "panels/panel_runs.h"
 #include "panels/port_failure_texts.h"
 #include "panels/step_list_rows.h"
-#include "platform/local_time.h"
-#include "platform/number_text.h"
 #include "platform/overhead_choice.h"
 #include "platform/running_process.h"
 #include "widgets/lang_text.h"
@@ -22,36 +18,18 @@ namespace quorvel {
 
 namespace {
 
-// The auxiliary reading has texts of its own; the timer's normal end says the time ran out.
-constexpr CGroupTexts kTexts[kPanelGroupCount] = {
-    {168, 169, 66, 68, 69, 70},      // speed
-    {170, 171, 196, 197, 198, 199},  // auxiliary reading
-    {75, 76, 93, 95, 192, 87},       // timer
-    {77, 78, 81, 83, 79, 80},        // recording
-    {52, 53, 96, 98, 88, 89},        // program
-};
-
 constexpr int kSpeedByRangeText = 193;
-constexpr int kFunctionRunsText = 277;
 constexpr int kMaxLevel = 3;
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-std::vector<COhsProgramRow> RowsOf(const CMyEditLst& list) {
-    std::vector<COhsProgramRow> rows(list.RowCount());
-    for (int r = 0; r < list.RowCount(); ++r) {
-        const auto cell = [&](int column) { return list.GetCellText(r, column).toStdString(); };
-        rows[r] = {cell(kOhsColRunTime), cell(kOhsColSpeed), cell(kOhsColLevel)};
-    }
-    return rows;
-}
-
 }  // namespace
 
-COverheadCtrlDlg::COverheadCtrlDlg(COhSExp& exp, CEditModeAbs& owner, QWidget* parent)
-    : CCtrlPanel(owner, parent), exp_(exp) {}
+COverheadCtrlDlg::COverheadCtrlDlg(CInstrumentController& controller, COhSExp& exp,
+                                   CEditModeAbs& owner, QWidget* parent)
+    : CCtrlPanel(controller, owner, parent), exp_(exp) {}
 
 // ---- Initialisation
 
@@ -152,27 +130,6 @@ void COverheadCtrlDlg::ApplyOhsCapabilities(bool redraw) {
     list_.SetColumnLocked(kOhsColLevel, !HasLevels(), redraw);
 }
 
-bool COverheadCtrlDlg::Capable(CPanelGroup group) const {
-    const bool stir = exp_.hasStir != 0, aux = exp_.hasAux != 0, timer = exp_.hasTimer != 0;
-    switch (group) {
-        case CPanelGroup::kSpeed:
-            return stir;
-        case CPanelGroup::kTemp:
-            return aux;
-        case CPanelGroup::kTimer:
-            return timer;
-        case CPanelGroup::kRecord:
-            return stir || aux;
-        case CPanelGroup::kProgram:
-            break;
-    }
-    return stir || aux || timer;
-}
-
-bool COverheadCtrlDlg::Connected() const {
-    return exp_.IsPortOpen();
-}
-
 std::vector<QWidget*> COverheadCtrlDlg::SecondInputs() {
     return {};
 }
@@ -206,7 +163,7 @@ int COverheadCtrlDlg::ToggleLink() {
 int COverheadCtrlDlg::Connect() {
     const std::string port = portSelector_.ChosenPort();
     int result = kOhsLinkBusy;
-    if (!AnyFunctionBusy()) {
+    if (!AnyBusy()) {
         const CBusyCursor busy;
         result = ConnectOhs(exp_, port);
     }
@@ -217,15 +174,15 @@ int COverheadCtrlDlg::Connect() {
     }
     const bool modemManager = result == kOhsLinkNotOpened && IsProcessRunning("ModemManager");
     ErrorBox(OhsLinkFailureText(result, port, exp_.skippedPorts, exp_.logDir, modemManager) +
-             LangText(59));
+             LangText(kTextCheckEnd));
     return result;
 }
 
 int COverheadCtrlDlg::Disconnect() {
     // A run that ended by itself but is not yet joined still counts as running.
-    const int result = AnyFunctionBusy() ? kOhsLinkBusy : DisconnectOhs(exp_);
+    const int result = AnyBusy() ? kOhsLinkBusy : DisconnectOhs(exp_);
     if (result != kOhsLinkConnected) {
-        ErrorBox(kFunctionRunsText);
+        ErrorBox(kTextFunctionRuns);
         return result;
     }
     ShowLink();
@@ -244,17 +201,10 @@ void COverheadCtrlDlg::ShowLink() {
 }
 
 void COverheadCtrlDlg::ApplyLinkControls() {
-    const bool busy = AnyFunctionBusy();
-    link_.SetMode(Connected() ? 2 : 1);
+    const bool busy = AnyBusy();
+    link_.SetMode(Connected() ? CMyRunStopBt::kStopMode : CMyRunStopBt::kStartMode);
     link_.Enable(!busy);
     portSelector_.setEnabled(!busy && !Connected());
-}
-
-bool COverheadCtrlDlg::AnyFunctionBusy() const {
-    for (int i = 0; i < kPanelGroupCount; ++i) {
-        if (GroupBusy(GroupAt(i))) return true;
-    }
-    return false;
 }
 
 void COverheadCtrlDlg::RememberChoice() const {
@@ -264,116 +214,19 @@ void COverheadCtrlDlg::RememberChoice() const {
 
 // ---- Functions
 
-CGroupTexts COverheadCtrlDlg::TextsOf(CPanelGroup group) const {
-    return kTexts[Index(group)];
-}
-
-bool COverheadCtrlDlg::StoreRequest(CPanelGroup group, QString* complaint) {
-    int check = 0;
-    std::string message;
-    switch (group) {
-        case CPanelGroup::kSpeed:
-            if (HasLevels()) exp_.SetLevel = level_.SelectedIndex() + 1;
-            exp_.SetSpeedText = speed_.FieldText().toStdString();
-            exp_.SetSpeed = LeadingInteger(exp_.SetSpeedText);
-            check = exp_.CheckLevelAndSpeed();
-            message = exp_.GetSpeedErr();
+void COverheadCtrlDlg::FillRequest(CRunKind kind, CRunRequest* request) const {
+    switch (kind) {
+        case CRunKind::kSpeed:
+            request->level = level_.SelectedIndex() + 1;
+            request->speed = speed_.FieldText().toStdString();
             break;
-        case CPanelGroup::kTimer:
-            exp_.SetTimeText(hours_.FieldText().toStdString(), minutes_.FieldText().toStdString());
-            check = exp_.CheckTime();
-            message = exp_.GetTimeErr();
+        case CRunKind::kTimer:
+            request->hours = hours_.FieldText().toStdString();
+            request->minutes = minutes_.FieldText().toStdString();
             break;
         default:
             break;
     }
-    if (check != 0) *complaint = Q(message);
-    return check == 0;
-}
-
-int COverheadCtrlDlg::StartRun(CPanelGroup group) {
-    return StartOhsRun(exp_, RunKindOf(group), this);
-}
-
-int COverheadCtrlDlg::StopRun(CPanelGroup group) {
-    return StopOhsRun(exp_, RunKindOf(group));
-}
-
-int COverheadCtrlDlg::JoinEnded(CPanelGroup group) {
-    return JoinRun(exp_, group);
-}
-
-// ---- Worker data
-
-void COverheadCtrlDlg::ShowSecondData(uintptr_t /*state*/, intptr_t reading) {
-    secondReadout_.SetText(Tenths(reading));
-}
-
-void COverheadCtrlDlg::TakeSample(uintptr_t wParam, intptr_t lParam) {
-    // The reading's state byte in the high half is recorded but not drawn.
-    const CSampleHalves s = SplitSample(wParam, lParam);
-    speedCrv_.AddSample(0, s.firstHigh, false);
-    speedCrv_.AddSample(1, s.firstLow, true);
-    secondCrv_.AddSample(0, s.secondLow / 10.0, true);
-    exp_.AppendSample(wParam, lParam, NowSeconds());
-}
-
-int COverheadCtrlDlg::CrvTimeSpan() const {
-    return exp_.CrvTimeSpan;
-}
-
-CRunJournal& COverheadCtrlDlg::RunJournal() {
-    return exp_.journal;
-}
-
-int COverheadCtrlDlg::RunDataCount() const {
-    return static_cast<int>(exp_.TimeLog.size());
-}
-
-int COverheadCtrlDlg::ExportRunData(const QString& path) {
-    return exp_.ExportCsvOhS(path.toStdString());
-}
-
-// ---- Program list
-
-bool COverheadCtrlDlg::CheckRows(QString* complaint) const {
-    std::string message;
-    if (CheckOhsProgramRows(RowsOf(list_), exp_, &message) == 0) return true;
-    *complaint = Q(message);
-    return false;
-}
-
-void COverheadCtrlDlg::CopyRowsToRunProgram() {
-    OhsRowsToProgram(RowsOf(list_), exp_, &exp_);
-    exp_.CheckProgram();
-}
-
-int COverheadCtrlDlg::SaveRows(const QString& path) const {
-    // Saved from a program of its own: the running program's steps are never touched.
-    COhSStepMng program;
-    OhsRowsToProgram(RowsOf(list_), exp_, &program);
-    return program.SaveProgram(path.toStdString());
-}
-
-CProgramPlan COverheadCtrlDlg::PlanOfRows() const {
-    COhSStepMng program;
-    OhsRowsToProgram(RowsOf(list_), exp_, &program);
-    return OhsProgramPlan(program.StepList(), exp_.hasStir != 0, exp_.cmdSetB != 0);
-}
-
-int COverheadCtrlDlg::OpenProgram(const QString& path) {
-    return exp_.LoadProgram(path.toStdString());
-}
-
-void COverheadCtrlDlg::FillRowsFromProgram() {
-    const std::vector<COhsProgramRow> rows = OhsProgramRows(exp_, exp_);
-    std::vector<QStringList> texts;
-    texts.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const COhsProgramRow& r = rows[i];
-        texts.push_back({QString::number(i + 1), Q(r.runTime), Q(r.speed), Q(r.level)});
-    }
-    ReplaceRows(list_, texts);
 }
 
 void COverheadCtrlDlg::AppendEmptyRow() {

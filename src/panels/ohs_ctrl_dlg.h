@@ -19,8 +19,8 @@ struct COhsLinkSetup {
     std::string configDir;
 };
 
-// The operator's panel of the overhead stirrer: speed with its level, the auxiliary
-// reading, timer, recording and step programs of the one overhead experiment, and the strip
+// The operator's panel of an overhead stirrer: speed with its level, the auxiliary
+// reading, timer, recording and step programs, and the strip
 // that connects it: port, model and connect button. Of all it shows, only the port and the
 // model are remembered from one run of the station to the next.
 class COverheadCtrlDlg : public CCtrlPanel {
@@ -33,7 +33,9 @@ public:
         kLinkButton = 2272,
     };
 
-    COverheadCtrlDlg(COhSExp& exp, CEditModeAbs& owner, QWidget* parent = nullptr);
+    // A view of the controller of exp.
+    COverheadCtrlDlg(CInstrumentController& controller, COhSExp& exp, CEditModeAbs& owner,
+                     QWidget* parent = nullptr);
 
     // Before the panel is initialised.
     void SetLinkSetup(COhsLinkSetup setup);
@@ -57,40 +59,19 @@ protected:
     void ShowChildren() override;
     void DrawBackground(QPainter& painter) override;
 
-    CGroupTexts TextsOf(CPanelGroup group) const override;
-    bool StoreRequest(CPanelGroup group, QString* complaint) override;
-    int StartRun(CPanelGroup group) override;
-    int StopRun(CPanelGroup group) override;
-    int JoinEnded(CPanelGroup group) override;
+    void FillRequest(CRunKind kind, CRunRequest* request) const override;
     std::vector<QWidget*> SecondInputs() override;
-    bool Capable(CPanelGroup group) const override;
-    bool Connected() const override;
-    void ShowSecondData(uintptr_t wParam, intptr_t lParam) override;
-    void TakeSample(uintptr_t wParam, intptr_t lParam) override;
-    int CrvTimeSpan() const override;
     CrvPanelView SecondCrvKind() const override { return CrvPanelView::Auxiliary; }
     // The auxiliary chart has one line, the reading, and the shown check toggles it.
     int SecondLineOfCheck(int /*line*/) const override { return 0; }
-    int RunDataCount() const override;
-    CRunJournal& RunJournal() override;
-    int ExportRunData(const QString& path) override;
     int ModelTag() const override { return 2; }
     void OnModelChosen(int index) override;
     std::vector<int> ModelItemTexts() const override;
     void RefreshFamilyTexts() override;
-
-    bool CheckRows(QString* complaint) const override;
-    void CopyRowsToRunProgram() override;
-    int SaveRows(const QString& path) const override;
-    int OpenProgram(const QString& path) override;
-    void FillRowsFromProgram() override;
     void AppendEmptyRow() override;
-    QString ProgramExtension() const override { return QStringLiteral("proc_os"); }
-    CProgramPlan PlanOfRows() const override;
 
 private:
     bool HasLevels() const;
-    bool AnyFunctionBusy() const;
     int Connect();
     int Disconnect();
     // After the link changed: port, run buttons, connect button.

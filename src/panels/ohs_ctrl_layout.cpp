@@ -34,9 +34,9 @@ void COverheadCtrlDlg::CreateChildren() {
     minutes_.Create(this, kMinutesField);
     portSelector_.Create(this, kPortSelector);
     link_.Create(this, kLinkButton);
-    SetReadingOrder({&portSelector_, &link_, &speed_, &level_, &RunButton(CPanelGroup::kSpeed),
-                     &RunButton(CPanelGroup::kTemp), &hours_, &minutes_,
-                     &RunButton(CPanelGroup::kTimer)});
+    SetReadingOrder({&portSelector_, &link_, &speed_, &level_, &RunButton(CRunKind::kSpeed),
+                     &RunButton(CRunKind::kTemp), &hours_, &minutes_,
+                     &RunButton(CRunKind::kTimer)});
 }
 
 void COverheadCtrlDlg::SetDlgFont() {

@@ -5,6 +5,7 @@
 
 #include "engine/ohs_link.h"
 #include "language/language_info.h"
+#include "language/text_ids.h"
 #include "widgets/lang_text.h"
 
 namespace quorvel {
@@ -14,7 +15,6 @@ namespace {
 constexpr int kNoAnswerText = 274;
 constexpr int kPortBusyText = 275;
 constexpr int kNotOpenedText = 276;
-constexpr int kFunctionRunsText = 277;
 constexpr int kNoPortText = 278;
 constexpr int kNoLogText = 279;
 
@@ -43,8 +43,8 @@ QString SkippedPortHints(const std::vector<CFrameComProc::CSkippedPort>& skipped
         busy |= port.error == EBUSY;
     }
     QString hints;
-    if (refused) hints += LangText(58) + LangText(240);
-    if (busy && modemManagerRunning) hints += LangText(58) + LangText(241);
+    if (refused) hints += LangText(kTextCheckSeparator) + LangText(240);
+    if (busy && modemManagerRunning) hints += LangText(kTextCheckSeparator) + LangText(241);
     return hints;
 }
 
@@ -55,7 +55,7 @@ QString OhsLinkFailureText(int result, const std::string& port,
         case kOhsLinkConnected:
             return {};
         case kOhsLinkBusy:
-            return LangText(kFunctionRunsText);
+            return LangText(kTextFunctionRuns);
         case kOhsLinkNotOpened:
             return NotOpenedText(port, skipped, modemManagerRunning);
         case kOhsLinkNoAnswer:

@@ -28,10 +28,12 @@ CProgramProgress::~CProgramProgress() {
     if (list_ != nullptr) list_->SetContentListener({});
 }
 
-void CProgramProgress::Create(QWidget* parent, int id, CMyLstCtrl& list, CPlanOfRows planOfRows) {
+void CProgramProgress::Create(QWidget* parent, int id, CMyLstCtrl& list, CPlanOfRows planOfRows,
+                              const CProgramClock& clock) {
     line_.Create(parent, id);
     list_ = &list;
     planOfRows_ = std::move(planOfRows);
+    clock_ = &clock;
     list.SetContentListener([this] { RowsChanged(); });
 }
 
@@ -49,7 +51,7 @@ void CProgramProgress::Refresh() {
 
 // Opening a program sets every cell: the line is worked out once, after the last of them.
 void CProgramProgress::RowsChanged() {
-    if (refreshPending_ || clock_.Running()) return;
+    if (refreshPending_ || following_) return;
     refreshPending_ = true;
     QTimer::singleShot(0, &line_, [this] {
         refreshPending_ = false;
@@ -57,21 +59,21 @@ void CProgramProgress::RowsChanged() {
     });
 }
 
-void CProgramProgress::Begin(CProgramPlan plan) {
-    clock_.Begin(std::move(plan), MonotonicMs());
+void CProgramProgress::Begin() {
+    if (!following_) step_ = 0;
+    following_ = true;
     Show();
 }
 
-void CProgramProgress::OnPosition(uintptr_t wParam, intptr_t lParam) {
-    if (!clock_.Running()) return;
-    const int previousStep = clock_.HasPosition() ? clock_.Position().step : 0;
-    clock_.OnPosition(PositionOf(wParam, lParam), MonotonicMs());
-    const int row = clock_.Position().step - 1;
+void CProgramProgress::OnPosition() {
+    if (!following_ || !clock_->HasPosition()) return;
+    const int step = clock_->Position().step;
+    const int row = step - 1;
     list_->SetMarkedRow(row);
-    const bool newStep = clock_.Position().step != previousStep;
+    const bool newStep = step != step_;
+    step_ = step;
     if (newStep) list_->EnsureRowVisible(row);
-    line_.SetNumber({static_cast<double>(clock_.Position().step), 1.0,
-                     static_cast<double>(clock_.StepCount())});
+    line_.SetNumber({static_cast<double>(step), 1.0, static_cast<double>(clock_->StepCount())});
     Show();
     if (newStep) Announce();
 }
@@ -83,22 +85,20 @@ void CProgramProgress::Announce() {
 }
 
 void CProgramProgress::OnSample() {
-    if (!clock_.Running()) return;
-    clock_.OnSample(MonotonicMs());
-    Show();
+    if (following_) Show();
 }
 
 void CProgramProgress::End() {
-    if (!clock_.Running()) return;
-    clock_.End();
+    if (!following_) return;
+    following_ = false;
     list_->SetMarkedRow(-1);
     line_.SetNumber({});
     Show();
 }
 
 void CProgramProgress::Show() {
-    if (clock_.Running()) {
-        line_.SetText(FromStd(ProgressLineText(clock_, MonotonicMs(), NowSeconds())));
+    if (following_ && clock_->Running()) {
+        line_.SetText(FromStd(ProgressLineText(*clock_, MonotonicMs(), NowSeconds())));
     } else if (list_ != nullptr && list_->RowCount() > 0) {
         line_.SetText(FromStd(PredictedDurationText(ProgramDurationMs(planOfRows_()))));
     } else {

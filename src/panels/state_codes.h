@@ -1,50 +1,46 @@
 #pragma once
 
+#include "engine/controller_observer.h"
+#include "engine/run_kind.h"
+#include "widgets/my_run_stop_bt.h"
+
 namespace quorvel {
 
-// The five functions of a panel, in the order of their state code groups.
-enum class CPanelGroup { kSpeed = 0, kTemp = 1, kTimer = 2, kRecord = 3, kProgram = 4 };
-inline constexpr int kPanelGroupCount = 5;
-
-// Within a group, the code is its base plus one of these steps.
-enum CStateStep {
-    kStepIdle = 0,
-    kStepStartRequested = 1,
-    kStepRunning = 2,
-    kStepStopRequested = 3,
-    kStepStopped = 4,
-    kStepEnded = 5,
-};
-
+// The state codes of the functions: five groups of six, one group a function in run-kind
+// order; within a group, the code is its base plus the function's step.
 inline constexpr int kFirstGroupBase = 6;
 inline constexpr int kGroupSize = 6;
-inline constexpr int kLastStateCode = kFirstGroupBase + kGroupSize * kPanelGroupCount - 1;
+inline constexpr int kLastStateCode = kFirstGroupBase + kGroupSize * kRunKindCount - 1;
 
-constexpr int GroupBase(CPanelGroup group) {
-    return kFirstGroupBase + kGroupSize * static_cast<int>(group);
+constexpr int GroupBase(CRunKind kind) {
+    return kFirstGroupBase + kGroupSize * static_cast<int>(kind);
 }
-constexpr int StateCode(CPanelGroup group, CStateStep step) {
-    return GroupBase(group) + step;
+constexpr int StateCode(CRunKind kind, CRunStep step) {
+    return GroupBase(kind) + static_cast<int>(step);
 }
-// The group index of a code, or -1 for a code of no group.
-constexpr int GroupIndexOf(int code) {
-    return code < kFirstGroupBase || code > kLastStateCode ? -1
-                                                           : (code - kFirstGroupBase) / kGroupSize;
+// The function of a code, false for a code of no group.
+constexpr bool KindOfCode(int code, CRunKind* kind) {
+    if (code < kFirstGroupBase || code > kLastStateCode) return false;
+    *kind = kRunKinds[static_cast<size_t>((code - kFirstGroupBase) / kGroupSize)];
+    return true;
 }
-constexpr int StepOf(int code) {
-    return (code - kFirstGroupBase) % kGroupSize;
+constexpr CRunStep StepOf(int code) {
+    return static_cast<CRunStep>((code - kFirstGroupBase) % kGroupSize);
 }
 // Start requested, running and stop requested keep a function busy.
-constexpr bool StepBusy(int step) {
-    return step >= kStepStartRequested && step <= kStepStopRequested;
+constexpr bool StepBusy(CRunStep step) {
+    return step == CRunStep::kStartRequested || step == CRunStep::kRunning ||
+           step == CRunStep::kStopRequested;
 }
-// The start/stop button's mode: 2 (stop caption) while running or stopping, else 1.
-constexpr int StepButtonMode(int step) {
-    return step == kStepRunning || step == kStepStopRequested ? 2 : 1;
+// The start/stop button shows its stop caption while running or stopping.
+constexpr int StepButtonMode(CRunStep step) {
+    return step == CRunStep::kRunning || step == CRunStep::kStopRequested
+               ? CMyRunStopBt::kStopMode
+               : CMyRunStopBt::kStartMode;
 }
 // A request in progress disables the button, so it can't be pressed twice.
-constexpr bool StepButtonEnabled(int step) {
-    return step != kStepStartRequested && step != kStepStopRequested;
+constexpr bool StepButtonEnabled(CRunStep step) {
+    return step != CRunStep::kStartRequested && step != CRunStep::kStopRequested;
 }
 
 }  // namespace quorvel

@@ -24,13 +24,17 @@ std::vector<std::string> OverheadPorts(const CMagExp& mag, const COhSExp& ohs) {
 
 }  // namespace
 
-CWorkDlg::CWorkDlg(CMagExp& magExp, COhSExp& ohsExp, CRememberedSettings& remembered,
+CWorkDlg::CWorkDlg(CStationInstruments& instruments, CRememberedSettings& remembered,
                    std::string configDir, QWidget* parent)
     : CMyBaseDlg(Kind::ChildPage, parent),
-      magPage_(std::make_unique<CExpMSDlg>(magExp, remembered, configDir, this)),
-      ohsPage_(std::make_unique<CExpOhSDlg>(ohsExp, this)) {
+      magPage_(std::make_unique<CExpMSDlg>(instruments.MagController(), instruments.MagExp(),
+                                           remembered, configDir, this)),
+      ohsPage_(
+          std::make_unique<CExpOhSDlg>(instruments.OhsController(), instruments.OhsExp(), this)) {
+    const CMagExp& mag = instruments.MagExp();
+    const COhSExp& ohs = instruments.OhsExp();
     ohsPage_->HostedPanel().SetLinkSetup(
-        {[&magExp, &ohsExp] { return OverheadPorts(magExp, ohsExp); }, std::move(configDir)});
+        {[&mag, &ohs] { return OverheadPorts(mag, ohs); }, std::move(configDir)});
     magPage_->hide();
     ohsPage_->hide();
 }

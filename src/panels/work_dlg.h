@@ -4,6 +4,7 @@
 
 #include "panels/exp_ms_dlg.h"
 #include "panels/exp_ohs_dlg.h"
+#include "panels/station_instruments.h"
 
 namespace quorvel {
 
@@ -14,8 +15,9 @@ class CWorkDlg : public CMyBaseDlg, public CEditModeAbs {
 public:
     enum Instrument { kMagnetic = 0, kOverhead = 1 };
 
-    // configDir: where the panels remember what they remember.
-    CWorkDlg(CMagExp& magExp, COhSExp& ohsExp, CRememberedSettings& remembered,
+    // Views of the instruments' controllers; configDir: where the panels remember what
+    // they remember.
+    CWorkDlg(CStationInstruments& instruments, CRememberedSettings& remembered,
              std::string configDir, QWidget* parent = nullptr);
     ~CWorkDlg() override;
 

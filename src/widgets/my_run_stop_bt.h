@@ -4,10 +4,14 @@
 
 namespace quorvel {
 
-// A start/stop button: mode 1 shows the start caption, 2 the stop caption, 0 no text.
+// A start/stop button: it shows the start caption, the stop caption or no text.
 class CMyRunStopBt : public CMyBt {
 public:
     using CMyBt::CMyBt;
+
+    static constexpr int kNoCaption = 0;
+    static constexpr int kStartMode = 1;
+    static constexpr int kStopMode = 2;
 
     void SetCaptions(const QString& start, const QString& stop);
     void SetMode(int mode);
@@ -19,7 +23,7 @@ protected:
 private:
     QString start_;
     QString stop_;
-    int mode_ = 1;
+    int mode_ = kStartMode;
 };
 
 }  // namespace quorvel

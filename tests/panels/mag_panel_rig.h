@@ -15,7 +15,7 @@ public:
     ~CMagPanelRig() { panel.reset(); }
     // Makes and shows the panel, with the remembered values as they stand.
     void Open() {
-        panel = std::make_unique<CMagCtrlDlg>(rig.exp, remembered, dir.Dir(), owner);
+        panel = std::make_unique<CMagCtrlDlg>(controller, rig.exp, remembered, dir.Dir(), owner);
         Show();
     }
     sim::CMagSimState Instrument() { return rig.Model().State(); }

@@ -370,7 +370,7 @@ TEST(MagPanel, ReadoutsSharedByTwoLostRunsComeBackOnceBothAreBack) {
     p.Open();
     const QString idle = p.Label(Panel::kSpeedReadout);
     const auto post = [&](unsigned run, intptr_t left) {
-        p.panel->Post(WM_LINK_STATE, run, left);
+        p.controller.WorkerInbox().Post(WM_LINK_STATE, run, left);
         QCoreApplication::sendPostedEvents();
     };
     const CMySt& readout = *p.Find<CMySt>(Panel::kSpeedReadout);
@@ -392,7 +392,7 @@ TEST(MagPanel, ReadoutsSharedByTwoLostRunsComeBackOnceBothAreBack) {
 
     post(WM_TIMER_RUN_END, 3);
     EXPECT_EQ(p.Label(Panel::kHoursReadout), Text(230));
-    p.panel->Post(WM_TIMER_RUN_END, 0, 0);  // the grace ran out: the worker ended
+    p.controller.WorkerInbox().Post(WM_TIMER_RUN_END, 0, 0);  // the grace ran out: the worker ended
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(p.Label(Panel::kHoursReadout), idle);
     EXPECT_EQ(p.Label(Panel::kMinutesReadout), idle);
@@ -426,7 +426,7 @@ TEST(MagPanel, AJournalThatCannotBeWrittenIsToldOnceAndTheRunGoesOn) {
 TEST(MagPanel, ASampleFeedsBothChartsAndTheRunData) {
     CMagPanelRig p(9);
     p.Open();
-    p.panel->Post(WM_RECORD_DATA, (300u << 16) | 400u, (370 << 16) | 365);
+    p.controller.WorkerInbox().Post(WM_RECORD_DATA, (300u << 16) | 400u, (370 << 16) | 365);
     QCoreApplication::sendPostedEvents();
     const std::vector<CGeneCrv*> views = Views(p);
     ASSERT_EQ(views.size(), 2u);

@@ -14,7 +14,7 @@ class COhsPanelRig : public CPanelRig<COverheadCtrlDlg, COhsExpRig> {
 public:
     using CPanelRig::CPanelRig;
     void Open() {
-        panel = std::make_unique<COverheadCtrlDlg>(rig.exp, owner);
+        panel = std::make_unique<COverheadCtrlDlg>(controller, rig.exp, owner);
         Show();
     }
     // The panel before its stirrer is connected: the port closed, these ports offered, the
@@ -22,7 +22,7 @@ public:
     void OpenToConnect(std::vector<std::string> ports) {
         rig.exp.ClosePort();
         rig.exp.logDir = dir.Dir() + "log/";
-        panel = std::make_unique<COverheadCtrlDlg>(rig.exp, owner);
+        panel = std::make_unique<COverheadCtrlDlg>(controller, rig.exp, owner);
         panel->SetLinkSetup({[ports = std::move(ports)] { return ports; }, dir.Dir()});
         Show();
     }

@@ -355,7 +355,7 @@ TEST(OhsPanel, AModelChangeRenamesEachRowsOwnLevel) {
 TEST(OhsPanel, ASampleDrawsTheReadingAndRecordsItsStateByte) {
     COhsPanelRig p(3);
     p.Open();
-    p.panel->Post(WM_RECORD_DATA, (300u << 16) | 400u, (7 << 16) | 365);
+    p.controller.WorkerInbox().Post(WM_RECORD_DATA, (300u << 16) | 400u, (7 << 16) | 365);
     QCoreApplication::sendPostedEvents();
     CGeneCrv& speed = p.panel->SpeedView();
     CGeneCrv& aux = p.panel->SecondView();
@@ -367,7 +367,7 @@ TEST(OhsPanel, ASampleDrawsTheReadingAndRecordsItsStateByte) {
     EXPECT_EQ(p.rig.exp.Ch2SetLog[0], 7);
     EXPECT_FLOAT_EQ(p.rig.exp.Ch2ActLog[0], 36.5f);
 
-    p.panel->Post(WM_TEMP_DATA, 9, 123);
+    p.controller.WorkerInbox().Post(WM_TEMP_DATA, 9, 123);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(p.Label(2249), QStringLiteral("12.3"));
 

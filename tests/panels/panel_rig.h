@@ -6,11 +6,14 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
+#include "engine/instrument_controller.h"
 #include "grid/my_edit_lst.h"
 #include "language/language_info.h"
 #include "panels/ctrl_panel.h"
+#include "panels/window_thread.h"
 #include "support/exp_rig.h"
 #include "support/recording_presenters.h"
 #include "support/temp_dir.h"
@@ -46,8 +49,9 @@ public:
     std::vector<int> codes;
 };
 
-// A panel of type Panel on a simulated instrument (ExpRig), its boxes and file dialogs
-// answered by recording presenters, in English, with a folder of the test's own.
+// A panel of type Panel on a simulated instrument (ExpRig) and its controller, its boxes
+// and file dialogs answered by recording presenters, in English, with a folder of the
+// test's own.
 template <class Panel, class ExpRig>
 class CPanelRig {
 public:
@@ -126,6 +130,9 @@ public:
     }
 
     ExpRig rig;
+    CWindowThread windowThread;
+    CInstrumentController controller{
+        std::make_unique<std::remove_reference_t<decltype(rig.family)>>(rig.exp), windowThread};
     CTempDir dir;
     CCodeOwner owner;
     CRecordingTipPresenter tips;

@@ -8,8 +8,11 @@
 #include <functional>
 
 #include "device/instrument_models.h"
+#include "engine/instrument_controller.h"
 #include "engine/mag_exp.h"
+#include "engine/mag_family.h"
 #include "engine/ohs_exp.h"
+#include "engine/ohs_family.h"
 #include "engine/ohs_levels.h"
 #include "engine/program_position.h"
 #include "engine/worker_messages.h"
@@ -18,6 +21,7 @@
 #include "panels/edit_mode_abs.h"
 #include "panels/mag_ctrl_dlg.h"
 #include "panels/ohs_ctrl_dlg.h"
+#include "panels/window_thread.h"
 #include "platform/remembered_settings.h"
 #include "sim_device.h"
 #include "widgets/ui_scale.h"
@@ -45,16 +49,18 @@ private:
     int last_ = 0;
 };
 
-// An hour of a program: 400 rpm then 800 rpm; a second channel (tenths) that goes from
-// first to second set value with a lag; actual values that lag and wander a little. The
-// magnetic panel draws the temperature's set value, the overhead panel only the reading.
-// The second step's run phase (of runS seconds) starts half-way, as its worker says.
-void FeedAnHour(CCtrlPanel& panel, int firstSet, int secondSet, int start, int32_t runS) {
+// An hour of a program, told to the controller as its worker tells it: 400 rpm then 800
+// rpm; a second channel (tenths) that goes from first to second set value with a lag;
+// actual values that lag and wander a little. The magnetic panel draws the temperature's
+// set value, the overhead panel only the reading. The second step's run phase (of runS
+// seconds) starts half-way.
+void FeedAnHour(CExpRuns& runs, int firstSet, int secondSet, int start, int32_t runS) {
+    CMessageTarget& worker = *runs.PanelWnd.load();
     double speed = 0, second = start;
     const CProgPosition secondStep{2, 1, CProgPhase::kRun, runS};
     for (int s = 0; s < 3600; ++s) {
         if (s == 1800)
-            panel.Post(WM_PROG_POSITION, PositionWParam(secondStep), PositionLParam(secondStep));
+            worker.Post(WM_PROG_POSITION, PositionWParam(secondStep), PositionLParam(secondStep));
         const int setSpeed = s < 1800 ? 400 : 800;
         const int setSecond = s < 1800 ? firstSet : secondSet;
         speed += (setSpeed - speed) * 0.08 + std::sin(s * 0.7) * 3;
@@ -62,7 +68,7 @@ void FeedAnHour(CCtrlPanel& panel, int firstSet, int secondSet, int start, int32
         const auto first =
             static_cast<uintptr_t>((setSpeed << 16) | (static_cast<int>(speed) & 0xFFFF));
         const auto lParam = static_cast<intptr_t>((setSecond << 16) | static_cast<int>(second));
-        panel.Post(WM_RECORD_DATA, first, lParam);
+        worker.Post(WM_RECORD_DATA, first, lParam);
     }
     QCoreApplication::sendPostedEvents();
 }
@@ -119,8 +125,8 @@ void StartMagProgram(CMagCtrlDlg& panel) {
                          {"3", "01:00:00", "300", "30.0", "00:00:00", "1"}});
 }
 
-void FeedMagHour(CMagCtrlDlg& panel) {
-    FeedAnHour(panel, 450, 600, 220, 2700);
+void FeedMagHour(CMagExp& exp) {
+    FeedAnHour(exp, 450, 600, 220, 2700);
 }
 
 QImage ShootMagPanel(const CPanelShot& shot) {
@@ -138,12 +144,14 @@ QImage ShootMagPanel(const CPanelShot& shot) {
     remembered.IniSetTimeHour = 1;
     remembered.IniSetTimeMin = 30;
     CShotOwner owner;
+    CWindowThread windowThread;
+    CInstrumentController controller(std::make_unique<CMagFamily>(exp), windowThread);
     // The panel remembers its values when it goes: into a folder of its own.
     const QTemporaryDir settings;
-    CMagCtrlDlg panel(exp, remembered, settings.path().toStdString() + "/", owner);
-    return Shoot(panel, owner, shot, [&panel] {
+    CMagCtrlDlg panel(controller, exp, remembered, settings.path().toStdString() + "/", owner);
+    return Shoot(panel, owner, shot, [&panel, &exp] {
         StartMagProgram(panel);
-        FeedMagHour(panel);
+        FeedMagHour(exp);
     });
 }
 
@@ -156,14 +164,16 @@ QImage ShootOhsPanel(const CPanelShot& shot) {
     exp.OpenPort();
     SetOhsModel(exp, kOhsModel);
     CShotOwner owner;
-    COverheadCtrlDlg panel(exp, owner);
+    CWindowThread windowThread;
+    CInstrumentController controller(std::make_unique<COhsFamily>(exp), windowThread);
+    COverheadCtrlDlg panel(controller, exp, owner);
     return Shoot(panel, owner, shot, [&panel, &exp] {
         const QString level1 = QString::fromStdString(OhsLevelName(exp, 1));
         const QString level3 = QString::fromStdString(OhsLevelName(exp, 3));
         StartProgram(panel, {{"1", "1800", "400", level1},
                              {"2", "2700", "800", level3},
                              {"3", "600", "300", level1}});
-        FeedAnHour(panel, 120, 260, 0, 2700);
+        FeedAnHour(exp, 120, 260, 0, 2700);
     });
 }
 

@@ -14,6 +14,7 @@ struct CPanelShot {
 };
 
 class CMagCtrlDlg;
+class CMagExp;
 
 // Sets the layout scale factors for a screen with a 50-pixel desktop panel at the bottom.
 void SetScreen(QSize screen);
@@ -22,8 +23,9 @@ void Settle(int ms);
 
 // Fills the magnetic panel's step list with a three-step program and starts it.
 void StartMagProgram(CMagCtrlDlg& panel);
-// An hour of combined samples of that program, as the worker would have posted them.
-void FeedMagHour(CMagCtrlDlg& panel);
+// An hour of combined samples of that program, as its worker would have posted them to
+// the controller of exp.
+void FeedMagHour(CMagExp& exp);
 
 // The magnetic (overhead) panel on a simulated stirrer, laid out for the screen and grabbed.
 QImage ShootMagPanel(const CPanelShot& shot);

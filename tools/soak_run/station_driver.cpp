@@ -1,7 +1,7 @@
 #include "station_driver.h"
 
 #include "engine/mag_exp.h"
-#include "engine/run_texts.h"
+#include "language/text_ids.h"
 #include "panels/mag_ctrl_dlg.h"
 #include "platform/clock.h"
 #include "widgets/lang_text.h"
@@ -14,8 +14,8 @@ namespace {
 constexpr int kSteps = 12;
 constexpr int64_t kRecordingMs = 120000;
 
-int ButtonOf(CPanelGroup group) {
-    return group == CPanelGroup::kProgram ? CCtrlPanel::kProgramRun : CCtrlPanel::kRecordRun;
+int ButtonOf(CRunKind kind) {
+    return kind == CRunKind::kProgram ? CCtrlPanel::kProgramRun : CCtrlPanel::kRecordRun;
 }
 
 }  // namespace
@@ -35,24 +35,23 @@ void CStationDriver::FillProgram() {
     }
 }
 
-bool CStationDriver::Busy(CPanelGroup group) const {
-    return panel_.GroupBusy(group);
+bool CStationDriver::Busy(CRunKind kind) const {
+    return panel_.GroupBusy(kind);
 }
 
-void CStationDriver::Start(CPanelGroup group) {
-    panel_.OnCommand(ButtonOf(group));
-    if (!Busy(group)) return;  // refused: told in a box, tried again later
-    running_ = group;
+void CStationDriver::Start(CRunKind kind) {
+    panel_.OnCommand(ButtonOf(kind));
+    if (!Busy(kind)) return;  // refused: told in a box, tried again later
+    running_ = kind;
     anyRunning_ = true;
     startedMs_ = MonotonicMs();
     journals.push_back(exp_.journal.CsvPath());
-    next_ = group == CPanelGroup::kProgram ? CPanelGroup::kRecord : CPanelGroup::kProgram;
+    next_ = kind == CRunKind::kProgram ? CRunKind::kRecord : CRunKind::kProgram;
 }
 
 void CStationDriver::Serve(bool mayStart) {
     if (anyRunning_ && !Busy(running_)) anyRunning_ = false;  // it ended by itself
-    if (anyRunning_ && running_ == CPanelGroup::kRecord &&
-        MonotonicMs() - startedMs_ > kRecordingMs)
+    if (anyRunning_ && running_ == CRunKind::kRecord && MonotonicMs() - startedMs_ > kRecordingMs)
         Stop();
     if (!anyRunning_ && mayStart) Start(next_);
     const auto* readout = FindById<CMySt>(&panel_, CCtrlPanel::kSpeedReadout);

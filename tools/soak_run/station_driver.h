@@ -34,13 +34,13 @@ public:
     int lostSeconds = 0;
 
 private:
-    void Start(CPanelGroup group);
-    bool Busy(CPanelGroup group) const;
+    void Start(CRunKind kind);
+    bool Busy(CRunKind kind) const;
 
     CMagCtrlDlg& panel_;
     CMagExp& exp_;
-    CPanelGroup next_ = CPanelGroup::kProgram;
-    CPanelGroup running_ = CPanelGroup::kProgram;
+    CRunKind next_ = CRunKind::kProgram;
+    CRunKind running_ = CRunKind::kProgram;
     bool anyRunning_ = false;
     int64_t startedMs_ = 0;
     int64_t lastLostSecond_ = -1;

@@ -104,7 +104,7 @@ QImage ShootStation(const CScreen& screen, int language, Scene scene, const std:
     COverheadCtrlDlg& ohsPanel = window.WorkPage().OhsPage().HostedPanel();
     if (scene == Scene::kRunning || scene == Scene::kOhsRunning) {
         StartMagProgram(panel);
-        FeedMagHour(panel);
+        FeedMagHour(*app.g_ExpList.Magnetic());
     }
     if (scene == Scene::kOhsOffline || scene == Scene::kOhsRunning)
         window.OnCommand(CQuorvelDlg::kOhsTabButton);

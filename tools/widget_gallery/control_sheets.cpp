@@ -91,7 +91,8 @@ bool WriteButtonSheet(const QString& folder, const QString& suffix) {
     AddButtonRow(sheet, Pick("普通圆角", "Plain, rounded"), plain);
 
     sheet.BeginRow(Pick("启动/停止按钮", "Start/stop button"), 44);
-    for (const int mode : {1, 2, 0}) {
+    for (const int mode :
+         {CMyRunStopBt::kStartMode, CMyRunStopBt::kStopMode, CMyRunStopBt::kNoCaption}) {
         auto button = Styled<CMyRunStopBt>(white, QString(), 18);
         button->SetCaptions(Pick("开始搅拌", "Start stirring"), Pick("停止搅拌", "Stop stirring"));
         button->SetMode(mode);

@@ -1,0 +1,31 @@
+#include "panels/station_instruments.h"
+
+#include "engine/exp_list.h"
+#include "engine/mag_exp.h"
+#include "engine/mag_family.h"
+#include "engine/ohs_exp.h"
+#include "engine/ohs_family.h"
+
+namespace quorvel {
+
+CStationInstruments::CStationInstruments(CExpList& experiments)
+    : mag_(*experiments.Magnetic()), ohs_(*experiments.Overhead()) {
+    controllers_.push_back(
+        std::make_unique<CInstrumentController>(std::make_unique<CMagFamily>(mag_), windowThread_));
+    controllers_.push_back(
+        std::make_unique<CInstrumentController>(std::make_unique<COhsFamily>(ohs_), windowThread_));
+}
+
+// The controllers go before the thread object their workers' messages went to.
+CStationInstruments::~CStationInstruments() {
+    controllers_.clear();
+}
+
+int CStationInstruments::StopEverything() {
+    int failures = 0;
+    for (const auto& controller : controllers_)
+        failures += controller->StopEverything();
+    return failures;
+}
+
+}  // namespace quorvel
