@@ -226,6 +226,9 @@ private:
         if (m.msg == WM_RECORD_DATA) {
             progress_.Clear();
             exp_.AppendSample(m.wParam, m.lParam, NowSeconds());
+            // A sample printed is a sample on disk: whoever kills the tool finds every line
+            // it saw in the journal.
+            exp_.journal.WaitIdle();
             Family::PrintSample(exp_, stdout);
             std::fflush(stdout);
             TellJournalFailure();
@@ -239,7 +242,6 @@ private:
         if (m.msg == WM_LINK_STATE) {
             progress_.Clear();
             TellLinkState(m.lParam);
-            exp_.journal.SyncIfDue();
             progress_.Refresh();
             return false;
         }
@@ -357,6 +359,7 @@ int RunFamily(const CPlan& plan) {
     }
     CatchStopSignals();
     const CEnd end = CSession<Family>(exp, plan).Run();
+    exp.journal.WaitIdle();  // the journal is complete before the outcome is told
     return Conclude<Family>(exp, plan, end);
 }
 

@@ -309,8 +309,6 @@ void CCtrlPanel::ShowLinkState(unsigned endMessage, intptr_t secondsLeft) {
     const int index = GroupOfEndMessage(endMessage);
     if (index < 0) return;
     const CPanelGroup group = GroupAt(index);
-    // No sample comes while the worker retries, so the journal is synced from here.
-    RunJournal().SyncIfDue();
     if (secondsLeft == kLinkBack) {
         link_.Back(group);
         return;
