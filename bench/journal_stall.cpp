@@ -26,8 +26,7 @@
 #include "engine/mag_exp.h"
 #include "language/language_info.h"
 #include "mag_sim_model.h"
-#include "panels/edit_mode_abs.h"
-#include "panels/mag_ctrl_dlg.h"
+#include "panels/exp_ms_dlg.h"
 #include "platform/remembered_settings.h"
 #include "sim_device.h"
 #include "widgets/font_faces.h"
@@ -46,21 +45,6 @@ struct COptions {
     int seconds = 20;
     int stallMs = 2000;
     int syncEveryMs = 5000;
-};
-
-// Stands in for the main window: hands every new code to the panel.
-class CBenchOwner : public CEditModeAbs {
-public:
-    int SetEditMode(int code, bool redraw) override {
-        if (code == last_) return 1;
-        last_ = code;
-        if (panel != nullptr) panel->SetEditMode(code, redraw);
-        return 0;
-    }
-    CEditModeAbs* panel = nullptr;
-
-private:
-    int last_ = 0;
 };
 
 // Counts the boxes the panel would show (a journal failure would be one) instead of
@@ -236,15 +220,15 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(stall));
     });
 
+    // The magnetic instrument page, as the work page hosts it, owns the panel's state codes.
     CRememberedSettings remembered;
-    CBenchOwner owner;
     const QTemporaryDir settings;
-    CMagCtrlDlg panel(exp, remembered, settings.path().toStdString() + "/", owner);
-    owner.panel = &panel;
-    panel.resize(1920, 958);
-    panel.show();
+    CExpMSDlg page(exp, remembered, settings.path().toStdString() + "/");
+    page.InitDialog();
+    page.resize(1920, 958);
+    page.show();
 
-    CRecordingScenario scenario(panel, exp, options);
+    CRecordingScenario scenario(page.HostedPanel(), exp, options);
     scenario.Run();
     exp.journal.WaitIdle();
 

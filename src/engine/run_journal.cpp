@@ -108,13 +108,16 @@ void CRunJournal::SetSyncEveryMs(int ms) {
     syncEveryMs_ = ms;
 }
 
-// The writer starts with the first journal and stays until the destructor.
+// A writer whose run ended has left its loop and touches nothing more: joining it takes
+// no time.
 bool CRunJournal::StartWriterLocked() {
-    if (!writer_)
-        writer_ = CWorkerThread::Start([this] {
-            WriterLoop();
-            return 0;
-        });
+    if (writer_ && !writerEnded_) return true;
+    writer_.reset();
+    writerEnded_ = false;
+    writer_ = CWorkerThread::Start([this] {
+        WriterLoop();
+        return 0;
+    });
     return writer_ != nullptr;
 }
 
@@ -146,21 +149,26 @@ void CRunJournal::WriterLoop() {
 }
 
 // The next job, or std::monostate when the time for a sync came first (syncInMs: -1 none
-// due). False once the destructor asked the writer to end and nothing is left.
+// due). False when all is done and no run is open, or the destructor asked the writer to
+// end: the writer ends (the next Open starts another).
 bool CRunJournal::TakeJob(int64_t syncInMs, CJob* job) {
     std::unique_lock lock(mutex_);
-    const auto ready = [this] { return !jobs_.empty() || quit_; };
+    const auto ready = [this] { return !jobs_.empty() || quit_ || !inRun_; };
     if (syncInMs < 0) {
         wake_.wait(lock, ready);
     } else {
         wake_.wait_for(lock, std::chrono::milliseconds(syncInMs), ready);
     }
-    if (jobs_.empty()) {
-        *job = std::monostate{};
-        return !quit_;
+    if (!jobs_.empty()) {
+        *job = std::move(jobs_.front());
+        jobs_.pop_front();
+        return true;
     }
-    *job = std::move(jobs_.front());
-    jobs_.pop_front();
+    if (quit_ || !inRun_) {
+        writerEnded_ = true;
+        return false;
+    }
+    *job = std::monostate{};
     return true;
 }
 

@@ -28,10 +28,11 @@ enum class CJournalState {
 // synced at least once a minute, and beside it a small file of facts, replaced in one step
 // when the run starts and when it ends.
 //
-// The files are written by a thread of the journal's own, so a slow disk never holds up
-// the caller: Open, Append and Close queue their work and return at once. A failure is
-// known once the writer meets it; until then State() stays kWriting. Safe to call from
-// any thread; the destructor writes what is queued, then ends the writer.
+// The files are written by a thread of the journal's own, from Open until the run's end
+// is written, so a slow disk never holds up the caller: Open, Append and Close queue
+// their work and return at once. A failure is known once the writer meets it; until then
+// State() stays kWriting. Safe to call from any thread; the destructor writes what is
+// queued, then ends the writer.
 class CRunJournal {
 public:
     CRunJournal() = default;
@@ -114,7 +115,8 @@ private:
     std::function<void()> listener_;
     std::function<void()> syncHook_;
     std::atomic<int> syncEveryMs_{kSyncEveryMs};
-    uint64_t writerRun_ = 0;  // the run the writer works on; the writer's own
+    uint64_t writerRun_ = 0;    // the run the writer works on; the writer's own
+    bool writerEnded_ = false;  // the writer left its loop
     std::unique_ptr<CWorkerThread> writer_;
 };
 

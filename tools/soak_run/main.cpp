@@ -48,6 +48,7 @@ public:
         kind_ = kind;
         startedMs_ = MonotonicMs();
         if (StartMagRun(exp_, kind, &queue_) == 0) {
+            exp_.journal.WaitIdle();  // its file is made
             journals.push_back(exp_.journal.CsvPath());
             running_ = true;
         }

@@ -45,6 +45,7 @@ void CStationDriver::Start(CPanelGroup group) {
     running_ = group;
     anyRunning_ = true;
     startedMs_ = MonotonicMs();
+    exp_.journal.WaitIdle();  // its file is made
     journals.push_back(exp_.journal.CsvPath());
     next_ = group == CPanelGroup::kProgram ? CPanelGroup::kRecord : CPanelGroup::kProgram;
 }
