@@ -1,11 +1,15 @@
 // How late the window thread gets while a recording's journal meets a slow disk: the
-// magnetic panel records a simulated stirrer through its record button, every sync of the
-// journal takes 2 s, and a 10 ms timer on the window thread notes how late each tick is.
+// magnetic panel, in its instrument page, records a simulated stirrer (paced at 9600 baud)
+// through its record button; every sync of the journal takes 2 s (the journal's test hook),
+// and the journal syncs every 5 s instead of every minute, so the start's sync, the timed
+// ones and the closing sync all stall while samples arrive. A 10 ms timer on the window
+// thread notes how late each tick is, from the record press until the closing sync is over.
 //
 //   build/bench/journal_stall [--seconds 20] [--stall-ms 2000] [--sync-every-ms 5000]
 //
-// Prints key=value lines: the lateness of the ticks (max, 99th percentile, median), how
-// many syncs were stalled, and the samples taken and found in the journal afterwards.
+// Prints key=value lines: the ticks' lateness (max and when it came after the press, 99th
+// percentile, median, ticks late by the target or more), the syncs that stalled, and the
+// samples taken and found in the journal afterwards. Target: max under 20 ms.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -16,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -24,6 +27,7 @@
 
 #include "device/instrument_models.h"
 #include "engine/mag_exp.h"
+#include "engine/unfinished_runs.h"
 #include "language/language_info.h"
 #include "mag_sim_model.h"
 #include "panels/exp_ms_dlg.h"
@@ -108,15 +112,6 @@ double Percentile(std::vector<double> values, double p) {
     return values[at];
 }
 
-int64_t SampleLinesIn(const std::string& csv) {
-    std::ifstream in(csv);
-    int64_t lines = 0;
-    std::string line;
-    for (std::getline(in, line); std::getline(in, line);)
-        lines += line.empty() ? 0 : 1;
-    return lines;
-}
-
 bool ReadOptions(int argc, char** argv, COptions* options) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const int value = std::atoi(argv[i + 1]);
@@ -181,6 +176,40 @@ private:
     qint64 stoppedAt_ = -1;
 };
 
+// The experiment on the simulated stirrer, with the model applied as the panel applies it.
+bool Connect(sim::CSimDevice& device, CMagExp& exp) {
+    if (device.Start() != 0) {
+        std::fprintf(stderr, "journal_stall: the simulated stirrer did not start\n");
+        return false;
+    }
+    exp.SetPortName(device.PortPath());
+    if (exp.OpenPort() != 0) {
+        std::fprintf(stderr, "journal_stall: cannot open %s\n", device.PortPath().c_str());
+        return false;
+    }
+    SetMagModel(exp, kModel);
+    return true;
+}
+
+void PrintFigures(const COptions& options, const CLatenessProbe& probe, int syncs,
+                  const CMagExp& exp, int boxes) {
+    const std::vector<double>& lateness = probe.latenessMs;
+    const auto late = std::count_if(lateness.begin(), lateness.end(),
+                                    [](double ms) { return ms >= kTargetMaxMs; });
+    std::printf("seconds=%d\nstall_ms=%d\nsync_every_ms=%d\n", options.seconds, options.stallMs,
+                options.syncEveryMs);
+    std::printf("ticks=%zu\nlateness_max_ms=%.2f\nlateness_max_at_s=%.2f\n", lateness.size(),
+                probe.worstMs, probe.worstAtS);
+    std::printf("lateness_p99_ms=%.2f\nlateness_median_ms=%.2f\nticks_over_target=%lld\n",
+                Percentile(lateness, 0.99), Percentile(lateness, 0.5),
+                static_cast<long long>(late));
+    std::printf("stalled_syncs=%d\nsamples=%zu\njournal_samples=%lld\nboxes=%d\n", syncs,
+                exp.TimeLog.size(),
+                static_cast<long long>(CountJournalSamples(exp.journal.CsvPath())), boxes);
+    std::printf("target_max_ms=%d\nmet=%s\n", kTargetMaxMs,
+                probe.worstMs < kTargetMaxMs ? "yes" : "no");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,19 +230,10 @@ int main(int argc, char** argv) {
     wire.pace = true;
     sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(kModel), wire);
     const QTemporaryDir runs;
-    CMagExp exp;
-    if (device.Start() != 0) {
-        std::fprintf(stderr, "journal_stall: the simulated stirrer did not start\n");
-        return 1;
-    }
-    exp.SetPortName(device.PortPath());
-    if (exp.OpenPort() != 0) {
-        std::fprintf(stderr, "journal_stall: cannot open %s\n", device.PortPath().c_str());
-        return 1;
-    }
-    SetMagModel(exp, kModel);
-    exp.journalFolder = runs.path().toStdString() + "/";
     std::atomic<int> syncs{0};
+    CMagExp exp;
+    if (!Connect(device, exp)) return 1;
+    exp.journalFolder = runs.path().toStdString() + "/";
     exp.journal.SetSyncEveryMs(options.syncEveryMs);
     exp.journal.SetSyncHook([&syncs, stall = options.stallMs] {
         ++syncs;
@@ -231,18 +251,6 @@ int main(int argc, char** argv) {
     CRecordingScenario scenario(page.HostedPanel(), exp, options);
     scenario.Run();
     exp.journal.WaitIdle();
-
-    const std::vector<double>& lateness = scenario.Probe().latenessMs;
-    const double max = scenario.Probe().worstMs;
-    std::printf("seconds=%d\nstall_ms=%d\nsync_every_ms=%d\n", options.seconds, options.stallMs,
-                options.syncEveryMs);
-    std::printf("ticks=%zu\nlateness_max_ms=%.2f\nlateness_max_at_s=%.2f\n", lateness.size(), max,
-                scenario.Probe().worstAtS);
-    std::printf("lateness_p99_ms=%.2f\nlateness_median_ms=%.2f\n", Percentile(lateness, 0.99),
-                Percentile(lateness, 0.5));
-    std::printf("stalled_syncs=%d\nsamples=%zu\njournal_samples=%lld\nboxes=%d\n", syncs.load(),
-                exp.TimeLog.size(), static_cast<long long>(SampleLinesIn(exp.journal.CsvPath())),
-                boxes.shown);
-    std::printf("target_max_ms=%d\nmet=%s\n", kTargetMaxMs, max < kTargetMaxMs ? "yes" : "no");
+    PrintFigures(options, scenario.Probe(), syncs.load(), exp, boxes.shown);
     return 0;
 }
