@@ -114,7 +114,9 @@ void CRunSession::OnRunStep(CRunKind kind, CRunStep step) {
     end_ = controller_.OutcomeOf(kind) == 0 ? CEnd::kCompleted : CEnd::kFailed;
 }
 
+// A printed sample is on disk: a run killed after it loses nothing that was printed.
 void CRunSession::OnSample(const CRunSample& sample) {
+    controller_.WaitForJournal();
     progress_.Clear();
     instrument_.PrintSample(sample, stdout);
     std::fflush(stdout);
@@ -202,6 +204,7 @@ void CRunSession::EndAtOnce() {
 }
 
 int CRunSession::Conclude(CEnd end) {
+    controller_.WaitForJournal();  // the journal is complete before the outcome is told
     std::printf("outcome=%s\n", NameOf(end));
     if (const std::string journal = controller_.JournalPath(); !journal.empty())
         std::printf("journal=%s\n", journal.c_str());

@@ -38,11 +38,22 @@ public:
         : owner_(owner), controller_(controller) {}
 
     void Post(unsigned msg, uintptr_t wParam, intptr_t lParam) override {
-        const std::weak_ptr<bool> alive = alive_;
         CInstrumentController* const controller = &controller_;
-        owner_.Post([alive, controller, msg, wParam, lParam] {
-            if (alive.lock()) controller->OnWorkerMessage(msg, wParam, lParam);
-        });
+        Relay([controller, msg, wParam, lParam] {
+            controller->OnWorkerMessage(msg, wParam, lParam);
+        })();
+    }
+
+    // A call that, made from any thread, runs task on the owner thread while the
+    // controller lives.
+    std::function<void()> Relay(std::function<void()> task) {
+        const std::weak_ptr<bool> alive = alive_;
+        COwnerThread* const owner = &owner_;
+        return [alive, owner, task = std::move(task)] {
+            owner->Post([alive, task] {
+                if (alive.lock()) task();
+            });
+        };
     }
 
 private:
@@ -53,11 +64,16 @@ private:
 
 CInstrumentController::CInstrumentController(std::unique_ptr<CInstrumentFamily> family,
                                              COwnerThread& owner)
-    : family_(std::move(family)), inbox_(std::make_unique<CInbox>(owner, *this)) {}
+    : family_(std::move(family)), inbox_(std::make_unique<CInbox>(owner, *this)) {
+    // The journal's writer finds its failures on a thread of its own.
+    family_->Runs().journal.SetFailureListener(inbox_->Relay([this] { TellJournalFailure(); }));
+}
 
 // Nothing may post into the inbox once it is gone.
 CInstrumentController::~CInstrumentController() {
     CExpRuns& runs = family_->Runs();
+    runs.journal.SetFailureListener({});
+    runs.journal.WaitIdle();
     for (const CRunKind kind : kRunKinds) {
         CWorkerSlot& slot = runs.SlotOf(kind);
         if (slot) slot->RequestStop();
@@ -190,6 +206,10 @@ CMessageTarget& CInstrumentController::WorkerInbox() {
 
 std::string CInstrumentController::JournalPath() const {
     return family_->Runs().journal.CsvPath();
+}
+
+void CInstrumentController::WaitForJournal() {
+    family_->Runs().journal.WaitIdle();
 }
 
 void CInstrumentController::SetStep(CRunKind kind, CRunStep step) {

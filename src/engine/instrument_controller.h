@@ -69,7 +69,11 @@ public:
     const CProgramClock& Clock() const { return clock_; }
     size_t SampleCount() const { return family_->SampleCount(); }
     int ExportCsv(const std::string& path) const { return family_->ExportCsv(path); }
+    // The journal's CSV once its writer has made it; empty before.
     std::string JournalPath() const;
+    // Waits until the journal's writer has done what it was given: for a tool that reads
+    // the files, never on a window thread.
+    void WaitForJournal();
 
     // Where the workers post their messages (3030 to 3040), from any thread; a tool or a
     // test may post as a worker would.

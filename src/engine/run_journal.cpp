@@ -1,202 +1,79 @@
 #include "engine/run_journal.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
-#include "platform/atomic_file.h"
-#include "platform/clock.h"
 #include "platform/local_time.h"
-#include "platform/program_dir.h"
 
 namespace quorvel {
 
-namespace {
-
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-std::string ErrnoText(int error) {
-    return std::strerror(error);
-}
-
-std::string SafeName(const std::string& text) {
-    std::string name;
-    for (const char c : text)
-        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '-') ? c : '_';
-    return name.empty() ? "instrument" : name;
-}
-
-// A name of its own: two runs that start in the same second never share a file.
-CUniqueFd CreateCsv(const std::string& base, std::string* path, int* error) {
-    for (int n = 1; n < 100; ++n) {
-        *path = base + (n == 1 ? "" : "_" + std::to_string(n)) + ".csv";
-        CUniqueFd fd(open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644));
-        if (fd.IsOpen() || errno != EEXIST) {
-            *error = errno;
-            return fd;
-        }
-    }
-    *error = EEXIST;
-    return CUniqueFd();
-}
-
-std::string FactsPathOf(const std::string& csvPath) {
-    return csvPath.substr(0, csvPath.size() - 4) + CRunJournal::kFactsSuffix;
-}
-
-void SetFact(CJournalFacts* facts, const std::string& key, const std::string& value) {
-    for (auto& [k, v] : *facts) {
-        if (k == key) {
-            v = value;
-            return;
-        }
-    }
-    facts->emplace_back(key, value);
-}
-
-}  // namespace
-
-std::string FactsText(const CJournalFacts& facts) {
-    std::string text;
-    for (const auto& [key, value] : facts) {
-        text += key + '=';
-        for (const char c : value)
-            text += (c == '\n' || c == '\r') ? ' ' : c;
-        text += '\n';
-    }
-    return text;
-}
-
-CJournalFacts ParseFacts(const std::string& text) {
-    CJournalFacts facts;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, end - start);
-        if (const auto eq = line.find('='); eq != std::string::npos)
-            facts.emplace_back(line.substr(0, eq), line.substr(eq + 1));
-        start = end + 1;
-    }
-    return facts;
-}
-
-std::string FactOf(const CJournalFacts& facts, const std::string& key) {
-    for (const auto& [k, v] : facts) {
-        if (k == key) return v;
-    }
-    return {};
-}
-
 CRunJournal::~CRunJournal() {
     Close("closed");
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_one();
+    writer_.reset();  // joins once the writer has done what was queued
 }
 
 int CRunJournal::Open(const std::string& folder, const std::string& instrument,
                       const std::string& header, CJournalFacts facts) {
-    std::lock_guard lock(mutex_);
-    CloseLocked("cleared");
-    facts_ = std::move(facts);
-    samples_ = 0;
-    csvPath_.clear();
-    if (!EnsureDirectory(folder)) {
-        FailLocked(folder + ": " + ErrnoText(errno));
-        return -1;
+    std::function<void()> tell;
+    {
+        std::lock_guard lock(mutex_);
+        if (inRun_) QueueLocked(CCloseJob{"cleared", NowSeconds(), {}});
+        ++run_;
+        inRun_ = false;
+        folder_ = folder;
+        csvPath_.clear();
+        if (StartWriterLocked()) {
+            inRun_ = true;
+            state_ = CJournalState::kWriting;
+            QueueLocked(
+                COpenJob{run_, {folder, instrument, header, std::move(facts), NowSeconds()}});
+            return 0;
+        }
+        state_ = CJournalState::kFailed;
+        tell = FailLocked(folder + ": " + std::strerror(EAGAIN));
     }
-    const CLocalTime now = LocalNow();
-    const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + '/';
-    int error = 0;
-    fd_ = CreateCsv(dir + SafeName(instrument) + "_" + FormatFileStamp(now), &csvPath_, &error);
-    if (!fd_.IsOpen()) {
-        FailLocked(csvPath_ + ": " + ErrnoText(error));
-        return -1;
-    }
-    state_ = CJournalState::kWriting;
-    inRun_ = true;
-    SetFact(&facts_, "csv", csvPath_);
-    SetFact(&facts_, "started", FormatDateTime(now));
-    SetFact(&facts_, "started_epoch", std::to_string(NowSeconds()));
-    if (!WriteAll(fd_.Get(), header) || fdatasync(fd_.Get()) != 0) {
-        FailLocked(csvPath_ + ": " + ErrnoText(errno));
-        return -1;
-    }
-    lastSyncMs_ = MonotonicMs();
-    WriteFactsLocked("running");
-    return state_ == CJournalState::kWriting ? 0 : -1;
+    if (tell) tell();
+    return -1;
 }
 
 void CRunJournal::Append(const std::string& line) {
-    std::lock_guard lock(mutex_);
-    if (state_ != CJournalState::kWriting) return;
-    if (!WriteAll(fd_.Get(), line)) {
-        FailLocked(csvPath_ + ": " + ErrnoText(errno));
-        return;
+    std::function<void()> tell;
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ != CJournalState::kWriting) return;
+        if (jobs_.size() < kMaxWaitingLines) {
+            QueueLocked(line);
+            return;
+        }
+        // Nothing queued is dropped: the writer still writes it, then stops this run's file.
+        const std::string where = csvPath_.empty() ? folder_ : csvPath_;
+        state_ = CJournalState::kFailed;
+        tell = FailLocked(where + ": the disk has not kept up (" +
+                          std::to_string(kMaxWaitingLines) + " samples waiting)");
+        QueueLocked(CGiveUpJob{});
     }
-    ++samples_;
-    SyncIfDueLocked();
-}
-
-void CRunJournal::SyncIfDue() {
-    std::lock_guard lock(mutex_);
-    SyncIfDueLocked();
-}
-
-void CRunJournal::SyncIfDueLocked() {
-    if (state_ != CJournalState::kWriting || MonotonicMs() - lastSyncMs_ < kSyncEveryMs) return;
-    if (fdatasync(fd_.Get()) != 0) {
-        FailLocked(csvPath_ + ": " + ErrnoText(errno));
-        return;
-    }
-    lastSyncMs_ = MonotonicMs();
+    if (tell) tell();
 }
 
 void CRunJournal::Close(const std::string& how, const CJournalFacts& more) {
     std::lock_guard lock(mutex_);
-    CloseLocked(how, more);
-}
-
-// A journal that failed during the run still gets its end noted, if the disk lets it, so
-// that it is not taken for a crashed run later.
-void CRunJournal::CloseLocked(const std::string& how, const CJournalFacts& more) {
     if (!inRun_) return;
     inRun_ = false;
-    if (state_ == CJournalState::kWriting && !(WriteAll(fd_.Get(), "\n") && fsync(fd_.Get()) == 0))
-        FailLocked(csvPath_ + ": " + ErrnoText(errno));
-    fd_.Reset();
-    const bool complete = state_ == CJournalState::kWriting;
-    SetFact(&facts_, "ended", FormatDateTime(LocalNow()));
-    SetFact(&facts_, "ending", how);
-    SetFact(&facts_, "samples", std::to_string(samples_));
-    for (const auto& [key, value] : more)
-        SetFact(&facts_, key, value);
-    if (!complete) SetFact(&facts_, "journal", "incomplete");
-    if (complete) state_ = CJournalState::kOff;
-    WriteFactsLocked("ended");
+    // A failure of the end itself is set by the writer when it meets it.
+    if (state_ == CJournalState::kWriting) state_ = CJournalState::kOff;
+    QueueLocked(CCloseJob{how, NowSeconds(), more});
 }
 
-void CRunJournal::WriteFactsLocked(const std::string& state) {
-    SetFact(&facts_, "state", state);
-    if (ReplaceFile(FactsPathOf(csvPath_), FactsText(facts_)) != 0)
-        FailLocked(FactsPathOf(csvPath_) + ": " + ErrnoText(errno));
-}
-
-void CRunJournal::FailLocked(const std::string& reason) {
-    fd_.Reset();
-    state_ = CJournalState::kFailed;
-    failure_ = reason;
-    failureNoticed_ = false;
+void CRunJournal::WaitIdle() {
+    std::unique_lock lock(mutex_);
+    const uint64_t target = queued_;
+    idle_.wait(lock, [this, target] { return done_ >= target; });
 }
 
 CJournalState CRunJournal::State() const {
@@ -215,6 +92,120 @@ bool CRunJournal::TakeFailureNotice(std::string* reason) {
     failureNoticed_ = true;
     if (reason != nullptr) *reason = failure_;
     return true;
+}
+
+void CRunJournal::SetFailureListener(std::function<void()> listener) {
+    std::lock_guard lock(mutex_);
+    listener_ = std::move(listener);
+}
+
+void CRunJournal::SetSyncHook(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    syncHook_ = std::move(hook);
+}
+
+void CRunJournal::SetSyncEveryMs(int ms) {
+    syncEveryMs_ = ms;
+}
+
+// A writer whose run ended has left its loop and touches nothing more: joining it takes
+// no time.
+bool CRunJournal::StartWriterLocked() {
+    if (writer_ && !writerEnded_) return true;
+    writer_.reset();
+    writerEnded_ = false;
+    writer_ = CWorkerThread::Start([this] {
+        WriterLoop();
+        return 0;
+    });
+    return writer_ != nullptr;
+}
+
+void CRunJournal::QueueLocked(CJob job) {
+    jobs_.push_back(std::move(job));
+    ++queued_;
+    wake_.notify_one();
+}
+
+// Leaves the notice; the listener to call once the lock is released.
+std::function<void()> CRunJournal::FailLocked(const std::string& reason) {
+    failure_ = reason;
+    failureNoticed_ = false;
+    return listener_;
+}
+
+void CRunJournal::WriterLoop() {
+    CJournalFile file(
+        {[this](const std::string& reason) { WriterFailed(reason); }, [this] { BeforeSync(); }});
+    CJob job;
+    while (TakeJob(file.MsUntilSync(syncEveryMs_), &job)) {
+        Do(file, job);
+        file.SyncIfDue(syncEveryMs_);
+        if (std::holds_alternative<std::monostate>(job)) continue;
+        std::lock_guard lock(mutex_);
+        ++done_;
+        idle_.notify_all();
+    }
+}
+
+// The next job, or std::monostate when the time for a sync came first (syncInMs: -1 none
+// due). False when all is done and no run is open, or the destructor asked the writer to
+// end: the writer ends (the next Open starts another).
+bool CRunJournal::TakeJob(int64_t syncInMs, CJob* job) {
+    std::unique_lock lock(mutex_);
+    const auto ready = [this] { return !jobs_.empty() || quit_ || !inRun_; };
+    if (syncInMs < 0) {
+        wake_.wait(lock, ready);
+    } else {
+        wake_.wait_for(lock, std::chrono::milliseconds(syncInMs), ready);
+    }
+    if (!jobs_.empty()) {
+        *job = std::move(jobs_.front());
+        jobs_.pop_front();
+        return true;
+    }
+    if (quit_ || !inRun_) {
+        writerEnded_ = true;
+        return false;
+    }
+    *job = std::monostate{};
+    return true;
+}
+
+void CRunJournal::Do(CJournalFile& file, const CJob& job) {
+    if (const auto* line = std::get_if<std::string>(&job)) {
+        file.Append(*line);
+    } else if (const auto* open = std::get_if<COpenJob>(&job)) {
+        writerRun_ = open->run;
+        file.Open(open->start);
+        std::lock_guard lock(mutex_);
+        if (writerRun_ == run_) csvPath_ = file.CsvPath();
+    } else if (const auto* close = std::get_if<CCloseJob>(&job)) {
+        file.Close(close->how, close->epoch, close->more);
+    } else if (std::holds_alternative<CGiveUpJob>(job)) {
+        file.GiveUp();
+    }
+}
+
+// A failure of the latest run sets the state; one of a run already replaced only leaves
+// its notice.
+void CRunJournal::WriterFailed(const std::string& reason) {
+    std::function<void()> tell;
+    {
+        std::lock_guard lock(mutex_);
+        if (writerRun_ == run_) state_ = CJournalState::kFailed;
+        tell = FailLocked(reason);
+    }
+    if (tell) tell();
+}
+
+void CRunJournal::BeforeSync() {
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(mutex_);
+        hook = syncHook_;
+    }
+    if (hook) hook();
 }
 
 }  // namespace quorvel

@@ -14,7 +14,8 @@ CJournalFacts MagJournalFacts(const CMagExp& exp, CRunKind kind);
 CJournalFacts OhsJournalFacts(const COhSExp& exp, CRunKind kind);
 
 // Starts the journal of a recording or program run that has just cleared the run data.
-// 0 started; -1 not writable (the run goes on in memory; the journal keeps the notice).
+// 0 started (its writer reports a failure later); -1 not writable (the run goes on in
+// memory; the journal keeps the notice).
 int BeginMagJournal(CMagExp& exp, CRunKind kind);
 int BeginOhsJournal(COhSExp& exp, CRunKind kind);
 

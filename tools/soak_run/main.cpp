@@ -53,8 +53,9 @@ public:
         kind_ = kind;
         startedMs_ = MonotonicMs();
         std::string complaint;
-        if (controller_.Start(kind, {}, &complaint) == CInstrumentController::kDone)
-            journals.push_back(controller_.JournalPath());
+        if (controller_.Start(kind, {}, &complaint) != CInstrumentController::kDone) return;
+        controller_.WaitForJournal();  // its file is made
+        journals.push_back(controller_.JournalPath());
     }
 
     // Takes what comes in the next kPollMs; starts the next run when one ended and

@@ -45,6 +45,7 @@ void CStationDriver::Start(CRunKind kind) {
     running_ = kind;
     anyRunning_ = true;
     startedMs_ = MonotonicMs();
+    exp_.journal.WaitIdle();  // its file is made
     journals.push_back(exp_.journal.CsvPath());
     next_ = kind == CRunKind::kProgram ? CRunKind::kRecord : CRunKind::kProgram;
 }
