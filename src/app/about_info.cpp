@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include "app/quorvel_app.h"
+#include "platform/program_version.h"
 #include "device/instrument_models.h"
 #include "engine/journal_folder.h"
 #include "engine/mag_exp.h"
@@ -43,7 +44,7 @@ QString Overhead(const COhSExp* exp) {
 
 CAboutInfo GatherAboutInfo(const CQuorvelApp& app) {
     CAboutInfo info;
-    info.program = LangText(63).trimmed() + QStringLiteral(" V2.0.0");
+    info.program = LangText(63).trimmed() + QStringLiteral(" V") + QLatin1String(kProgramVersion);
     info.qtVersion = QString::fromLatin1(qVersion());
     info.instrument = Instrument(app.g_ExpList.Magnetic());
     info.overhead = Overhead(app.g_ExpList.Overhead());

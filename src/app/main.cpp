@@ -5,10 +5,11 @@
 #include "app/install_check.h"
 #include "app/quorvel_app.h"
 #include "platform/file_places.h"
+#include "platform/program_version.h"
 
 namespace {
 
-const char kUsage[] = R"(Usage: quorvel-station [--help | --check-install]
+const char kUsage[] = R"(Usage: quorvel-station [--help | --version | --check-install]
 
 The Quorvel control station for laboratory stirrers. At start it reconnects the overhead
 stirrer to the port it used last time (if one was connected and it still answers), then
@@ -25,7 +26,7 @@ Without an instrument, start the simulators and name their ports:
   quorvel-sim --family overhead --model 3 &             # e.g. /tmp/quorvel-sim-Ef34Gh/ttySIM0
   QUORVEL_PORTS=/tmp/quorvel-sim-Ab12Cd/ttySIM0:/tmp/quorvel-sim-Ef34Gh/ttySIM0 quorvel-station
 
---check-install checks, without a window, that this copy finds its texts and pictures
+--version prints the version. --check-install checks, without a window, that this copy finds its texts and pictures
 and can write its settings and logs (exit status 0 when it can).
 
 Where this copy keeps its files (SoftParameter.ini holds the last set values and the
@@ -39,6 +40,10 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kUsage, stdout);
             std::fputs(quorvel::DescribeFilePlaces(quorvel::FilePlaces()).c_str(), stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("quorvel-station %s\n", quorvel::kProgramVersion);
             return 0;
         }
         if (std::strcmp(argv[i], "--check-install") == 0) {

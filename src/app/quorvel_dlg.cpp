@@ -19,6 +19,7 @@
 #include "panels/set_dlg.h"
 #include "panels/station_instruments.h"
 #include "panels/work_dlg.h"
+#include "platform/program_version.h"
 #include "widgets/lang_text.h"
 #include "widgets/my_tip_dlg.h"
 #include "widgets/text_format.h"
@@ -44,7 +45,7 @@ QColor FromBgr(uint32_t bgr) {
 }
 
 QString Title() {
-    return LangText(kTitleText) + QStringLiteral("V2.0.0");
+    return LangText(kTitleText) + QStringLiteral("V") + QLatin1String(kProgramVersion);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "cli/run_command.h"
 #include "cli/scan_command.h"
 #include "platform/file_places.h"
+#include "platform/program_version.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ Commands:
   run      run a step program unattended, print its samples, write them as CSV
   record   record samples for a number of seconds, print them, write them as CSV
 
-'quorvel-cli COMMAND --help' tells more about a command.
+'quorvel-cli COMMAND --help' tells more about a command; 'quorvel-cli --version' prints
+the version.
 Ports named in QUORVEL_PORTS (colon-separated) are tried first, e.g. a simulator's port.
 
 Where the station's files are (the tool writes its traffic logs there too):
@@ -50,6 +52,10 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, out);
         std::fputs(quorvel::DescribeFilePlaces(quorvel::FilePlaces()).c_str(), out);
         return argc < 2 ? kExitUsage : kExitOk;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("quorvel-cli %s\n", quorvel::kProgramVersion);
+        return kExitOk;
     }
     for (const auto& command : kCommands) {
         if (std::strcmp(argv[1], command.name) != 0) continue;
