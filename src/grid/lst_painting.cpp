@@ -193,8 +193,8 @@ void CMyLstCtrl::PaintCell(QPainter& painter, const CellInfo& cell, const QRect&
         return;
     }
     painter.setPen(TextColor());
-    DrawFormattedText(painter, rect.adjusted(cell.InsetLeft + 2, 0, -cell.InsetRight, 0), cell.Text,
-                      cell.Format);
+    DrawFormattedText(painter, rect.adjusted(cell.InsetLeft + 2, 0, -cell.InsetRight, 0),
+                      cell.Text.left(kMaxPaintedChars), cell.Format);
 }
 
 void CMyLstCtrl::PaintScrollBar(QPainter& painter, const CGridScrollBar& bar, int offset) {
