@@ -3,12 +3,12 @@
 #include <QtGlobal>
 
 #include "app/quorvel_app.h"
-#include "platform/program_version.h"
 #include "device/instrument_models.h"
 #include "engine/journal_folder.h"
 #include "engine/mag_exp.h"
 #include "engine/ohs_exp.h"
 #include "language/language_info.h"
+#include "platform/program_version.h"
 #include "widgets/lang_text.h"
 
 namespace quorvel {

@@ -20,9 +20,9 @@ public:
         kDone = 0,
         kSameCount = 1,  // SetLineCount with the count the view has
         kNoLines = -1,
-        kIndexBelowZero = -2,
-        kIndexBeyond = -3,
         kNoMemory = -2,  // SetLineCount: the lines could not be made
+        kIndexBelowZero = -3,
+        kIndexBeyond = -4,
     };
     static constexpr int kMaxLines = 64;
 

@@ -1,11 +1,11 @@
 #include "cli/connect_instrument.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cli/port_refusal.h"
+#include "platform/port_refusal.h"
 #include "platform/running_process.h"
 
 namespace quorvel::cli {
@@ -16,7 +16,7 @@ int ConnectInstrument(CFrameComProc& channel, const std::string& port) {
     for (const auto& skipped : channel.skippedPorts) {
         std::fprintf(stderr, "quorvel-cli: skipped %s: %s\n", skipped.name.c_str(),
                      PortRefusalText(skipped.error).c_str());
-        if (skipped.error == EBUSY) busy.push_back(skipped.name);
+        if (PortRefusalOf(skipped.error) == CPortRefusal::kBusy) busy.push_back(skipped.name);
     }
     if (!busy.empty())
         std::fputs(BusyPortHint(busy, IsProcessRunning("ModemManager")).c_str(), stderr);

@@ -1,25 +1,26 @@
 #include "cli/port_refusal.h"
 
-#include <cerrno>
 #include <cstring>
+
+#include "platform/port_refusal.h"
 
 namespace quorvel::cli {
 
 std::string PortRefusalText(int error) {
-    switch (error) {
-        case EBUSY:
+    switch (PortRefusalOf(error)) {
+        case CPortRefusal::kBusy:
             return "in use by another program; left alone";
-        case EACCES:
-        case EPERM:
+        case CPortRefusal::kNoPermission:
             return "permission denied; add your user to the 'dialout' group "
                    "(sudo usermod -aG dialout $USER) and log in again";
-        case ENOENT:
+        case CPortRefusal::kNoDevice:
             return "no such device";
-        case ENOTTY:
+        case CPortRefusal::kNotSerial:
             return "not a serial device";
-        default:
-            return std::strerror(error);
+        case CPortRefusal::kOther:
+            break;
     }
+    return std::strerror(error);
 }
 
 std::string BusyPortHint(const std::vector<std::string>& busyPorts, bool modemManagerRunning) {

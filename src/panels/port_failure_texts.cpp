@@ -1,11 +1,11 @@
 #include "panels/port_failure_texts.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "engine/ohs_link.h"
 #include "language/language_info.h"
 #include "language/text_ids.h"
+#include "platform/port_refusal.h"
 #include "widgets/lang_text.h"
 
 namespace quorvel {
@@ -26,7 +26,7 @@ QString NotOpenedText(const std::string& port,
                       const std::vector<CFrameComProc::CSkippedPort>& skipped,
                       bool modemManagerRunning) {
     const int error = skipped.empty() ? 0 : skipped.front().error;
-    const QString reason = error == EBUSY
+    const QString reason = PortRefusalOf(error) == CPortRefusal::kBusy
                                ? Format(kPortBusyText, {port})
                                : Format(kNotOpenedText, {port, std::string(std::strerror(error))});
     return reason + SkippedPortHints(skipped, modemManagerRunning);
@@ -39,8 +39,8 @@ QString SkippedPortHints(const std::vector<CFrameComProc::CSkippedPort>& skipped
     bool refused = false;
     bool busy = false;
     for (const auto& port : skipped) {
-        refused |= port.error == EACCES || port.error == EPERM;
-        busy |= port.error == EBUSY;
+        refused |= PortRefusalOf(port.error) == CPortRefusal::kNoPermission;
+        busy |= PortRefusalOf(port.error) == CPortRefusal::kBusy;
     }
     QString hints;
     if (refused) hints += LangText(kTextCheckSeparator) + LangText(240);
