@@ -121,6 +121,14 @@ std::string OhsModelName(int modelIndex) {
     return IsOhsModel(modelIndex) ? "Torva-" + std::to_string(modelIndex + 1) : std::string();
 }
 
+std::string ModelNameOf(const CMagInstru& instrument) {
+    return MagModelName(instrument.modelIndex);
+}
+
+std::string ModelNameOf(const COhSInstru& instrument) {
+    return OhsModelName(instrument.modelIndex);
+}
+
 std::string ModelPictureName(const CMagInstru& instrument) {
     return MagModelName(instrument.modelIndex) + ".png";
 }

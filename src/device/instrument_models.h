@@ -32,4 +32,14 @@ std::string OhsModelName(int modelIndex);
 std::string ModelPictureName(const CMagInstru& instrument);
 std::string ModelPictureName(const COhSInstru& instrument);
 
+// The same for code that does not care which family it has.
+inline void SetModel(CMagInstru& instrument, int modelIndex) {
+    SetMagModel(instrument, modelIndex);
+}
+inline void SetModel(COhSInstru& instrument, int modelIndex) {
+    SetOhsModel(instrument, modelIndex);
+}
+std::string ModelNameOf(const CMagInstru& instrument);
+std::string ModelNameOf(const COhSInstru& instrument);
+
 }  // namespace quorvel

@@ -1,10 +1,8 @@
 #include "engine/mag_family.h"
 
-#include "device/instrument_models.h"
 #include "device/mag_operations.h"
 #include "engine/mag_exp.h"
 #include "engine/mag_workers.h"
-#include "engine/program_rows.h"
 #include "engine/run_journal_facts.h"
 #include "platform/number_text.h"
 
@@ -12,10 +10,8 @@ namespace quorvel {
 
 namespace {
 
-using CMagWorker = int (*)(CMagExp*);
-
 // The worker of each kind, C set and B set.
-constexpr std::array<std::array<CMagWorker, 2>, kRunKindCount> kWorkers = {{
+constexpr CWorkerTable<CMagExp> kWorkers = {{
     {MagSpeedWorkerC, MagSpeedWorkerB},
     {MagTemWorkerC, MagTemWorkerB},
     {MagTimerWorkerC, MagTimerWorkerB},
@@ -23,17 +19,9 @@ constexpr std::array<std::array<CMagWorker, 2>, kRunKindCount> kWorkers = {{
     {MagProgWorkerC, MagProgWorkerB},
 }};
 
-std::vector<CMagProgramRow> RowsOf(const CProgramCells& cells) {
-    std::vector<CMagProgramRow> rows;
-    rows.reserve(cells.size());
-    for (const auto& c : cells) {
-        const auto at = [&c](size_t i) { return i < c.size() ? c[i] : std::string(); };
-        rows.push_back({at(0), at(1), at(2), at(3), at(4)});
-    }
-    return rows;
-}
-
 }  // namespace
+
+CMagFamily::CMagFamily(CMagExp& exp) : CFamilyOf(exp, kWorkers) {}
 
 const CFamilyInfo CMagFamily::kInfo = {
     CFamilyKind::kMagnetic,
@@ -49,54 +37,6 @@ const CFamilyInfo CMagFamily::kInfo = {
         {52, 53, 96, 98, 88, 89, 254},  // program
     }},
 };
-
-CExpRuns& CMagFamily::Runs() {
-    return exp_;
-}
-const CExpRuns& CMagFamily::Runs() const {
-    return exp_;
-}
-CFrameComProc& CMagFamily::Channel() {
-    return exp_;
-}
-const CFrameComProc& CMagFamily::Channel() const {
-    return exp_;
-}
-
-int CMagFamily::ModelIndex() const {
-    return exp_.modelIndex;
-}
-
-std::string CMagFamily::ModelName() const {
-    return MagModelName(exp_.modelIndex);
-}
-
-void CMagFamily::ApplyModel(int index) {
-    SetMagModel(exp_, index);
-}
-
-bool CMagFamily::Has(CRunKind kind) const {
-    const bool stir = exp_.hasStir != 0, heat = exp_.hasHeat != 0, timer = exp_.hasTimer != 0;
-    switch (kind) {
-        case CRunKind::kSpeed:
-            return stir;
-        case CRunKind::kTemp:
-            return heat;
-        case CRunKind::kTimer:
-            return timer;
-        case CRunKind::kRecord:
-            return stir || heat;
-        case CRunKind::kProgram:
-            break;
-    }
-    return stir || heat || timer;
-}
-
-std::function<int()> CMagFamily::Worker(CRunKind kind) {
-    const CMagWorker worker = kWorkers[IndexOf(kind)][exp_.cmdSetB != 0 ? 1 : 0];
-    CMagExp* const exp = &exp_;
-    return [worker, exp] { return worker(exp); };
-}
 
 int CMagFamily::StopCommand(CRunKind kind) {
     switch (kind) {
@@ -125,14 +65,6 @@ void CMagFamily::BeginRecordedRun(CRunKind kind) {
     exp_.ClearRunData();
     exp_.filter.Restart();
     BeginMagJournal(exp_, kind);
-}
-
-void CMagFamily::StoreSample(const CRunSample& sample) {
-    exp_.AppendSample(sample);
-}
-
-size_t CMagFamily::SampleCount() const {
-    return exp_.TimeLog.size();
 }
 
 int CMagFamily::ExportCsv(const std::string& path) const {
@@ -180,10 +112,6 @@ int CMagFamily::SaveProgram(const CProgramCells& cells, const std::string& path)
     CMagStepMng program;
     MagRowsToProgram(RowsOf(cells), &program);
     return program.SaveProgram(path);
-}
-
-int CMagFamily::OpenProgram(const std::string& path) {
-    return exp_.LoadProgram(path);
 }
 
 CProgramCells CMagFamily::ProgramCells() const {

@@ -1,10 +1,8 @@
 #include "engine/ohs_family.h"
 
-#include "device/instrument_models.h"
 #include "device/ohs_operations.h"
 #include "engine/ohs_exp.h"
 #include "engine/ohs_workers.h"
-#include "engine/program_rows.h"
 #include "engine/run_journal_facts.h"
 #include "platform/number_text.h"
 
@@ -12,10 +10,8 @@ namespace quorvel {
 
 namespace {
 
-using COhsWorker = int (*)(COhSExp*);
-
 // The worker of each kind, C set and B set; the auxiliary reading exists in the C set only.
-constexpr std::array<std::array<COhsWorker, 2>, kRunKindCount> kWorkers = {{
+constexpr CWorkerTable<COhSExp> kWorkers = {{
     {OhSSpeedWorkerC, OhSSpeedWorkerB},
     {OhSAuxWorker, OhSAuxWorker},
     {OhSTimerWorkerC, OhSTimerWorkerB},
@@ -23,17 +19,9 @@ constexpr std::array<std::array<COhsWorker, 2>, kRunKindCount> kWorkers = {{
     {OhSProgWorkerC, OhSProgWorkerB},
 }};
 
-std::vector<COhsProgramRow> RowsOf(const CProgramCells& cells) {
-    std::vector<COhsProgramRow> rows;
-    rows.reserve(cells.size());
-    for (const auto& c : cells) {
-        const auto at = [&c](size_t i) { return i < c.size() ? c[i] : std::string(); };
-        rows.push_back({at(0), at(1), at(2)});
-    }
-    return rows;
-}
-
 }  // namespace
+
+COhsFamily::COhsFamily(COhSExp& exp) : CFamilyOf(exp, kWorkers) {}
 
 // The auxiliary reading has texts of its own; the timer's normal end says the time ran out.
 const CFamilyInfo COhsFamily::kInfo = {
@@ -51,54 +39,6 @@ const CFamilyInfo COhsFamily::kInfo = {
     }},
 };
 
-CExpRuns& COhsFamily::Runs() {
-    return exp_;
-}
-const CExpRuns& COhsFamily::Runs() const {
-    return exp_;
-}
-CFrameComProc& COhsFamily::Channel() {
-    return exp_;
-}
-const CFrameComProc& COhsFamily::Channel() const {
-    return exp_;
-}
-
-int COhsFamily::ModelIndex() const {
-    return exp_.modelIndex;
-}
-
-std::string COhsFamily::ModelName() const {
-    return OhsModelName(exp_.modelIndex);
-}
-
-void COhsFamily::ApplyModel(int index) {
-    SetOhsModel(exp_, index);
-}
-
-bool COhsFamily::Has(CRunKind kind) const {
-    const bool stir = exp_.hasStir != 0, aux = exp_.hasAux != 0, timer = exp_.hasTimer != 0;
-    switch (kind) {
-        case CRunKind::kSpeed:
-            return stir;
-        case CRunKind::kTemp:
-            return aux;
-        case CRunKind::kTimer:
-            return timer;
-        case CRunKind::kRecord:
-            return stir || aux;
-        case CRunKind::kProgram:
-            break;
-    }
-    return stir || aux || timer;
-}
-
-std::function<int()> COhsFamily::Worker(CRunKind kind) {
-    const COhsWorker worker = kWorkers[IndexOf(kind)][exp_.cmdSetB != 0 ? 1 : 0];
-    COhSExp* const exp = &exp_;
-    return [worker, exp] { return worker(exp); };
-}
-
 // A timer, reading or recording stop only ends the station's worker.
 int COhsFamily::StopCommand(CRunKind kind) {
     return kind == CRunKind::kSpeed ? StopOhsStirring(exp_) : 0;
@@ -114,14 +54,6 @@ CSwitchOff COhsFamily::SwitchOff() {
 void COhsFamily::BeginRecordedRun(CRunKind kind) {
     exp_.ClearRunData();
     BeginOhsJournal(exp_, kind);
-}
-
-void COhsFamily::StoreSample(const CRunSample& sample) {
-    exp_.AppendSample(sample);
-}
-
-size_t COhsFamily::SampleCount() const {
-    return exp_.TimeLog.size();
 }
 
 int COhsFamily::ExportCsv(const std::string& path) const {
@@ -163,10 +95,6 @@ int COhsFamily::SaveProgram(const CProgramCells& cells, const std::string& path)
     COhSStepMng program;
     OhsRowsToProgram(RowsOf(cells), exp_, &program);
     return program.SaveProgram(path);
-}
-
-int COhsFamily::OpenProgram(const std::string& path) {
-    return exp_.LoadProgram(path);
 }
 
 CProgramCells COhsFamily::ProgramCells() const {
