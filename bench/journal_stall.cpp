@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "device/instrument_models.h"
-#include "engine/instrument_controller.h"
-#include "engine/mag_exp.h"
-#include "engine/mag_family.h"
-#include "engine/unfinished_runs.h"
+#include "engine/control/instrument_controller.h"
+#include "engine/experiment/mag_exp.h"
+#include "engine/family/mag_family.h"
+#include "engine/journal/unfinished_runs.h"
 #include "language/language_info.h"
 #include "mag_sim_model.h"
 #include "panels/exp_ms_dlg.h"

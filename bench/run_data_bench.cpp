@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/mag_exp.h"
+#include "engine/experiment/mag_exp.h"
 
 namespace {
 

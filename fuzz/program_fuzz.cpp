@@ -6,9 +6,9 @@
 #include <span>
 #include <string_view>
 
-#include "engine/program_codec.h"
-#include "engine/step_mng.h"
-#include "engine/step_texts.h"
+#include "engine/program/program_codec.h"
+#include "engine/program/step_mng.h"
+#include "engine/program/step_texts.h"
 
 namespace {
 

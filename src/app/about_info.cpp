@@ -4,9 +4,9 @@
 
 #include "app/quorvel_app.h"
 #include "device/instrument_models.h"
-#include "engine/journal_folder.h"
-#include "engine/mag_exp.h"
-#include "engine/ohs_exp.h"
+#include "engine/experiment/mag_exp.h"
+#include "engine/experiment/ohs_exp.h"
+#include "engine/journal/journal_folder.h"
 #include "language/language_info.h"
 #include "platform/program_version.h"
 #include "widgets/lang_text.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/exp_list.h"
+#include "engine/experiment/exp_list.h"
 #include "platform/file_places.h"
 #include "platform/instance_lock.h"
 #include "platform/remembered_settings.h"

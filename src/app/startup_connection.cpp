@@ -1,9 +1,9 @@
 #include "app/startup_connection.h"
 
-#include "engine/exp_list.h"
-#include "engine/mag_exp.h"
-#include "engine/ohs_exp.h"
-#include "engine/ohs_link.h"
+#include "engine/experiment/exp_list.h"
+#include "engine/experiment/mag_exp.h"
+#include "engine/experiment/ohs_exp.h"
+#include "engine/experiment/ohs_link.h"
 #include "language/text_ids.h"
 #include "platform/overhead_choice.h"
 #include "platform/running_process.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/unfinished_runs.h"
+#include "engine/journal/unfinished_runs.h"
 #include "language/text_ids.h"
 #include "widgets/lang_text.h"
 #include "widgets/my_tip_dlg.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/progress_text.h"
+#include "engine/program/progress_text.h"
 #include "platform/clock.h"
 #include "platform/local_time.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/program_clock.h"
+#include "engine/program/program_clock.h"
 
 namespace quorvel::cli {
 

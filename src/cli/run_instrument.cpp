@@ -1,9 +1,9 @@
 #include "cli/run_instrument.h"
 
-#include "engine/mag_exp.h"
-#include "engine/mag_family.h"
-#include "engine/ohs_exp.h"
-#include "engine/ohs_family.h"
+#include "engine/experiment/mag_exp.h"
+#include "engine/experiment/ohs_exp.h"
+#include "engine/family/mag_family.h"
+#include "engine/family/ohs_family.h"
 #include "language/language_info.h"
 #include "language/text_ids.h"
 #include "platform/local_time.h"

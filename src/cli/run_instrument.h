@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/instrument_controller.h"
+#include "engine/control/instrument_controller.h"
 
 namespace quorvel {
 class CMagExp;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "device/frame_com_proc.h"
-#include "engine/run_control.h"
+#include "engine/control/run_control.h"
 
 namespace quorvel::cli {
 

@@ -7,7 +7,7 @@
 #include "cli/connect_instrument.h"
 #include "cli/run_report.h"
 #include "device/frame_com_proc.h"
-#include "engine/exp_runs.h"
+#include "engine/experiment/exp_runs.h"
 #include "language/language_info.h"
 #include "language/text_ids.h"
 #include "platform/clock.h"

@@ -5,7 +5,7 @@
 
 #include "cli/progress_report.h"
 #include "cli/run_instrument.h"
-#include "engine/task_queue.h"
+#include "engine/control/task_queue.h"
 
 namespace quorvel::cli {
 

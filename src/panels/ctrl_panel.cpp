@@ -1,8 +1,8 @@
 #include "panels/ctrl_panel.h"
 
 #include "device/frame_com_proc.h"
-#include "engine/exp_runs.h"
-#include "engine/instrument_controller.h"
+#include "engine/control/instrument_controller.h"
+#include "engine/experiment/exp_runs.h"
 #include "language/text_ids.h"
 #include "panels/step_list_rows.h"
 #include "widgets/control_messages.h"

@@ -10,8 +10,8 @@
 
 #include "charts/crv_panel_setup.h"
 #include "charts/gene_crv.h"
-#include "engine/controller_observer.h"
-#include "engine/instrument_family.h"
+#include "engine/control/controller_observer.h"
+#include "engine/family/instrument_family.h"
 #include "grid/my_edit_lst.h"
 #include "panels/busy_cursor.h"
 #include "panels/edit_mode_abs.h"

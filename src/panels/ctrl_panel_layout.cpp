@@ -2,8 +2,8 @@
 #include <QPainter>
 
 #include "charts/crv_panel_setup.h"
-#include "engine/exp_runs.h"
-#include "engine/instrument_controller.h"
+#include "engine/control/instrument_controller.h"
+#include "engine/experiment/exp_runs.h"
 #include "language/text_ids.h"
 #include "panels/ctrl_panel.h"
 #include "panels/panel_caption.h"

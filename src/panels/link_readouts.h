@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/run_kind.h"
+#include "engine/control/run_kind.h"
 #include "widgets/my_st.h"
 
 namespace quorvel {

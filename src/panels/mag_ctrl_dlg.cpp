@@ -1,7 +1,7 @@
 #include "panels/mag_ctrl_dlg.h"
 
 #include "device/instrument_models.h"
-#include "engine/mag_exp.h"
+#include "engine/experiment/mag_exp.h"
 #include "grid/step_list_setup.h"
 #include "panels/step_list_rows.h"
 #include "platform/number_text.h"

@@ -1,7 +1,7 @@
 // The magnetic panel's controls, their look and their places on the design grid.
 #include <QPainter>
 
-#include "engine/mag_exp.h"
+#include "engine/experiment/mag_exp.h"
 #include "grid/step_list_setup.h"
 #include "panels/mag_ctrl_dlg.h"
 #include "panels/panel_caption.h"

@@ -1,9 +1,9 @@
 #include "panels/ohs_ctrl_dlg.h"
 
 #include "device/instrument_models.h"
-#include "engine/ohs_exp.h"
-#include "engine/ohs_levels.h"
-#include "engine/ohs_link.h"
+#include "engine/experiment/ohs_exp.h"
+#include "engine/experiment/ohs_levels.h"
+#include "engine/experiment/ohs_link.h"
 #include "grid/step_list_setup.h"
 #include "language/text_ids.h"
 #include "panels/busy_cursor.h"

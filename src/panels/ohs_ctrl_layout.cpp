@@ -1,7 +1,7 @@
 // The overhead panel's controls, their look and their places on the design grid.
 #include <QPainter>
 
-#include "engine/ohs_exp.h"
+#include "engine/experiment/ohs_exp.h"
 #include "grid/step_list_setup.h"
 #include "panels/ohs_ctrl_dlg.h"
 #include "panels/panel_caption.h"

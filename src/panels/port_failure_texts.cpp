@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/ohs_link.h"
+#include "engine/experiment/ohs_link.h"
 #include "language/language_info.h"
 #include "language/text_ids.h"
 #include "platform/port_refusal.h"

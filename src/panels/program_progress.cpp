@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <utility>
 
-#include "engine/progress_text.h"
+#include "engine/program/progress_text.h"
 #include "grid/my_lst_ctrl.h"
 #include "platform/clock.h"
 #include "platform/local_time.h"

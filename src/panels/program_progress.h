@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/program_clock.h"
+#include "engine/program/program_clock.h"
 #include "widgets/my_st.h"
 
 namespace quorvel {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/controller_observer.h"
-#include "engine/run_kind.h"
+#include "engine/control/controller_observer.h"
+#include "engine/control/run_kind.h"
 #include "widgets/my_run_stop_bt.h"
 
 namespace quorvel {

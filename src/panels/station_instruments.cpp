@@ -1,10 +1,10 @@
 #include "panels/station_instruments.h"
 
-#include "engine/exp_list.h"
-#include "engine/mag_exp.h"
-#include "engine/mag_family.h"
-#include "engine/ohs_exp.h"
-#include "engine/ohs_family.h"
+#include "engine/experiment/exp_list.h"
+#include "engine/experiment/mag_exp.h"
+#include "engine/experiment/ohs_exp.h"
+#include "engine/family/mag_family.h"
+#include "engine/family/ohs_family.h"
 
 namespace quorvel {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/instrument_controller.h"
+#include "engine/control/instrument_controller.h"
 #include "panels/window_thread.h"
 
 namespace quorvel {

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <functional>
 
-#include "engine/owner_thread.h"
+#include "engine/control/owner_thread.h"
 
 namespace quorvel {
 

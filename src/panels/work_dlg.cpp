@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/mag_exp.h"
-#include "engine/ohs_exp.h"
+#include "engine/experiment/mag_exp.h"
+#include "engine/experiment/ohs_exp.h"
 #include "platform/serial_port_list.h"
 #include "widgets/ui_scale.h"
 

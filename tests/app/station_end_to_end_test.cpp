@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "app/station_rig.h"
-#include "engine/sample_line_time.h"
+#include "engine/journal/sample_line_time.h"
 
 namespace quorvel {
 namespace {

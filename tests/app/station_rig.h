@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/step_mng.h"
+#include "engine/program/step_mng.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/step_mng.h"
+#include "engine/program/step_mng.h"
 #include "platform/clock.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/progress_report.h"
-#include "engine/program_position.h"
+#include "engine/program/program_position.h"
 #include "platform/clock.h"
 
 namespace quorvel::cli {

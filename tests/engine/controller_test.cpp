@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "device/mag_commands.h"
-#include "engine/instrument_controller.h"
-#include "engine/task_queue.h"
+#include "engine/control/instrument_controller.h"
+#include "engine/control/task_queue.h"
 #include "platform/clock.h"
 #include "support/exp_rig.h"
 

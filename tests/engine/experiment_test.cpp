@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/exp_list.h"
-#include "engine/mag_exp.h"
-#include "engine/ohs_exp.h"
+#include "engine/experiment/exp_list.h"
+#include "engine/experiment/mag_exp.h"
+#include "engine/experiment/ohs_exp.h"
 
 namespace quorvel {
 namespace {

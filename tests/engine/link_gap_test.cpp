@@ -7,8 +7,8 @@
 
 #include "device/mag_commands.h"
 #include "device/ohs_commands.h"
-#include "engine/run_control.h"
-#include "engine/worker_messages.h"
+#include "engine/control/run_control.h"
+#include "engine/workers/worker_messages.h"
 #include "support/exp_rig.h"
 
 namespace quorvel {

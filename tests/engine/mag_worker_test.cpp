@@ -8,9 +8,9 @@
 
 #include "device/mag_commands.h"
 #include "device/mag_operations.h"
-#include "engine/mag_workers.h"
-#include "engine/run_control.h"
-#include "engine/worker_messages.h"
+#include "engine/control/run_control.h"
+#include "engine/workers/mag_workers.h"
+#include "engine/workers/worker_messages.h"
 #include "support/exp_rig.h"
 #include "support/request_frame.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/node_list.h"
+#include "engine/program/node_list.h"
 
 namespace quorvel {
 namespace {

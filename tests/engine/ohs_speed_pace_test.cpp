@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/run_control.h"
-#include "engine/worker_messages.h"
+#include "engine/control/run_control.h"
+#include "engine/workers/worker_messages.h"
 #include "support/exp_rig.h"
 
 namespace quorvel {

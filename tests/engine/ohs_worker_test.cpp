@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "device/ohs_commands.h"
-#include "engine/ohs_levels.h"
-#include "engine/ohs_workers.h"
-#include "engine/run_control.h"
-#include "engine/worker_messages.h"
+#include "engine/control/run_control.h"
+#include "engine/experiment/ohs_levels.h"
+#include "engine/workers/ohs_workers.h"
+#include "engine/workers/worker_messages.h"
 #include "language/language_info.h"
 #include "support/exp_rig.h"
 #include "support/request_frame.h"

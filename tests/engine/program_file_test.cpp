@@ -18,9 +18,9 @@
 
 #include <fcntl.h>
 
-#include "engine/program_file.h"
-#include "engine/step_mng.h"
-#include "engine/step_texts.h"
+#include "engine/program/program_file.h"
+#include "engine/program/step_mng.h"
+#include "engine/program/step_texts.h"
 
 namespace quorvel {
 namespace {

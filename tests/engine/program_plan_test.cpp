@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/program_clock.h"
-#include "engine/program_plan.h"
-#include "engine/progress_text.h"
+#include "engine/program/program_clock.h"
+#include "engine/program/program_plan.h"
+#include "engine/program/progress_text.h"
 #include "language/language_info.h"
 #include "platform/local_time.h"
 

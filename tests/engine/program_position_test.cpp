@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/program_position.h"
-#include "engine/run_control.h"
-#include "engine/worker_messages.h"
+#include "engine/control/run_control.h"
+#include "engine/program/program_position.h"
+#include "engine/workers/worker_messages.h"
 #include "support/exp_rig.h"
 
 namespace quorvel {

@@ -1,11 +1,11 @@
-#include "engine/program_rows.h"
+#include "engine/program/program_rows.h"
 
 #include <gtest/gtest.h>
 
 #include "device/instrument_models.h"
-#include "engine/mag_exp.h"
-#include "engine/ohs_exp.h"
-#include "engine/ohs_levels.h"
+#include "engine/experiment/mag_exp.h"
+#include "engine/experiment/ohs_exp.h"
+#include "engine/experiment/ohs_levels.h"
 #include "language/language_info.h"
 
 namespace quorvel {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "device/mag_commands.h"
-#include "engine/run_control.h"
-#include "engine/worker_messages.h"
+#include "engine/control/run_control.h"
+#include "engine/workers/worker_messages.h"
 #include "support/exp_rig.h"
 #include "support/request_frame.h"
 

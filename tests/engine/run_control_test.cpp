@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "device/mag_commands.h"
-#include "engine/run_control.h"
-#include "engine/worker_messages.h"
+#include "engine/control/run_control.h"
+#include "engine/workers/worker_messages.h"
 #include "platform/clock.h"
 #include "platform/stop_context.h"
 #include "support/exp_rig.h"
@@ -172,10 +172,9 @@ TEST(RunControl, AThreadTheSystemRefusesGivesTheStartFailureCode) {
         }
         CMagFamily magFamily(mag);
         COhsFamily ohsFamily(ohs);
-        const bool refused = StartRun(magFamily, CRunKind::kRecord, &panel) == -2 &&
-                             !mag.RecordThread &&
-                             StartRun(ohsFamily, CRunKind::kSpeed, &panel) == -2 &&
-                             !ohs.SpeedThread;
+        const bool refused =
+            StartRun(magFamily, CRunKind::kRecord, &panel) == -2 && !mag.RecordThread &&
+            StartRun(ohsFamily, CRunKind::kSpeed, &panel) == -2 && !ohs.SpeedThread;
         _exit(held.size() < 100 && refused ? 0 : 1);
     }
     int status = -1;

@@ -2,8 +2,8 @@
 #include <stdlib.h>
 #include <time.h>
 
-#include "engine/mag_exp.h"
-#include "engine/ohs_exp.h"
+#include "engine/experiment/mag_exp.h"
+#include "engine/experiment/ohs_exp.h"
 #include "language/language_info.h"
 #include "platform/program_dir.h"
 #include "support/sim_rig.h"

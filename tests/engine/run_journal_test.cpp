@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <mutex>
 
-#include "engine/run_control.h"
-#include "engine/run_journal.h"
-#include "engine/unfinished_runs.h"
-#include "engine/worker_messages.h"
+#include "engine/control/run_control.h"
+#include "engine/journal/run_journal.h"
+#include "engine/journal/unfinished_runs.h"
+#include "engine/workers/worker_messages.h"
 #include "platform/local_time.h"
 #include "support/exp_rig.h"
 #include "support/temp_dir.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/step_texts.h"
+#include "engine/program/step_texts.h"
 
 namespace quorvel {
 namespace {

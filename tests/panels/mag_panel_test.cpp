@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "charts/gene_crv.h"
-#include "engine/mag_exp.h"
-#include "engine/worker_messages.h"
+#include "engine/experiment/mag_exp.h"
+#include "engine/workers/worker_messages.h"
 #include "grid/my_edit_lst.h"
 #include "language/language_info.h"
 #include "panels/mag_panel_rig.h"

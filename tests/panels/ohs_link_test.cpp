@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/ohs_exp.h"
-#include "engine/ohs_link.h"
+#include "engine/experiment/ohs_exp.h"
+#include "engine/experiment/ohs_link.h"
 #include "panels/ohs_panel_rig.h"
 #include "panels/port_failure_texts.h"
 #include "platform/overhead_choice.h"

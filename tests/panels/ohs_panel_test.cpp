@@ -8,8 +8,8 @@
 
 #include "charts/gene_crv.h"
 #include "device/ohs_commands.h"
-#include "engine/ohs_exp.h"
-#include "engine/worker_messages.h"
+#include "engine/experiment/ohs_exp.h"
+#include "engine/workers/worker_messages.h"
 #include "panels/ohs_panel_rig.h"
 #include "widgets/lang_text.h"
 #include "widgets/my_drop_ed.h"

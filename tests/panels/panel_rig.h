@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/instrument_controller.h"
+#include "engine/control/instrument_controller.h"
 #include "grid/my_edit_lst.h"
 #include "language/language_info.h"
 #include "panels/ctrl_panel.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <functional>
 
-#include "engine/mag_exp.h"
-#include "engine/ohs_exp.h"
+#include "engine/experiment/mag_exp.h"
+#include "engine/experiment/ohs_exp.h"
 #include "panels/mag_panel_rig.h"
 #include "panels/ohs_panel_rig.h"
 #include "widgets/my_drop_ed.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "device/instrument_models.h"
-#include "engine/mag_exp.h"
-#include "engine/mag_family.h"
-#include "engine/ohs_exp.h"
-#include "engine/ohs_family.h"
+#include "engine/experiment/mag_exp.h"
+#include "engine/experiment/ohs_exp.h"
+#include "engine/family/mag_family.h"
+#include "engine/family/ohs_family.h"
 #include "support/recording_target.h"
 #include "support/sim_rig.h"
 #include "support/temp_dir.h"

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/sample_line_time.h"
+#include "engine/journal/sample_line_time.h"
 
 namespace quorvel::soak {
 

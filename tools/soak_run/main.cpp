@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "device/instrument_models.h"
-#include "engine/instrument_controller.h"
-#include "engine/mag_exp.h"
-#include "engine/mag_family.h"
-#include "engine/task_queue.h"
+#include "engine/control/instrument_controller.h"
+#include "engine/control/task_queue.h"
+#include "engine/experiment/mag_exp.h"
+#include "engine/family/mag_family.h"
 #include "fault_schedule.h"
 #include "mag_sim_model.h"
 #include "platform/clock.h"

@@ -1,6 +1,6 @@
 #include "station_driver.h"
 
-#include "engine/mag_exp.h"
+#include "engine/experiment/mag_exp.h"
 #include "language/text_ids.h"
 #include "panels/mag_ctrl_dlg.h"
 #include "platform/clock.h"

@@ -17,7 +17,7 @@
 #include "app/quorvel_dlg.h"
 #include "app/screen_scale.h"
 #include "app/startup_connection.h"
-#include "engine/mag_exp.h"
+#include "engine/experiment/mag_exp.h"
 #include "fault_schedule.h"
 #include "language/language_info.h"
 #include "mag_sim_model.h"

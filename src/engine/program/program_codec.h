@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/program/file_info.h"
+#include "engine/program/node_list.h"
+#include "engine/program/step_prm.h"
+
+namespace quorvel {
+
+// The bytes of a program file: magic, version and step count, then one record per step, all
+// little-endian. Encoding writes info.FileVersion; magnetic records carry rest time and cycles
+// from version 2 on.
+std::vector<uint8_t> EncodeProgram(const CFileInfo& info, const CNodeList<MagStepPrm>& steps);
+std::vector<uint8_t> EncodeProgram(const CFileInfo& info, const CNodeList<OhSStepPrm>& steps);
+
+// Appends the steps found in the bytes. Returns 0; 1 when the version is newer than
+// info.FileVersion; -3 when the first four bytes are not info.FileMagic (or there are fewer);
+// -4 when the bytes end within the rest of the header or a record (the steps before stay
+// appended). Fields a version lacks keep their defaults: rest time -1.0 and cycles 1.
+int ParseProgram(std::span<const uint8_t> bytes, const CFileInfo& info,
+                 CNodeList<MagStepPrm>* steps);
+int ParseProgram(std::span<const uint8_t> bytes, const CFileInfo& info,
+                 CNodeList<OhSStepPrm>* steps);
+
+}  // namespace quorvel

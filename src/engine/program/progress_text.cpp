@@ -1,0 +1,78 @@
+#include "engine/program/progress_text.h"
+
+#include <cstdio>
+
+#include "engine/program/program_clock.h"
+#include "language/language_info.h"
+#include "platform/local_time.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kTextPredicted = 280;     // %s: the duration
+constexpr int kTextHoursMinutes = 281;  // %d h %d min
+constexpr int kTextMinutesSeconds = 282;
+constexpr int kTextSeconds = 283;
+constexpr int kTextLineCycles = 284;  // step %d of %d, cycle %d of %d, %s phase, %s left, %s end
+constexpr int kTextRun = 285;
+constexpr int kTextRest = 286;
+constexpr int kTextLineSteps = 287;  // step %d of %d, %s left, %s end
+
+std::string Text(int id, const std::vector<CTextArg>& args) {
+    return FormatText(CLanguageInfo::GetInstance()->GetText(id), args);
+}
+
+int Int(int64_t value) {
+    return value > INT32_MAX ? INT32_MAX : static_cast<int>(value);
+}
+
+std::string Hms(int64_t ms) {
+    const int64_t s = (ms + 999) / 1000;
+    char text[40];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(s / 3600),
+                  static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
+    return text;
+}
+
+}  // namespace
+
+std::string DurationText(int64_t ms) {
+    const int64_t seconds = (ms + 500) / 1000;
+    if (seconds < 60) return Text(kTextSeconds, {Int(seconds)});
+    if (seconds < 3600) return Text(kTextMinutesSeconds, {Int(seconds / 60), Int(seconds % 60)});
+    const int64_t minutes = (seconds + 30) / 60;
+    return Text(kTextHoursMinutes, {Int(minutes / 60), Int(minutes % 60)});
+}
+
+std::string PredictedDurationText(int64_t ms) {
+    return Text(kTextPredicted, {DurationText(ms)});
+}
+
+std::string ClockText(const CLocalTime& at, const CLocalTime& now) {
+    char text[32];
+    if (at.year == now.year && at.month == now.month && at.day == now.day) {
+        std::snprintf(text, sizeof text, "%02d:%02d", at.hour, at.minute);
+    } else {
+        std::snprintf(text, sizeof text, "%02d/%02d %02d:%02d", at.month, at.day, at.hour,
+                      at.minute);
+    }
+    return text;
+}
+
+std::string ProgressLineText(const CProgramClock& clock, int64_t nowMs, int64_t nowEpochS) {
+    const int64_t leftMs = clock.EndMs() - nowMs;
+    if (!clock.HasPosition()) return PredictedDurationText(leftMs);
+    const int64_t endS = nowEpochS + (leftMs > 0 ? (leftMs + 500) / 1000 : 0);
+    const std::string end = ClockText(LocalTimeOf(endS), LocalTimeOf(nowEpochS));
+    const CProgPosition& at = clock.Position();
+    const std::string phaseLeft = Hms(clock.PhaseLeftMsAt(nowMs));
+    if (!clock.Plan().hasCycles)
+        return Text(kTextLineSteps, {at.step, clock.StepCount(), phaseLeft, end});
+    const std::string phase =
+        CLanguageInfo::GetInstance()->GetText(at.phase == CProgPhase::kRun ? kTextRun : kTextRest);
+    return Text(kTextLineCycles, {at.step, clock.StepCount(), at.cycle, Int(clock.CycleCount()),
+                                  phase, phaseLeft, end});
+}
+
+}  // namespace quorvel
