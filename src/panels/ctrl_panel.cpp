@@ -251,6 +251,9 @@ void CCtrlPanel::OnRunStep(CRunKind kind, CRunStep step) {
 }
 
 void CCtrlPanel::OnRunNotice(CRunKind kind, CRunNotice notice) {
+    // An ended run's read-outs are back before its box says how it ended.
+    if (notice == CRunNotice::kEndedNormally || notice == CRunNotice::kEndedOnFailure)
+        link_.Back(kind);
     const CFunctionTexts& texts = Family().Info().TextsOf(kind);
     switch (notice) {
         case CRunNotice::kStartFailed:

@@ -683,6 +683,7 @@ TEST(CliEndToEnd, AfterTheGraceASilentInstrumentIsSwitchedOffOnceEach) {
     sim.process.Signal(SIGSTOP);
     std::string out, err;
     EXPECT_EQ(cli.Wait(120000, &out, &err), 5) << err;
+    EXPECT_THAT(err, Not(HasSubstr("Connection restored"))) << "it never came back";
     sim.process.Signal(SIGCONT);
     EXPECT_THAT(err, HasSubstr("the motor could not be switched off and may still be on; the "
                                "heater could not be switched off and may still be on"));

@@ -31,7 +31,7 @@ enum class CRunNotice {
 };
 
 // Whole seconds of grace left while a run's instrument does not answer, or this when it
-// answers again.
+// answers again (a run that is stopped or ends meanwhile says so by its step).
 inline constexpr int kLinkRestored = -1;
 
 // Told by a controller, on its owner thread, what happens on its instrument. Every call

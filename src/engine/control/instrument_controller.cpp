@@ -158,7 +158,7 @@ int CInstrumentController::Stop(CRunKind kind, CSwitchOff* switchOff, CSwitchOff
         return rc;
     }
     outcomes_[IndexOf(kind)] = -1;
-    LinkBack(kind);
+    linkLost_[IndexOf(kind)] = false;
     if (kind == CRunKind::kProgram) clock_.End();
     SetStep(kind, CRunStep::kStopped);
     if (kind == CRunKind::kProgram) Notice(kind, CRunNotice::kProgramStopped);
@@ -280,7 +280,8 @@ void CInstrumentController::WorkerEnded(CRunKind kind) {
     const int outcome = family_->Runs().JoinRun(kind);
     Tell([](CControllerObserver& o) { o.OnWaiting(false); });
     outcomes_[IndexOf(kind)] = outcome;
-    LinkBack(kind);
+    // A run that ends is no longer lost; its instrument did not come back for it.
+    linkLost_[IndexOf(kind)] = false;
     Notice(kind, outcome != 0 ? CRunNotice::kEndedOnFailure : CRunNotice::kEndedNormally);
     if (kind == CRunKind::kProgram) clock_.End();
     SetStep(kind, CRunStep::kEnded);

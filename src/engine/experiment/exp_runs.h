@@ -50,12 +50,6 @@ public:
         const CWorkerSlot& slot = *Slots()[IndexOf(kind)];
         return slot && !slot->Finished();
     }
-    bool AnyRunning() const {
-        for (const CRunKind kind : kRunKinds) {
-            if (Running(kind)) return true;
-        }
-        return false;
-    }
 
     // Joins the worker of a kind (nothing when there is none) and gives its outcome. A
     // recording or program that ended also ends the journal, once neither runs.

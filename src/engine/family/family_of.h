@@ -61,9 +61,6 @@ public:
     size_t SampleCount() const override { return exp_.TimeLog.size(); }
     int OpenProgram(const std::string& path) override { return exp_.LoadProgram(path); }
 
-    Exp& Experiment() { return exp_; }
-    const Exp& Experiment() const { return exp_; }
-
 protected:
     // The rows of the cells; a missing cell is empty.
     static std::vector<Row> RowsOf(const CProgramCells& cells) {
