@@ -66,6 +66,11 @@ void CMagSimModel::SetState(const CMagSimState& state) {
     state_ = state;
 }
 
+void CMagSimModel::SetHeatLag(double seconds) {
+    std::lock_guard lock(mutex_);
+    heatLagSeconds_ = seconds;
+}
+
 void CMagSimModel::Advance(double simSeconds) {
     const double dt = lastSeconds_ < 0 ? 0.0 : std::max(0.0, simSeconds - lastSeconds_);
     lastSeconds_ = simSeconds;
@@ -80,7 +85,7 @@ void CMagSimModel::Advance(double simSeconds) {
     }
     const double targetSpeed = s.stirOn ? s.setSpeed : 0.0;
     s.actualSpeed = Ramp(s.actualSpeed, targetSpeed, kRampRpmPerSecond * dt);
-    s.actualTemp = s.heatOn ? Approach(s.actualTemp, s.setTemp / 10.0, dt, kHeatLagSeconds)
+    s.actualTemp = s.heatOn ? Approach(s.actualTemp, s.setTemp / 10.0, dt, heatLagSeconds_)
                             : Approach(s.actualTemp, kAmbient, dt, kCoolLagSeconds);
 }
 

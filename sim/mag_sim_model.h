@@ -31,10 +31,12 @@ public:
 
     CMagSimState State() const;
     void SetState(const CMagSimState& state);  // for tests: e.g. started on the front panel
+    // The heater's time constant in (instrument) seconds: a slow plate for waiting steps.
+    void SetHeatLag(double seconds);
 
     static constexpr double kAmbient = 22.0;
     static constexpr double kRampRpmPerSecond = 250.0;
-    static constexpr double kHeatLagSeconds = 60.0;
+    static constexpr double kDefaultHeatLagSeconds = 60.0;
     static constexpr double kCoolLagSeconds = 240.0;
 
 private:
@@ -57,6 +59,7 @@ private:
     const bool hasTimer_;
     mutable std::mutex mutex_;
     CMagSimState state_;
+    double heatLagSeconds_ = kDefaultHeatLagSeconds;
     double lastSeconds_ = -1.0;
 };
 

@@ -22,6 +22,7 @@ Options:
                      (0..2 B command set; 3 and 4 with three levels, 5 with two), default 4
   --pace             send replies at the real wire speed of 9600 baud
   --time-scale S     instrument time runs S times faster (timer minutes, heating), default 1
+  --heat-lag SECONDS time constant of the magnetic plate's heating, default 60
   --link PATH        make the port appear at PATH (default: a new folder under /tmp)
   --transcript FILE  append every frame received (>) and sent (<) to FILE
   --fault FAULT      inject a fault: KIND[:CODE[:TIMES[:PARAM[:SKIP]]]], repeatable.
@@ -32,8 +33,8 @@ Options:
   -h, --help         show this help
 
 The simulated magnetic stirrer ramps its motor at 250 rpm/s, heats the plate toward the
-set temperature with a 60 s lag and cools it toward 22 C when off; its timer counts down
-in minutes and switches motor and heater off when it runs out. The overhead stirrer ramps
+set temperature with a 60 s lag (--heat-lag) and cools it toward 22 C when off; its timer
+counts down in minutes and switches motor and heater off when it runs out. The overhead stirrer ramps
 at 400 rpm/s, reports a load figure as its auxiliary reading, and starts its countdown when
 a set time arrives (0 means none), stopping the motor when it runs out. Stop it with Ctrl-C.
 )";
@@ -82,6 +83,10 @@ std::string ParseSimCommandLine(int argc, const char* const* argv, CSimCommandLi
             out->modelGiven = true;
         } else if (arg == "--time-scale") {
             if (!ToScale(value, &out->timeScale)) return "time scale must be a positive number";
+            ++i;
+        } else if (arg == "--heat-lag") {
+            if (!ToScale(value, &out->heatLagSeconds))
+                return "heat lag must be a positive number of seconds";
             ++i;
         } else if (arg == "--link") {
             out->linkPath = value;

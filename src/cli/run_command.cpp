@@ -125,6 +125,7 @@ int RunInstrument(const CPlan& plan, bool overhead) {
     const long grace =
         plan.graceSeconds >= 0 ? plan.graceSeconds : ReadLinkGraceSeconds(FilePlaces().configDir);
     runs.linkGraceMs = static_cast<int>(grace * 1000);
+    instrument.ApplyWaitSettings(FilePlaces().configDir);
     if (const int rc = ConnectInstrument(instrument.Channel(), plan.port); rc != kExitOk) return rc;
     if (!instrument.ApplyModel(static_cast<int>(plan.model))) return kExitNoInstrument;
     CProgramCells program;

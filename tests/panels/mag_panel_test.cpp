@@ -8,6 +8,7 @@
 #include "engine/experiment/mag_exp.h"
 #include "engine/workers/worker_messages.h"
 #include "grid/my_edit_lst.h"
+#include "grid/step_list_setup.h"
 #include "language/language_info.h"
 #include "panels/mag_panel_rig.h"
 #include "platform/remembered_settings.h"
@@ -170,7 +171,7 @@ TEST(MagPanel, DeletingSelectedRowsRenumbersTheRest) {
     ASSERT_EQ(list.RowCount(), 5);
     EXPECT_EQ(list.GetCellText(4, 0), QStringLiteral("5"));
     EXPECT_EQ(list.GetCellText(4, 1), QStringLiteral("00:00:00"));
-    EXPECT_EQ(list.GetCellText(4, 5), QStringLiteral("1"));
+    EXPECT_EQ(list.GetCellText(4, kMagColCycles), QStringLiteral("1"));
     p.Click(Panel::kDeleteRows);
     EXPECT_EQ(p.LastBox(), Text(137));
     list.SetRowSelected(1, true);
@@ -191,17 +192,38 @@ struct CRowCase {
 TEST(MagPanel, TheProgramListCheckRunsBeforeSaving) {
     CLanguageInfo::GetInstance()->language = 1;
     const std::vector<CRowCase> cases = {
-        {"empty speed with stirring", 9, {"1", "00:00:10", "", "40", "00:00:00", "1"}, Text(145)},
-        {"empty speed without stirring", 3, {"1", "00:00:10", "", "40", "00:00:00", "1"}, ""},
-        {"cycles at the limit", 9, {"1", "00:00:10", "300", "40", "00:00:00", "100000"}, ""},
+        {"empty speed with stirring",
+         9,
+         {"1", "00:00:10", "", "40", "FALSE", "", "00:00:00", "1"},
+         Text(145)},
+        {"empty speed without stirring",
+         3,
+         {"1", "00:00:10", "", "40", "FALSE", "", "00:00:00", "1"},
+         ""},
+        {"cycles at the limit",
+         9,
+         {"1", "00:00:10", "300", "40", "FALSE", "", "00:00:00", "100000"},
+         ""},
         {"cycles beyond it",
          9,
-         {"1", "00:00:10", "300", "40", "00:00:00", "100001"},
+         {"1", "00:00:10", "300", "40", "FALSE", "", "00:00:00", "100001"},
          Format(183, {0, 100000})},
         {"speed too high",
          9,
-         {"1", "00:00:10", "1600", "40", "00:00:00", "1"},
+         {"1", "00:00:10", "1600", "40", "FALSE", "", "00:00:00", "1"},
          Format(147, {50, 1500})},
+        {"waiting with a ramp",
+         9,
+         {"1", "00:00:10", "300", "40", "TRUE", "2.5", "00:00:00", "1"},
+         ""},
+        {"a ramp of nothing",
+         9,
+         {"1", "00:00:10", "300", "40", "TRUE", "0", "00:00:00", "1"},
+         Format(700, {50.0})},
+        {"waiting without a heater",
+         5,
+         {"1", "00:00:10", "300", "", "TRUE", "", "00:00:00", "1"},
+         Text(701)},
     };
     for (const CRowCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,7 +243,9 @@ TEST(MagPanel, SaveAndOpenGoThroughProgramFiles) {
     CMagPanelRig p(9);
     p.Open();
     p.Click(Panel::kAddRow);
-    FillRow(List(p), 0, {"1", "00:01:30", "300", "45.5", "00:00:10", "2"});
+    FillRow(List(p), 0, {"1", "00:01:30", "300", "45.5", "FALSE", "", "00:00:10", "2"});
+    p.Click(Panel::kAddRow);
+    FillRow(List(p), 1, {"2", "00:02:00", "300", "80.0", "TRUE", "1.5", "00:00:00", "1"});
     const QString path = QString::fromStdString(p.dir.Dir() + "two.proc");
     p.files.answer = path;
     p.Click(Panel::kSaveProgram);
@@ -231,9 +255,15 @@ TEST(MagPanel, SaveAndOpenGoThroughProgramFiles) {
     EXPECT_EQ(p.files.requests.back().filter,
               QStringLiteral("Original data file(*.proc)|*.proc||"));
     CMyEditLst& list = List(p);
-    ASSERT_EQ(list.RowCount(), 1);
+    ASSERT_EQ(list.RowCount(), 2);
     EXPECT_EQ(list.GetCellText(0, 1), QStringLiteral("00:01:30"));
-    EXPECT_EQ(list.GetCellText(0, 5), QStringLiteral("2"));
+    EXPECT_EQ(list.GetCellText(0, kMagColWait), QStringLiteral("FALSE"));
+    EXPECT_EQ(list.GetCellText(0, kMagColRamp), QString());
+    EXPECT_EQ(list.GetCellText(0, kMagColCycles), QStringLiteral("2"));
+    EXPECT_EQ(list.GetCellText(1, kMagColTemp), QStringLiteral("80.0"));
+    EXPECT_EQ(list.GetCellText(1, kMagColWait), QStringLiteral("TRUE"));
+    EXPECT_EQ(list.GetCellText(1, kMagColRamp), QStringLiteral("1.5"));
+    EXPECT_EQ(list.GetCellText(1, kMagColRestTime), QStringLiteral("00:00:00"));
 
     p.files.answer = QString::fromStdString(p.dir.Dir() + "not-a-program.proc");
     std::ofstream(p.files.answer.toStdString()) << "abc";
@@ -283,7 +313,7 @@ TEST(MagPanel, AProgramFromAFileRunsInOrderIsQueriedOnStopAndItsDataExport) {
     EXPECT_GE(Views(p)[0]->Line(1)->Points.Count(), 2u);
 
     // Saving during the run writes the rows, never the running program.
-    FillRow(list, 1, {"2", "00:10:00", "900", "50", "00:00:00", "1"});
+    FillRow(list, 1, {"2", "00:10:00", "900", "50", "FALSE", "", "00:00:00", "1"});
     p.files.answer = QString::fromStdString(p.dir.Dir() + "edited.proc");
     p.Click(Panel::kSaveProgram);
     ASSERT_EQ(p.rig.exp.StepList().Count(), 2);
@@ -315,7 +345,7 @@ TEST(MagPanel, AProgramThatRunsToItsEndSaysSo) {
     CMagPanelRig p(9);
     p.Open();
     p.Click(Panel::kAddRow);
-    FillRow(List(p), 0, {"1", "00:00:01", "300", "40", "00:00:00", "1"});
+    FillRow(List(p), 0, {"1", "00:00:01", "300", "40", "FALSE", "", "00:00:00", "1"});
     p.Click(kProgramRun);
     ASSERT_TRUE(p.WaitFor([&] { return !p.tips.shown.empty(); }, 20000));
     EXPECT_EQ(p.LastBox(), Text(88));

@@ -1,5 +1,6 @@
 // Photographs the magnetic and the overhead control panels on simulated stirrers, idle and during a
-// program run with an hour of curves, for three screens and in both languages, as PNG files:
+// program run with an hour of curves (the magnetic one also while a step ramps and waits for
+// its temperature), for three screens and in both languages, as PNG files:
 // panel_pictures <folder>.
 #include <QApplication>
 #include <QDir>
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
                     ok &= picture.save(name);
                 }
             }
+            const quorvel::CPanelShot waiting{screen.size, screen.ratio, true, true};
+            ok &= quorvel::ShootMagPanel(waiting).save(
+                QStringLiteral("%1/mag-panel-%2-%3-waiting.png")
+                    .arg(folder, language == 0 ? "zh" : "en", screen.name));
         }
     }
     return ok ? 0 : 1;

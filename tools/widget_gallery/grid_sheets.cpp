@@ -72,6 +72,8 @@ bool WriteMagSheet(const QString& folder, const QString& suffix) {
             QStringLiteral("00:%1:00").arg(5 + row % 4 * 5, 2, 10, QChar('0')),
             QString::number(300 + row * 50),
             QStringLiteral("%1.0").arg(40 + row * 2),
+            row % 4 == 1 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"),
+            row % 4 == 2 ? QStringLiteral("1.5") : QString(),
             QStringLiteral("00:00:30"),
             QString::number(1 + row % 3)};
         for (int c = 0; c < texts.size(); ++c)

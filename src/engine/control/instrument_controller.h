@@ -90,6 +90,8 @@ private:
     void OnWorkerMessage(unsigned msg, uintptr_t wParam, intptr_t lParam);
     void WorkerEnded(CRunKind kind);
     void TakeSample(uintptr_t wParam, intptr_t lParam);
+    void TakePosition(const CProgPosition& at);
+    void TakeHold(uintptr_t wParam, intptr_t lParam);
     void LinkState(CRunKind kind, intptr_t secondsLeft);
     void LinkBack(CRunKind kind);
     void TellJournalFailure();
@@ -107,6 +109,7 @@ private:
     CProgramClock clock_;
     bool gapPending_ = false;    // a recording or program lost its instrument since a sample
     int64_t lastSampleMs_ = -1;  // monotonic; -1 before the run's first sample
+    bool waitTimedOut_ = false;  // the program's current wait gave up
 };
 
 }  // namespace quorvel
