@@ -24,7 +24,9 @@ constexpr int kTextCycles = 179;
 constexpr int kTextWait = 702;
 constexpr int kTextRamp = 703;
 
-constexpr int kMagWeights[] = {6, 13, 16, 16, 11, 11, 13, 10};
+constexpr int kTwoLineHeaderHeight = 54;
+
+constexpr int kMagWeights[] = {6, 12, 20, 20, 8, 8, 12, 11};
 constexpr int kOhsWeights[] = {8, 18, 24, 20};
 
 enum class Kind { Text, Number, Real, Time, List, Check };
@@ -110,7 +112,17 @@ void SetUpMagStepList(CMyEditLst& list, const CMagListRanges& ranges) {
     AddTypedColumn(list, kMagColRestTime, MagColumnHeader(kMagColRestTime), Kind::Time);
     AddTypedColumn(list, kMagColCycles, MagColumnHeader(kMagColCycles), Kind::Number);
     FitColumnWidths(list, kMagWeights, static_cast<int>(std::size(kMagWeights)));
+    StyleMagHeaders(list);
     NameByHeaders(list);
+}
+
+void StyleMagHeaders(CMyEditLst& list) {
+    list.SetHeaderHeight(ScaleY(kTwoLineHeaderHeight));
+    for (int c = 0; c < list.ColumnCount(); ++c) {
+        ColumnInfo column = *list.Model().Column(c);
+        column.HeaderFormat = kTextCenter | kTextVCenter | kTextWordBreak | kTextEndEllipsis;
+        list.SetColumn(c, column, false);
+    }
 }
 
 void SetUpOhsStepList(CMyEditLst& list) {

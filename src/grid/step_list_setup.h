@@ -41,6 +41,9 @@ enum OhsListColumn : int {
 // run time, speed with the header the panel sets, level) for the overhead stirrer. Column widths
 // share out the list's width.
 void SetUpMagStepList(CMyEditLst& list, const CMagListRanges& ranges);
+// Eight columns share the magnetic list: its headers take two lines, so the speed and
+// temperature ranges stay whole ("Speed" over "(50-1500 rpm)").
+void StyleMagHeaders(CMyEditLst& list);
 void SetUpOhsStepList(CMyEditLst& list);
 
 // Header texts of the magnetic list's columns, by column (the speed and temperature columns

@@ -18,7 +18,7 @@ constexpr int kTempRow = 306;
 constexpr int kModeRow = 362;
 // Shares of the list's width: step, run time, speed, temperature, wait, ramp, rest time,
 // cycles.
-constexpr int kColumnWeights[] = {6, 12, 20, 22, 10, 11, 12, 9};
+constexpr int kColumnWeights[] = {6, 12, 20, 20, 8, 8, 12, 11};
 
 // Text 22 is the axis dialog's range message in the text table, so it is not painted here.
 constexpr CPanelCaption kCaptions[] = {
@@ -51,6 +51,7 @@ void CMagCtrlDlg::SetDlgFont() {
         SetControlFont(*field);
     SetControlFont(heatMode_);
     ApplySharedFonts();
+    StyleMagHeaders(list_);
 }
 
 void CMagCtrlDlg::StyleChildren() {
