@@ -1,5 +1,7 @@
 #include <QAccessible>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -236,6 +238,35 @@ TEST(MagPanel, TheProgramListCheckRunsBeforeSaving) {
         FillRow(List(p), 0, c.cells);
         p.Click(Panel::kSaveProgram);
         p.ExpectSaveOutcome(c.expected, QStringLiteral("Experiment File(*.proc)|*.proc||"));
+    }
+}
+
+// A copied step keeps its wait and ramp; the pasted one waits too, and both go into the
+// program that runs.
+TEST(MagPanel, WaitAndRampAreCopiedAndPastedLikeTheOtherColumns) {
+    CMagPanelRig p(9);
+    p.Open();
+    p.Click(Panel::kAddRow);
+    CMyEditLst& list = List(p);
+    FillRow(list, 0, {"1", "00:01:00", "300", "80.0", "TRUE", "2.5", "00:00:00", "1"});
+    list.SetRowSelected(0, true);
+    ASSERT_EQ(list.CopySelectedRows(), 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("1/00:01:00/300/80.0/TRUE/2.5/00:00:00/1/\n"));
+    ASSERT_EQ(list.PasteRows(), 0);
+    ASSERT_EQ(list.RowCount(), 2);
+    EXPECT_TRUE(list.Model().Cell(1, kMagColWait)->Checked);
+    EXPECT_EQ(list.GetCellText(1, kMagColRamp), QStringLiteral("2.5"));
+    const QString path = QString::fromStdString(p.dir.Dir() + "copied.proc");
+    p.files.answer = path;
+    p.Click(Panel::kSaveProgram);
+    CMagStepMng saved;
+    ASSERT_EQ(saved.LoadProgram(path.toStdString()), 0) << p.LastBox().toStdString();
+    ASSERT_EQ(saved.StepList().Count(), 2);
+    for (const MagStepPrm& step : saved.StepList()) {
+        EXPECT_TRUE(step.WaitTemp);
+        EXPECT_EQ(step.RampRate, 2.5f);
+        EXPECT_EQ(step.SetSpeed, 300);
     }
 }
 
