@@ -514,11 +514,18 @@ TEST(MagPanel, AModelChangeAppliesCapabilitiesAndListHeaders) {
     EXPECT_FALSE(p.Enabled(kSpeedRun));
     EXPECT_TRUE(List(p).Model().Column(2)->Locked);
 
+    model.SelectItem(5, false);  // no heater: no temperature, no waiting, no ramp
+    QCoreApplication::sendPostedEvents();
+    for (const int column : {kMagColTemp, kMagColWait, kMagColRamp})
+        EXPECT_TRUE(List(p).Model().Column(column)->Locked) << column;
+
     model.SelectItem(0, false);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(p.rig.exp.cmdSetB, 1);
     EXPECT_TRUE(p.Enabled(kSpeedRun));
     EXPECT_FALSE(List(p).Model().Column(2)->Locked);
+    for (const int column : {kMagColTemp, kMagColWait, kMagColRamp})
+        EXPECT_FALSE(List(p).Model().Column(column)->Locked) << column;
     EXPECT_EQ(List(p).Model().Column(2)->Header, Format(32, {100, 1500}));
     const CMagExp& exp = p.rig.exp;
     EXPECT_EQ(List(p).Model().Column(3)->Header,
