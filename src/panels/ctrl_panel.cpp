@@ -72,6 +72,9 @@ void CCtrlPanel::OnCommand(int id) {
         return;
     }
     switch (id) {
+        case kLinkButton:
+            ToggleLink();
+            break;
         case kExport:
             ExportData();
             break;
@@ -110,6 +113,7 @@ int CCtrlPanel::SetEditMode(int code, bool redraw) {
     if (KindOfCode(code, &kind)) ApplyGroupCode(kind, StepOf(code));
     ApplyAcrossGroups();
     model_.setEnabled(!AnyBusy());
+    ApplyLinkControls();
     if (redraw) update();
     return 0;
 }

@@ -25,6 +25,9 @@ public:
     CMagCtrlDlg(CInstrumentController& controller, CMagExp& exp, CRememberedSettings& remembered,
                 std::string progDir, CEditModeAbs& owner, QWidget* parent = nullptr);
     ~CMagCtrlDlg() override;
+    // Where in the settings file its set values live: another magnetic stirrer's own
+    // section instead of the first one's. Before the panel goes.
+    void SetSettingsSection(std::string section) { section_ = std::move(section); }
 
 protected:
     void PrepareData() override;
@@ -46,9 +49,11 @@ protected:
     std::vector<int> ModelItemTexts() const override;
     void RefreshFamilyTexts() override;
     void AppendEmptyRow() override;
+    void ApplyFamilyCapabilities(bool redraw) override;
+    void LinkOpened() override;
 
 private:
-    void ApplyMagCapabilities(bool redraw);
+    void ApplyModel(int index);
     void SetListHeaders();
     void SetFieldNames();
     void LoadPicture();
@@ -58,6 +63,7 @@ private:
     CMagExp& exp_;
     CRememberedSettings& remembered_;
     const std::string progDir_;
+    std::string section_{kSettingsSection};
     CMyCb heatMode_;
     CMyEd temp_;
 };

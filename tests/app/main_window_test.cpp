@@ -16,7 +16,6 @@
 #include "app/startup_connection.h"
 #include "engine/experiment/mag_exp.h"
 #include "engine/experiment/ohs_exp.h"
-#include "engine/experiment/ohs_link.h"
 #include "engine/journal/journal_folder.h"
 #include "language/language_info.h"
 #include "mag_sim_model.h"
@@ -25,7 +24,6 @@
 #include "panels/set_dlg.h"
 #include "panels/work_dlg.h"
 #include "platform/lang_set.h"
-#include "platform/overhead_choice.h"
 #include "sim_device.h"
 #include "support/recording_presenters.h"
 #include "support/temp_dir.h"
@@ -568,9 +566,12 @@ TEST_F(TwoInstruments, RunAtOnceAndEachPanelFollowsOnlyItsOwnRuns) {
     ASSERT_TRUE(tips.shown.empty()) << LastBox().toStdString();
     tips.answer = CMyTipDlg::kNo;
     Click(CQuorvelDlg::kCloseButton);
-    EXPECT_EQ(LastBox(), QString("Still running: Magnetic stirrer (stirring), Overhead stirrer "
-                                 "(stirring). Exiting stops them first (motor and heater off). "
-                                 "Do you want to exit the program?"));
+    CWorkDlg& work = window->WorkPage();
+    EXPECT_NE(work.InstrumentTitle(0).indexOf("Lumo-10"), -1) << "model and port name a stirrer";
+    EXPECT_EQ(LastBox(), QString("Still running: %1 (stirring), %2 (stirring). Exiting stops "
+                                 "them first (motor and heater off). Do you want to exit the "
+                                 "program?")
+                             .arg(work.InstrumentTitle(0), work.InstrumentTitle(1)));
     EXPECT_TRUE(window->CloseStation(false));
     EXPECT_FALSE(MagState().stirOn);
     EXPECT_FALSE(OhsState().stirOn);
@@ -586,8 +587,7 @@ TEST_F(TwoInstruments, TheRememberedOverheadPortReconnectsBeforeTheMagneticScan)
     // Listed first, the overhead stirrer would answer the magnetic scan's handshake.
     const std::vector<std::string> ports = {ohsDevice.PortPath(), magDevice.PortPath()};
     Mag()->listPorts = [ports] { return ports; };
-    EXPECT_EQ(ReconnectOverhead(app.g_ExpList, dir.Dir()), kOhsLinkConnected);
-    ASSERT_TRUE(ConnectAtStartup(app.g_ExpList));
+    ASSERT_TRUE(ConnectAtStartup(app.g_ExpList, dir.Dir()));
     EXPECT_EQ(Mag()->portName, magDevice.PortPath());
     EXPECT_EQ(Ohs()->portName, ohsDevice.PortPath());
     EXPECT_TRUE(tips.shown.empty()) << LastBox().toStdString();
@@ -604,10 +604,11 @@ TEST_F(TwoInstruments, TheRememberedOverheadPortReconnectsBeforeTheMagneticScan)
 TEST_F(MainWindow, AnOverheadPortThatNoLongerAnswersIsLeftSilently) {
     COhSExp& ohs = *app.g_ExpList.Overhead();
     ohs.logDir = dir.Dir() + "log/";
-    EXPECT_EQ(ReconnectOverhead(app.g_ExpList, dir.Dir()), 1) << "nothing remembered";
+    app.g_ExpList.Magnetic()->listPorts = [] { return std::vector<std::string>{}; };
     dir.Write("SoftParameter.ini", "[OverheadStir]\r\nOS_Port=" + dir.Dir() + "gone\r\n");
-    EXPECT_EQ(ReconnectOverhead(app.g_ExpList, dir.Dir()), kOhsLinkNotOpened);
+    EXPECT_EQ(ConnectInstruments(app.g_ExpList, dir.Dir()).unidentified.size(), 0u);
     EXPECT_FALSE(ohs.IsPortOpen());
+    EXPECT_EQ(ohs.portName, dir.Dir() + "gone") << "still remembered for the next start";
     Open();
     EXPECT_TRUE(tips.shown.empty()) << LastBox().toStdString();
     EXPECT_EQ(FindById<CMyRunStopBt>(&OhsPanel(), COverheadCtrlDlg::kLinkButton)->Mode(), 1);
