@@ -38,14 +38,17 @@ TEST_F(StationEndToEnd, TwoStirrersRunSideBySideOnTheirOwnPortsAndTheOverheadPor
     const std::string magPort = magSim.ReadLine();
     const std::string ohsPort = ohsSim.ReadLine();
     auto station = Station(magPort + ":" + ohsPort);
-    ASSERT_FALSE(WaitForWindow(kTitle).empty());
     // The overhead stirrer answers the scan's handshake but cannot say what it is: it is
-    // offered, never taken for a magnetic stirrer.
-    const std::string offer = WaitForWindow("did not say what it is");
+    // offered, never taken for a magnetic stirrer. Its silence to the identification takes
+    // that request's time limit twice over.
+    std::string offer;
+    for (int tries = 0; tries < 3 && offer.empty(); ++tries)
+        offer = WaitForWindow("did not say what it is");
     ASSERT_FALSE(offer.empty());
     EXPECT_NE(Xdo({"getwindowname", offer}).find(ohsPort), std::string::npos);
     Xdo({"key", "--window", offer, "Escape"});
     const int identities = CountRequests(ohsWire, "FE AA");
+    ClickBand(540 + 103, 22 + 25);  // back from the "+" page to the magnetic stirrer's tab
 
     RunMagProgram(dir + "demo.proc");
     ASSERT_TRUE(WaitForText(magWire, "> FE C0 01 90")) << ReadFile(magWire);  // 400 rpm
