@@ -418,6 +418,9 @@ void CCtrlPanel::ExportData() {
     request.save = true;
     request.filter = QStringLiteral("Data File(*.csv)|*.csv||");
     request.defaultSuffix = QStringLiteral("csv");
+    // The dialog offers the instrument's name as the file's.
+    const std::string& name = Family().Runs().instrumentName;
+    if (!name.empty()) request.directory = QString::fromStdString(name) + QStringLiteral(".csv");
     const QString path = ChooseFile(request);
     if (path.isEmpty()) return;
     if (controller_.ExportCsv(path.toStdString()) != 0) ErrorBox(kTextExportFailed);

@@ -23,6 +23,7 @@
 #include "panels/ohs_ctrl_dlg.h"
 #include "panels/set_dlg.h"
 #include "panels/work_dlg.h"
+#include "platform/instrument_choices.h"
 #include "platform/lang_set.h"
 #include "sim_device.h"
 #include "support/recording_presenters.h"
@@ -599,6 +600,91 @@ TEST_F(TwoInstruments, TheRememberedOverheadPortReconnectsBeforeTheMagneticScan)
     EXPECT_EQ(
         window->AboutPage().Info().overhead,
         QString::fromStdString("model Torva-4, port " + ohsDevice.PortPath() + ", command set C"));
+}
+
+// A second magnetic stirrer beside the two: found by the scan, its own tab, page and runs.
+class ThreeInstruments : public TwoInstruments {
+protected:
+    void SetUp() override {
+        TwoInstruments::SetUp();
+        ASSERT_EQ(secondDevice.Start(), 0);
+        const std::vector<std::string> ports = {magDevice.PortPath(), ohsDevice.PortPath(),
+                                                secondDevice.PortPath()};
+        Mag()->listPorts = [ports] { return ports; };
+    }
+    std::unique_ptr<sim::CMagSimModel> secondOwned = std::make_unique<sim::CMagSimModel>(8);
+    sim::CMagSimModel* secondModel = secondOwned.get();
+    sim::CSimDevice secondDevice{std::move(secondOwned), {}};
+};
+
+TEST_F(ThreeInstruments, EachHasItsTabAndPageAndIsNamedConnectedAndStoppedOnItsOwn) {
+    const CDiscovery found = ConnectInstruments(app.g_ExpList, dir.Dir());
+    EXPECT_EQ(found.unidentified, std::vector<std::string>{ohsDevice.PortPath()});
+    ASSERT_EQ(app.g_ExpList.Count(), 3);
+    Open();
+    CWorkDlg& work = window->WorkPage();
+    // Magnetic stirrers first, the overhead stirrer (not connected yet), then "+".
+    const std::vector<CMyBt*> tabs = work.Tabs();
+    ASSERT_EQ(tabs.size(), 4u);
+    EXPECT_EQ(tabs[0], &work.Tab(0));
+    EXPECT_EQ(tabs[1], &work.Tab(2));
+    EXPECT_EQ(tabs[2], &work.Tab(1));
+    EXPECT_EQ(tabs[3]->accessibleName(), LangText(500));
+    EXPECT_LT(tabs[0]->x(), tabs[1]->x());
+    EXPECT_LT(tabs[2]->x(), tabs[3]->x());
+    EXPECT_TRUE(work.Tab(2).Text().startsWith("Lumo-9 ")) << "model and port";
+    EXPECT_EQ(work.Tab(1).Text(), LangText(271));
+    EXPECT_EQ(work.Tab(1).CurrentMark(), CInstrumentTab::Mark::kNotConnected);
+    EXPECT_EQ(work.Tab(1).accessibleDescription(), LangText(261));
+
+    // The "+" page connects the overhead stirrer into its family's first, unused place.
+    Click(CWorkDlg::kPlusTab);
+    EXPECT_TRUE(work.ConnectPage().isVisible());
+    EXPECT_EQ(work.ConnectPage().PortSelector().Items(),
+              QStringList{QString::fromStdString(ohsDevice.PortPath())})
+        << "only the ports no instrument holds";
+    EXPECT_EQ(work.ConnectNew(ohsDevice.PortPath(), false, 3), CWorkDlg::kOverhead);
+    EXPECT_TRUE(Ohs()->IsPortOpen()) << LastBox().toStdString();
+    EXPECT_EQ(work.ShownInstrument(), CWorkDlg::kOverhead);
+    EXPECT_EQ(work.Tabs().size(), 4u);
+    EXPECT_EQ(work.Tab(1).CurrentMark(), CInstrumentTab::Mark::kIdle);
+
+    // A run on the second magnetic stirrer belongs to its page and tab alone.
+    Click(CWorkDlg::kFirstTabId + 2);
+    CCtrlPanel& second = work.Panel(2);
+    FindById<CMyEd>(&second, 2300)->SetText(QStringLiteral("500"));
+    QTest::mouseClick(FindById<QWidget>(&second, kSpeedRun), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secondModel->State().stirOn; }))
+        << LastBox().toStdString();
+    EXPECT_FALSE(MagState().stirOn);
+    EXPECT_EQ(second.CurrentCode(), 8);
+    EXPECT_EQ(MagPanel().CurrentCode(), 0);
+    EXPECT_EQ(OhsPanel().CurrentCode(), 0);
+    work.RefreshTabs();
+    EXPECT_EQ(work.Tab(2).CurrentMark(), CInstrumentTab::Mark::kRunning);
+    EXPECT_EQ(work.Tab(0).CurrentMark(), CInstrumentTab::Mark::kIdle);
+
+    // A double click names it; the name is remembered in its own section.
+    QTest::mouseDClick(&work.Tab(2), Qt::LeftButton);
+    ASSERT_TRUE(work.NameEditor().isVisible());
+    QTest::keyClicks(&work.NameEditor(), QStringLiteral("Plate B"));
+    QTest::keyClick(&work.NameEditor(), Qt::Key_Return);
+    EXPECT_FALSE(work.NameEditor().isVisible());
+    EXPECT_EQ(work.Tab(2).Text(), QString("Plate B"));
+    const std::vector<CInstrumentChoice> remembered = ReadInstrumentChoices(dir.Dir(), true);
+    ASSERT_EQ(remembered.size(), 2u);
+    EXPECT_EQ(remembered[1].name, "Plate B");
+    EXPECT_EQ(remembered[1].port, secondDevice.PortPath());
+    EXPECT_EQ(remembered[1].model, 8);
+    EXPECT_EQ(ReadInstrumentChoices(dir.Dir(), false)[0].port, ohsDevice.PortPath());
+
+    tips.answer = CMyTipDlg::kNo;
+    Click(CQuorvelDlg::kCloseButton);
+    EXPECT_NE(LastBox().indexOf("Plate B (stirring)"), -1) << LastBox().toStdString();
+    EXPECT_TRUE(window->CloseStation(false));
+    EXPECT_FALSE(secondModel->State().stirOn);
+    window.reset();
+    QTest::qWait(50);
 }
 
 TEST_F(MainWindow, AnOverheadPortThatNoLongerAnswersIsLeftSilently) {
