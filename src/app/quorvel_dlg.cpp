@@ -161,8 +161,8 @@ void CQuorvelDlg::StyleTab(CMyBt& tab) {
     look.fill = {0x1AFFFFFF, 0xCCFFFFFF, page, 0x10FFFFFF};
     look.text = {qRgb(255, 255, 255), dark, dark, qRgb(200, 200, 200)};
     look.textFormat = kTextCenter | kTextVCenter | kTextSingleLine | kTextEndEllipsis;
-    // Room for the mark that tells how the instrument is.
-    look.textMarginLeft = ScaleY(kTabHeight) * 3 / 4;
+    // Room for the mark that tells how the instrument is; "+" has none.
+    if (!tab.property("plusTab").toBool()) look.textMarginLeft = ScaleY(kTabHeight) * 3 / 4;
     tab.SetLook(look);
     tab.SetFont(g_FontFace, ScaleXY(kButtonFontHeight), 400);
 }

@@ -122,6 +122,8 @@ void CConnectPage::ShowChildren() {
 }
 
 void CConnectPage::DrawBackground(QPainter& painter) {
+    // A group box as the panels have, at the place of their manual functions.
+    DrawGroupBox(painter, QRect(16, 8, 808, 340));
     DrawPanelCaptions(painter, kCaptions);
 }
 

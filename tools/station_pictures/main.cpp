@@ -1,8 +1,8 @@
 // Photographs the whole station (main window, pages and panels) on simulated stirrers:
 // the magnetic tab idle, during a program run and without its stirrer, the overhead tab
 // not connected and connected with a speed run, the settings page, the About page and the
-// reduced size, four stirrers at once, for three screens and in both languages, as PNG files:
-// station_pictures <folder>.
+// reduced size, four stirrers at once, the page that connects another, for three screens and in
+// both languages, as PNG files: station_pictures <folder>.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -64,7 +64,8 @@ enum class Scene {
     kSettings,
     kAbout,
     kReduced,
-    kFour
+    kFour,
+    kConnect
 };
 
 constexpr int kOhsModel = 4;
@@ -169,6 +170,7 @@ QImage ShootStation(const CScreen& screen, int language, Scene scene, const std:
         Settle(2500);
     }
     if (scene == Scene::kSettings) window.ShowPage(CQuorvelDlg::kSetPage);
+    if (scene == Scene::kConnect) window.OnCommand(CWorkDlg::kPlusTab);
     if (scene == Scene::kAbout) window.ShowPage(CQuorvelDlg::kAboutPage);
     if (scene == Scene::kReduced) window.ToggleSize();
     Settle(300);
@@ -212,7 +214,8 @@ int main(int argc, char** argv) {
                                                     {Scene::kSettings, "settings"},
                                                     {Scene::kAbout, "about"},
                                                     {Scene::kReduced, "reduced"},
-                                                    {Scene::kFour, "four-instruments"}};
+                                                    {Scene::kFour, "four-instruments"},
+                                                    {Scene::kConnect, "connect-another"}};
     bool ok = true;
     for (const int language : {0, 1}) {
         g_FontFace = language == 0 ? QStringLiteral("黑体") : QStringLiteral("Arial");
