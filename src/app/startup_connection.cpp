@@ -22,10 +22,6 @@ constexpr int kNoLogText = 57;
 constexpr char kMagLog[] = "Proc";
 constexpr char kOhsLog[] = "OhS";
 
-std::string LogName(const char* base, int ordinal) {
-    return ordinal == 0 ? base : base + std::string("-") + std::to_string(ordinal + 1);
-}
-
 // The experiment at index as an Exp; the list holds one at every index below its count.
 template <class Exp>
 Exp& ChannelAt(const CExpList& list, int index) {
@@ -87,12 +83,13 @@ bool CStartupConnection::Reconnect(bool magnetic, const char* logBase) {
         const CInstrumentChoice& choice = choices[ordinal];
         if (ordinal > 0 && choice.port.empty()) continue;
         if (ordinal == 0) {
-            if (!Reconnected(ChannelAt<Exp>(list_, first), choice, LogName(logBase, 0)))
+            if (!Reconnected(ChannelAt<Exp>(list_, first), choice, InstrumentLogName(logBase, 0)))
                 return false;
             continue;
         }
         std::unique_ptr<CExpBase> added = list_.NewLike(first);
-        if (!Reconnected(dynamic_cast<Exp&>(*added), choice, LogName(logBase, Count(magnetic))))
+        if (!Reconnected(dynamic_cast<Exp&>(*added), choice,
+                         InstrumentLogName(logBase, Count(magnetic))))
             return false;
         if (list_.Add(std::move(added)) < 0) break;
     }
@@ -171,7 +168,7 @@ int CStartupConnection::ProbeMagnetic(CMagExp& exp, const std::string& port, int
         found_.unidentified.push_back(port);
         return 0;
     }
-    if (exp.OpenLog(LogName(kMagLog, ordinal)) != 0) {
+    if (exp.OpenLog(InstrumentLogName(kMagLog, ordinal)) != 0) {
         exp.ClosePort();
         return -1;
     }

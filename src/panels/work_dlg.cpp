@@ -128,9 +128,8 @@ void CWorkDlg::AddPage(int instrument) {
 }
 
 std::string CWorkDlg::LogNameOf(int instrument) const {
-    const std::string base = instruments_.Controller(instrument).Info().logName;
-    const int ordinal = instruments_.OrdinalInFamily(instrument);
-    return ordinal == 0 ? base : base + "-" + std::to_string(ordinal + 1);
+    return InstrumentLogName(instruments_.Controller(instrument).Info().logName,
+                             instruments_.OrdinalInFamily(instrument));
 }
 
 std::vector<std::string> CWorkDlg::FreePorts(int except) const {
@@ -345,8 +344,8 @@ int CWorkDlg::ConnectNew(const std::string& port, bool magnetic, int model) {
     int ordinal = 0;
     for (int i = 0; i < instruments_.Count(); ++i)
         ordinal += instruments_.IsMagnetic(i) == magnetic ? 1 : 0;
-    const std::string base = instruments_.Controller(first).Info().logName;
-    const std::string logName = reuse ? base : base + "-" + std::to_string(ordinal + 1);
+    const std::string logName =
+        InstrumentLogName(instruments_.Controller(first).Info().logName, reuse ? 0 : ordinal);
     int result = kLinkNoPort;
     {
         const CBusyCursor busy;
@@ -359,21 +358,22 @@ int CWorkDlg::ConnectNew(const std::string& port, bool magnetic, int model) {
         if (reuse) ChannelOf(exp).SetPortName(std::string());
         return -1;
     }
-    int index = first;
-    if (reuse) {
-        Panel(first).ShowConnected();
-    } else {
-        index = instruments_.Add(std::move(fresh));
-        AddPage(index);
-        pages_[index]->setGeometry(rect());
-        pages_[index]->InitDialog();
-        pages_[index]->SetEditMode(code_, false);
-        AddTab(index);
-    }
+    const int index = reuse ? first : AddInstrument(std::move(fresh));
+    if (reuse) Panel(first).ShowConnected();
     RememberInstruments();
     RefreshTabs();
     if (tabsChanged_) tabsChanged_();
     ShowInstrument(index);
+    return index;
+}
+
+int CWorkDlg::AddInstrument(std::unique_ptr<CExpBase> experiment) {
+    const int index = instruments_.Add(std::move(experiment));
+    AddPage(index);
+    pages_[index]->setGeometry(rect());
+    pages_[index]->InitDialog();
+    pages_[index]->SetEditMode(code_, false);
+    AddTab(index);
     return index;
 }
 

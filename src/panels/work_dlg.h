@@ -77,6 +77,8 @@ protected:
 private:
     void SetPagesFont(int fontHeight);
     void AddPage(int instrument);
+    // A connected instrument becomes the station's, with its page and tab: its index.
+    int AddInstrument(std::unique_ptr<CExpBase> experiment);
     void AddTab(int instrument);
     void StartRename(int instrument);
     // The ports an instrument may be connected to: those no other instrument holds.

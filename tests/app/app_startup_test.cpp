@@ -344,5 +344,29 @@ TEST_F(StartupConnection, AnUnfinishedRunIsToldOnceWithAWayToItsFolder) {
     EXPECT_EQ(runs.EntryCount(), 3u) << "nothing deleted";
 }
 
+// With several instruments the box says which one ran it: its name, else model and port.
+TEST_F(StartupConnection, AnUnfinishedRunNamesItsInstrument) {
+    test::CTempDir runs;
+    const struct {
+        const char* facts;
+        const char* instrument;
+    } cases[] = {
+        {"instrument=Plate A\nmodel_name=Lumo-10\nport=/dev/ttyUSB0\n", "Plate A"},
+        {"instrument=\nmodel_name=Lumo-10\nport=/dev/ttyUSB1\n", "Lumo-10 /dev/ttyUSB1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.instrument);
+        tips_.shown.clear();
+        runs.Write("a.csv", "header\n2026/12/12,10:15:00,1,2,3,4\n");
+        runs.Write("a.run", std::string("state=running\nstarted=2026/12/12 10:15:00\n") + c.facts +
+                                "csv=" + runs.File("a.csv") + "\n");
+        EXPECT_EQ(ShowUnfinishedRuns(runs.Dir(), [](const std::string&) { return true; }), 1);
+        ASSERT_EQ(tips_.shown.size(), 1u);
+        EXPECT_TRUE(
+            tips_.shown[0].text.startsWith(LangFormat(509, {std::string(c.instrument)}) + "\n"))
+            << tips_.shown[0].text.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -7,6 +7,10 @@
 
 namespace quorvel {
 
+std::string InstrumentLogName(const std::string& familyLog, int ordinal) {
+    return ordinal == 0 ? familyLog : familyLog + "-" + std::to_string(ordinal + 1);
+}
+
 bool HasWorkers(const CExpRuns& runs) {
     return std::any_of(kRunKinds.begin(), kRunKinds.end(),
                        [&runs](CRunKind kind) { return runs.HasWorker(kind); });

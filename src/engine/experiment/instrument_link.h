@@ -15,6 +15,10 @@ inline constexpr int kLinkNotOpened = -2;  // the port refused to open (skippedP
 inline constexpr int kLinkNoAnswer = -3;   // opened, but no handshake came back
 inline constexpr int kLinkNoLog = -4;      // the traffic log could not be created
 
+// The traffic log's name of the instrument at position ordinal among those of its family:
+// the family's own name for the first ("Proc"), then "Proc-2", "Proc-3", ...
+std::string InstrumentLogName(const std::string& familyLog, int ordinal);
+
 // Whether a worker of the instrument exists (running, or ended and not yet joined).
 bool HasWorkers(const CExpRuns& runs);
 
