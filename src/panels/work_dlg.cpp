@@ -283,7 +283,11 @@ void CWorkDlg::RefreshTabs() {
             words = kRunningText;
         }
         const QString title = InstrumentTitle(i);
-        if (tabs_[i]->Text() != title) tabs_[i]->SetText(title);
+        if (tabs_[i]->Text() != title) {
+            tabs_[i]->SetText(title);
+            // Narrow tabs cut a long title short; the tip shows it whole.
+            tabs_[i]->setToolTip(title);
+        }
         tabs_[i]->SetMark(mark, words == 0 ? QString() : LangText(words));
     }
     if (plusTab_) plusTab_->setAccessibleName(LangText(kConnectAnotherText));
