@@ -16,8 +16,8 @@ namespace quorvel {
 struct CAboutInfo {
     QString program;     // name and version
     QString qtVersion;   // of the library the program runs with
-    QString instrument;  // model, port and command set, or "not connected"
-    QString overhead;    // the same of the overhead stirrer
+    QString instrument;  // each magnetic stirrer's name, model, port and command set
+    QString overhead;    // the same of each overhead stirrer
     QString programDir;
     QString logDir;
     QString journalDir;

@@ -29,15 +29,32 @@ QString Describe(const std::string& model, const std::string& port, const QStrin
     return QString::fromStdString(text);
 }
 
-QString Instrument(const CMagExp* exp) {
-    if (exp == nullptr || !exp->IsPortOpen()) return LangText(kNotConnectedText);
-    return Describe(MagModelName(exp->modelIndex), exp->portName, CommandSet(*exp));
+QString Named(const std::string& name, const QString& description) {
+    return name.empty() ? description
+                        : QString::fromStdString(name) + QStringLiteral(": ") + description;
 }
 
-QString Overhead(const COhSExp* exp) {
-    if (exp == nullptr || !exp->IsPortOpen()) return LangText(kNotConnectedText);
-    return Describe(OhsModelName(exp->modelIndex), exp->portName,
-                    exp->cmdSetB != 0 ? QStringLiteral("B") : QStringLiteral("C"));
+QString Describe(const CMagExp& exp) {
+    if (!exp.IsPortOpen()) return Named(exp.instrumentName, LangText(kNotConnectedText));
+    return Named(exp.instrumentName,
+                 Describe(MagModelName(exp.modelIndex), exp.portName, CommandSet(exp)));
+}
+
+QString Describe(const COhSExp& exp) {
+    if (!exp.IsPortOpen()) return Named(exp.instrumentName, LangText(kNotConnectedText));
+    return Named(exp.instrumentName,
+                 Describe(OhsModelName(exp.modelIndex), exp.portName,
+                          exp.cmdSetB != 0 ? QStringLiteral("B") : QStringLiteral("C")));
+}
+
+// Every instrument of the family Exp, in the station's order.
+template <class Exp>
+QString Instruments(const CExpList& list) {
+    QStringList described;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (const auto* exp = dynamic_cast<const Exp*>(list.At(i))) described << Describe(*exp);
+    }
+    return described.isEmpty() ? LangText(kNotConnectedText) : described.join(QStringLiteral("; "));
 }
 
 }  // namespace
@@ -46,8 +63,8 @@ CAboutInfo GatherAboutInfo(const CQuorvelApp& app) {
     CAboutInfo info;
     info.program = LangText(63).trimmed() + QStringLiteral(" V") + QLatin1String(kProgramVersion);
     info.qtVersion = QString::fromLatin1(qVersion());
-    info.instrument = Instrument(app.g_ExpList.Magnetic());
-    info.overhead = Overhead(app.g_ExpList.Overhead());
+    info.instrument = Instruments<CMagExp>(app.g_ExpList);
+    info.overhead = Instruments<COhSExp>(app.g_ExpList);
     info.programDir = QString::fromStdString(app.ProgDir);
     info.logDir = QString::fromStdString(app.Places.logDir);
     const CMagExp* magnetic = app.g_ExpList.Magnetic();

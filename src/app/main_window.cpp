@@ -10,30 +10,48 @@
 #include "app/quorvel_dlg.h"
 #include "app/startup_connection.h"
 #include "app/startup_notice.h"
+#include "panels/work_dlg.h"
 #include "widgets/dialog_owner.h"
 #include "widgets/lang_text.h"
+#include "widgets/my_tip_dlg.h"
 
 namespace quorvel {
 
 namespace {
+
 constexpr int kSearchingText = 257;
+constexpr int kUnidentifiedText = 508;
+
+// The "+" page shows the first such port chosen; the box names them all.
+void OfferUnidentified(CWorkDlg& work, const std::vector<std::string>& ports) {
+    if (ports.empty()) return;
+    QStringList names;
+    for (const std::string& port : ports)
+        names << QString::fromStdString(port);
+    work.OfferPort(ports.front());
+    CMyTipDlg::ShowNotice(
+        LangFormat(kUnidentifiedText, {names.join(QStringLiteral(", ")).toStdString()}));
 }
+
+}  // namespace
 
 void RunMainWindow(CQuorvelApp& app) {
     CDiscovery found;
     {
         CStartupNotice notice(LangText(kSearchingText));
         notice.ShowNow();
-        ReconnectOverhead(app.g_ExpList, app.Places.configDir);
-        found = DiscoverInstrument(app.g_ExpList);
+        found = ConnectInstruments(app.g_ExpList, app.Places.configDir);
     }
     if (!ReportDiscovery(found)) return;
     CQuorvelDlg window(app);
     SetDialogOwner(&window);
     const CQuitSignals quitSignals([&window] { window.CloseStation(false); });
-    // Runs an earlier station left unfinished are told once the window is up.
-    QTimer::singleShot(0, &window,
-                       [&app] { ShowUnfinishedRuns(app.Places.journalDir, OpenFolder); });
+    // Runs an earlier station left unfinished, and instruments that did not say what they
+    // are, are told once the window is up.
+    QTimer::singleShot(0, &window, [&app, &window, unidentified = found.unidentified] {
+        ShowUnfinishedRuns(app.Places.journalDir, OpenFolder);
+        OfferUnidentified(window.WorkPage(), unidentified);
+    });
     window.exec();
     SetDialogOwner(nullptr);
 }

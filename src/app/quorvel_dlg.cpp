@@ -33,7 +33,15 @@ constexpr int kCloseQuestionText = 5;
 constexpr int kRunningCloseQuestionText = 256;
 constexpr int kTitleText = 63;
 constexpr int kPageButtonTexts[3] = {60, 61, 62};
-constexpr int kTabTexts[2] = {270, 271};
+constexpr int kTabsLeft = 540;
+constexpr int kTabsRight = 1720;
+constexpr int kTabTop = 22;
+constexpr int kTabHeight = 50;
+constexpr int kTabWidth = 206;
+constexpr int kPlusTabWidth = 60;
+constexpr int kTabGap = 8;
+constexpr int kTitleLeft = 980;
+constexpr int kTitleRight = 1720;
 constexpr int kCaptionFontHeight = 22;
 constexpr int kButtonFontHeight = 20;
 constexpr QRgb kBorderColour = 7168862;  // 0x00BBGGRR
@@ -99,9 +107,13 @@ void CQuorvelDlg::CreateChildren() {
         captionButtons_[i].Create(this, kMinimiseButton + i);
         captionButtons_[i].SetKind(kinds[i]);
     }
-    tabs_[0].Create(this, kMagTabButton);
-    tabs_[1].Create(this, kOhsTabButton);
-    work_->AttachTabs(tabs_[0], tabs_[1]);
+    work_->MakeTabs(
+        this, [this](CMyBt& tab) { StyleTab(tab); },
+        [this] {
+            LayoutTabs();
+            work_->ShowTabs(currentPage_ == kWorkPage);
+            InvalidateBackground();
+        });
 }
 
 void CQuorvelDlg::SetDlgFont() {
@@ -111,16 +123,16 @@ void CQuorvelDlg::SetDlgFont() {
 
 void CQuorvelDlg::ApplyFonts() {
     captionFont_.SetFont(g_FontFace, ScaleXY(kCaptionFontHeight), 400);
-    for (CMyBt* button : {&workButton_, &setButton_, &aboutButton_, &tabs_[0], &tabs_[1]})
+    for (CMyBt* button : {&workButton_, &setButton_, &aboutButton_})
         button->SetFont(g_FontFace, ScaleXY(kButtonFontHeight), 400);
+    for (CMyBt* tab : work_->Tabs())
+        tab->SetFont(g_FontFace, ScaleXY(kButtonFontHeight), 400);
     InvalidateBackground();
 }
 
 void CQuorvelDlg::StyleChildren() {
     for (CMyBt* button : {&workButton_, &setButton_, &aboutButton_})
         StylePageButton(*button, false);
-    for (CMyBt& tab : tabs_)
-        StyleTab(tab);
 }
 
 void CQuorvelDlg::StylePageButton(CMyBt& button, bool current) {
@@ -148,7 +160,27 @@ void CQuorvelDlg::StyleTab(CMyBt& tab) {
     look.outline = {0x66FFFFFF, 0xAAFFFFFF, 0x66FFFFFF, 0x33FFFFFF};
     look.fill = {0x1AFFFFFF, 0xCCFFFFFF, page, 0x10FFFFFF};
     look.text = {qRgb(255, 255, 255), dark, dark, qRgb(200, 200, 200)};
+    look.textFormat = kTextCenter | kTextVCenter | kTextSingleLine | kTextEndEllipsis;
+    // Room for the mark that tells how the instrument is; "+" has none.
+    if (!tab.property("plusTab").toBool()) look.textMarginLeft = ScaleY(kTabHeight) * 3 / 4;
     tab.SetLook(look);
+    tab.SetFont(g_FontFace, ScaleXY(kButtonFontHeight), 400);
+}
+
+void CQuorvelDlg::LayoutTabs() {
+    const std::vector<CMyBt*> tabs = work_->Tabs();
+    const bool plus = !tabs.empty() && tabs.back()->property("plusTab").toBool();
+    const int instruments = static_cast<int>(tabs.size()) - (plus ? 1 : 0);
+    const int room = kTabsRight - kTabsLeft - (plus ? kPlusTabWidth + kTabGap : 0);
+    const int width = instruments == 0 ? 0 : std::min(kTabWidth, room / instruments - kTabGap);
+    int x = kTabsLeft;
+    for (CMyBt* tab : tabs) {
+        const int w = tab->property("plusTab").toBool() ? kPlusTabWidth : width;
+        PlaceChild(tab, x, kTabTop, w, kTabHeight);
+        x += w + kTabGap;
+    }
+    const int titleLeft = std::max(kTitleLeft, x + kTabGap);
+    title_ = QRect(ScaleX(titleLeft), 0, ScaleX(kTitleRight - titleLeft), captionHeight_);
 }
 
 void CQuorvelDlg::LayoutChildren() {
@@ -161,9 +193,7 @@ void CQuorvelDlg::LayoutChildren() {
     PlaceChild(&aboutButton_, 344, 14, 150, 44);
     for (int i = 0; i < 3; ++i)
         PlaceChild(&captionButtons_[i], 1740 + 60 * i, 0, 60, 40);
-    for (int i = 0; i < 2; ++i)
-        PlaceChild(&tabs_[i], 540 + 214 * i, 22, 206, 50);
-    title_ = QRect(ScaleX(980), 0, ScaleX(740), captionHeight_);
+    LayoutTabs();
     const QRect pageRect(borderWidth_, captionHeight_, width() - 2 * borderWidth_,
                          height() - captionHeight_ - borderWidth_);
     for (QWidget* page :
@@ -181,8 +211,6 @@ void CQuorvelDlg::SetButtonTexts() {
     CMyBt* buttons[3] = {&workButton_, &setButton_, &aboutButton_};
     for (int i = 0; i < 3; ++i)
         buttons[i]->SetText(LangText(kPageButtonTexts[i]));
-    for (int i = 0; i < 2; ++i)
-        tabs_[i].SetText(LangText(kTabTexts[i]));
     setWindowTitle(Title());
 }
 
@@ -229,12 +257,6 @@ void CQuorvelDlg::OnCommand(int id) {
         case kAboutButton:
             ShowPage(kAboutPage);
             break;
-        case kMagTabButton:
-            work_->ShowInstrument(CWorkDlg::kMagnetic);
-            break;
-        case kOhsTabButton:
-            work_->ShowInstrument(CWorkDlg::kOverhead);
-            break;
         case kMinimiseButton:
             showMinimized();
             break;
@@ -245,6 +267,7 @@ void CQuorvelDlg::OnCommand(int id) {
             CloseStation(true);
             break;
         default:
+            work_->OnTabCommand(id);
             break;
     }
 }
@@ -283,8 +306,7 @@ void CQuorvelDlg::ShowPage(int page) {
     StylePageButton(*PageButton(page), true);
     currentPage_ = page;
     next->show();
-    for (CMyBt& tab : tabs_)
-        tab.setVisible(page == kWorkPage);
+    work_->ShowTabs(page == kWorkPage);
 }
 
 // ---- Size, moving, minimising
@@ -370,8 +392,8 @@ void CQuorvelDlg::RefreshTexts() {
 // ---- Closing
 
 QString CQuorvelDlg::CloseQuestion() const {
-    const auto running = RunningFunctionTexts(*instruments_);
-    if (running[0].empty() && running[1].empty()) return LangText(kCloseQuestionText);
+    const std::vector<CRunningOn> running = RunningFunctionTexts(*instruments_);
+    if (running.empty()) return LangText(kCloseQuestionText);
     const bool chinese = app_.LangInfo->IsChinese();
     const QString separator = chinese ? QStringLiteral("、") : QStringLiteral(", ");
     const auto join = [&separator](const std::vector<int>& ids) {
@@ -381,15 +403,19 @@ QString CQuorvelDlg::CloseQuestion() const {
         return names.join(separator);
     };
     QString what;
-    if (running[0].empty() || running[1].empty()) {
-        what = join(running[0].empty() ? running[1] : running[0]);
+    int connected = 0;
+    for (const auto& controller : instruments_->Controllers())
+        connected += controller->Family().Channel().IsPortOpen() ? 1 : 0;
+    // With one instrument there is no need to say which.
+    if (running.size() == 1 && connected <= 1) {
+        what = join(running.front().names);
     } else {
-        // Both stirrers run: each list is named after its stirrer.
+        // Each list is named after its instrument.
         const QString open = chinese ? QStringLiteral("（") : QStringLiteral(" (");
         const QString close = chinese ? QStringLiteral("）") : QStringLiteral(")");
-        for (int i = 0; i < 2; ++i) {
-            if (i > 0) what += separator;
-            what += LangText(kTabTexts[i]) + open + join(running[i]) + close;
+        for (const CRunningOn& on : running) {
+            if (!what.isEmpty()) what += separator;
+            what += work_->InstrumentTitle(on.instrument) + open + join(on.names) + close;
         }
     }
     return QString::fromStdString(

@@ -87,6 +87,9 @@ private:
     void SetButtonTexts();
     void StylePageButton(CMyBt& button, bool current);
     void StyleTab(CMyBt& tab);
+    // The instrument tabs side by side from the page buttons on, narrower as they grow in
+    // number; the title takes the room left.
+    void LayoutTabs();
     QWidget* PageWidget(int page);
     CMyBt* PageButton(int page);
     bool InCaption(const QPoint& point) const;
@@ -102,8 +105,6 @@ private:
     CMyBt setButton_;
     CMyBt aboutButton_;
     std::array<CMyDlgSizeBt, 3> captionButtons_;
-    // The work page's instrument tabs, in the band beside the page buttons.
-    std::array<CMyBt, 2> tabs_;
     CFontSet captionFont_;
     QRect title_;
     int captionHeight_ = kCaptionHeight;

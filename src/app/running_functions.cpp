@@ -4,20 +4,16 @@
 
 namespace quorvel {
 
-namespace {
-
-std::vector<int> NamesOfRunning(const CInstrumentController& controller) {
-    std::vector<int> names;
-    for (const CRunKind kind : controller.RunningKinds())
-        names.push_back(controller.Info().TextsOf(kind).name);
-    return names;
-}
-
-}  // namespace
-
-std::array<std::vector<int>, 2> RunningFunctionTexts(CStationInstruments& instruments) {
-    return {NamesOfRunning(instruments.MagController()),
-            NamesOfRunning(instruments.OhsController())};
+std::vector<CRunningOn> RunningFunctionTexts(CStationInstruments& instruments) {
+    std::vector<CRunningOn> running;
+    for (int i = 0; i < instruments.Count(); ++i) {
+        const CInstrumentController& controller = instruments.Controller(i);
+        std::vector<int> names;
+        for (const CRunKind kind : controller.RunningKinds())
+            names.push_back(controller.Info().TextsOf(kind).name);
+        if (!names.empty()) running.push_back({i, std::move(names)});
+    }
+    return running;
 }
 
 }  // namespace quorvel

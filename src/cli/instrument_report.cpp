@@ -31,7 +31,8 @@ void AddInstrumentReport(const CMagInstru& m, CReportWriter* r) {
 
 void AddUnreportedModel(const CMagInstru& m, CReportWriter* r) {
     r->Add("port", m.portName);
-    r->Add("family", std::string("magnetic"));
+    // An overhead stirrer answers the handshake too: without a model it may be either.
+    r->Add("family", std::string("unknown"));
     r->Add("model", long{-1});
     r->Add("identified", long{0});
     r->Add("model_name", std::string("model not reported"));

@@ -23,13 +23,15 @@ const CCliGrammar kScanGrammar{{"--port", "--family", "--model"}, {"--json", "--
 const char kScanHelp[] =
     R"(Usage: quorvel-cli scan [--port NAME] [--json] [--family overhead --model N]
 
-Finds the instrument as the station does: sends the handshake to the named port, or to
-every port of 'quorvel-cli ports' until one answers, then reads the magnetic stirrer's
-identification and prints what it found, one key=value a line (--json: one JSON object):
+Finds the instruments as the station does: sends the handshake to the named port, or to
+every port of 'quorvel-cli ports', then reads each answering stirrer's identification and
+prints what it found, one key=value a line (--json: one JSON object a line), a blank line
+between two instruments:
 port, family, model (the index the station uses), identified (1 when its bytes named the
 model), model_name, command_set (B, B-short or C), the functions it has and the ranges of
-its set values. A magnetic stirrer that does not report its model is listed with model=-1,
-identified=0 and model_name "model not reported", and nothing more: its functions depend
+its set values. An instrument that does not report its model is listed with family=unknown,
+model=-1, identified=0 and model_name "model not reported", and nothing more (an overhead
+stirrer answers so too): its functions depend
 on the model ('quorvel-cli run' and 'record' then need --model).
 
 Overhead stirrers cannot identify themselves: give --family overhead and --model 0..5
@@ -47,9 +49,7 @@ int RunPorts(const CCliArgs&) {
 
 namespace {
 
-int ScanMagnetic(const std::string& port, bool json) {
-    CMagInstru instrument;
-    if (const int rc = ConnectInstrument(instrument, port); rc != kExitOk) return rc;
+void ReportMagnetic(CMagInstru& instrument, bool json) {
     CReportWriter report;
     if (instrument.IdentifyModel() != 0 || instrument.modelIndex < 0) {
         std::fprintf(stderr,
@@ -61,7 +61,30 @@ int ScanMagnetic(const std::string& port, bool json) {
         AddInstrumentReport(instrument, &report);
     }
     report.Print(stdout, json);
+}
+
+int ScanMagnetic(const std::string& port, bool json) {
+    CMagInstru instrument;
+    if (const int rc = ConnectInstrument(instrument, port); rc != kExitOk) return rc;
+    ReportMagnetic(instrument, json);
     return kExitOk;
+}
+
+// Every port of the list, each instrument that answers reported; 0 when one did.
+int ScanEveryPort(bool json) {
+    int found = 0;
+    int last = kExitNoInstrument;
+    for (const std::string& port : ListSerialPorts()) {
+        CMagInstru instrument;
+        last = ConnectInstrument(instrument, port);
+        if (last == kExitLogFailed) return last;
+        if (last != kExitOk) continue;
+        if (found++ > 0 && !json) std::printf("\n");
+        ReportMagnetic(instrument, json);
+    }
+    if (found > 0) return kExitOk;
+    std::fprintf(stderr, "quorvel-cli: no instrument answered on any serial port\n");
+    return kExitNoInstrument;
 }
 
 int ScanOverhead(const std::string& port, int model, bool json) {
@@ -79,8 +102,11 @@ int ScanOverhead(const std::string& port, int model, bool json) {
 int RunScan(const CCliArgs& args) {
     const std::string family = args.Value("--family", "magnetic");
     const bool modelGiven = args.values.count("--model") != 0;
-    if (family == "magnetic" && !modelGiven)
-        return ScanMagnetic(args.Value("--port"), args.Has("--json"));
+    if (family == "magnetic" && !modelGiven) {
+        const std::string port = args.Value("--port");
+        return port.empty() ? ScanEveryPort(args.Has("--json"))
+                            : ScanMagnetic(port, args.Has("--json"));
+    }
     long model = -1;
     if (family != "overhead" ||
         (modelGiven && !ParseWholeNumber(args.Value("--model"), 0, 5, &model))) {

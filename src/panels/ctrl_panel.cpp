@@ -72,6 +72,9 @@ void CCtrlPanel::OnCommand(int id) {
         return;
     }
     switch (id) {
+        case kLinkButton:
+            ToggleLink();
+            break;
         case kExport:
             ExportData();
             break;
@@ -110,6 +113,7 @@ int CCtrlPanel::SetEditMode(int code, bool redraw) {
     if (KindOfCode(code, &kind)) ApplyGroupCode(kind, StepOf(code));
     ApplyAcrossGroups();
     model_.setEnabled(!AnyBusy());
+    ApplyLinkControls();
     if (redraw) update();
     return 0;
 }
@@ -429,6 +433,9 @@ void CCtrlPanel::ExportData() {
     request.save = true;
     request.filter = QStringLiteral("Data File(*.csv)|*.csv||");
     request.defaultSuffix = QStringLiteral("csv");
+    // The dialog offers the instrument's name as the file's.
+    const std::string& name = Family().Runs().instrumentName;
+    if (!name.empty()) request.directory = QString::fromStdString(name) + QStringLiteral(".csv");
     const QString path = ChooseFile(request);
     if (path.isEmpty()) return;
     if (controller_.ExportCsv(path.toStdString()) != 0) ErrorBox(kTextExportFailed);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "panels/busy_cursor.h"
 #include "panels/edit_mode_abs.h"
 #include "panels/link_readouts.h"
+#include "panels/port_selector.h"
 #include "panels/program_progress.h"
 #include "panels/state_codes.h"
 #include "widgets/my_base_dlg.h"
@@ -29,6 +31,15 @@
 namespace quorvel {
 
 class CInstrumentController;
+
+// What a panel's connection strip needs from the station: the ports it may offer (those of
+// the other instruments left out), the name of its traffic log, and whom to tell when its
+// link or model changed (the station remembers them).
+struct CLinkSetup {
+    std::function<std::vector<std::string>()> listPorts;
+    std::string logName;
+    std::function<void()> linkChanged;
+};
 
 // What both stirrer panels share: a view of one instrument's controller. The five
 // functions with their start/stop buttons and state codes, the program list with its
@@ -44,7 +55,6 @@ public:
         kTimerRun = 2242,
         kRecordRun = 2243,
         kHiddenLabel = 2245,
-        kPortLabel = 2246,
         kPictureLabel = 2247,
         kSpeedReadout = 2248,
         kSecondReadout = 2249,
@@ -63,6 +73,8 @@ public:
         kSecondLine1 = 2264,
         kSpeedField = 2300,
         kProgressLine = 2290,
+        kPortSelector = 2271,
+        kLinkButton = 2272,
     };
 
     ~CCtrlPanel() override;
@@ -77,6 +89,16 @@ public:
     void RefreshFonts();
 
     void OnCommand(int id) override;
+
+    // Before the panel is initialised.
+    void SetLinkSetup(CLinkSetup setup);
+    // The connect button's action: connects to the chosen port, or disconnects (refused
+    // with a box while a function runs). The instrument_link.h code of what happened.
+    int ToggleLink();
+    // The port list read again, as opening it does.
+    void RefreshPorts();
+    // After the station connected the instrument itself: its model and link shown.
+    void ShowConnected();
 
     CMyEditLst& StepList() { return list_; }
     const CMySt& ProgressLine() const { return progress_.Line(); }
@@ -107,6 +129,10 @@ protected:
     // The list column of each program cell, in the cells' order (the family's program
     // rows); by default the columns after the step number, in order.
     virtual std::vector<int> CellColumns() const;
+    // The family's capabilities applied to its own fields as well as the shared ones.
+    virtual void ApplyFamilyCapabilities(bool redraw) = 0;
+    // Right after the port answered: what the family learns from the instrument itself.
+    virtual void LinkOpened() {}
 
     // --- Shared steps of the initialisation.
     void CreateSharedControls();
@@ -120,6 +146,10 @@ protected:
     void PlaceFunctionRows(int secondRow);
     void SetSharedTexts();
     void ShowSharedControls();
+    // The connection strip shows the link as it is.
+    void LoadLinkStrip();
+    // The station remembers the link and the model.
+    void NotifyLinkChanged() const;
     // Group boxes and the captions both panels paint.
     void DrawSharedBackground(QPainter& painter);
     std::vector<CMyBt*> AllButtons();
@@ -175,13 +205,14 @@ protected:
     CMyEd hours_;
     CMyEd minutes_;
     CMySt hidden_;
-    CMySt port_;
     CMySt picture_;
     CMySt speedReadout_;
     CMySt secondReadout_;
     CMySt hoursReadout_;
     CMySt minutesReadout_;
     CProgramProgress progress_;
+    CPortSelector portSelector_;
+    CMyRunStopBt linkButton_;
 
 private:
     void OnRunStep(CRunKind kind, CRunStep step) override;
@@ -206,12 +237,19 @@ private:
     void OpenProgramFile();
     void ExportData();
     void ApplyGroupCode(CRunKind kind, CRunStep step);
+    int Connect();
+    int Disconnect();
+    // After the link changed: capabilities, run buttons, connect button.
+    void ShowLink();
+    // The connect button and port selector follow the link and this instrument's runs.
+    void ApplyLinkControls();
     void ApplyAcrossGroups();
 
     int code_ = 0;
     std::array<bool, kRunKindCount> busy_{};
     CLinkReadouts link_;
     std::unique_ptr<CBusyCursor> waiting_;
+    CLinkSetup linkSetup_;
 };
 
 }  // namespace quorvel

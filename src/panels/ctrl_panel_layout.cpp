@@ -20,6 +20,8 @@ namespace {
 constexpr int kExportButtonText = 11;
 constexpr int kModelCaption = 12;
 constexpr int kPortCaption = 13;
+constexpr int kConnectText = 272;
+constexpr int kDisconnectText = 273;
 constexpr int kLineTexts[4] = {156, 157, 158, 159};
 constexpr int kListButtonTexts[4] = {34, 35, 36, 37};
 constexpr QRgb kGroupFill = qRgb(0xF8, 0xFA, 0xFC);
@@ -113,7 +115,8 @@ void CCtrlPanel::CreateSharedControls() {
         child->hide();
     }
     hidden_.Create(this, kHiddenLabel);
-    port_.Create(this, kPortLabel);
+    portSelector_.Create(this, kPortSelector);
+    linkButton_.Create(this, kLinkButton);
     picture_.Create(this, kPictureLabel);
     speedReadout_.Create(this, kSpeedReadout);
     secondReadout_.Create(this, kSecondReadout);
@@ -142,7 +145,8 @@ void CCtrlPanel::ApplySharedFonts() {
         SetControlFont(check);
     SetControlFont(model_);
     SetControlFont(speed_);
-    SetControlFont(port_);
+    SetControlFont(portSelector_);
+    SetControlFont(linkButton_);
     SetControlFont(progress_.Line());
     for (CMySt* readout : {&speedReadout_, &secondReadout_, &hoursReadout_, &minutesReadout_}) {
         SetControlFont(*readout, kReadoutFontHeight);
@@ -168,17 +172,16 @@ void CCtrlPanel::StyleSharedControls() {
     }
     StyleSelector(model_, ModelTag());
     StyleField(speed_);
-    CStLook portLook;
-    portLook.textFormat = kTextLeft | kTextVCenter;
-    port_.SetLook(portLook);
-    port_.SetTextColor(TextColor());
+    StyleSelector(portSelector_, 0);
+    StyleButton(linkButton_);
     progress_.Style();
 }
 
 void CCtrlPanel::PlaceSharedControls() {
     PlaceChild(&picture_, 30, 16, 196, 146);
     PlaceChild(&model_, 370, 30, 300, 44);
-    PlaceChild(&port_, 370, 94, 440, 44);
+    PlaceChild(&portSelector_, 370, 94, 300, kRowHeight);
+    PlaceChild(&linkButton_, 680, 94, 130, kRowHeight);
     PlaceChild(&RunButton(CRunKind::kRecord), 1524, 16, 176, 44);
     PlaceChild(&export_, 1712, 16, 176, 44);
     PlaceChild(&RunButton(CRunKind::kProgram), 636, 482, 174, 44);
@@ -239,7 +242,8 @@ void CCtrlPanel::SetCaptionTexts() {
     minutes_.setAccessibleName(LangText(17) + QLatin1Char(' ') + LangText(25));
     hoursReadout_.setAccessibleDescription(LangText(19) + QLatin1Char(' ') + LangText(26));
     minutesReadout_.setAccessibleDescription(LangText(19) + QLatin1Char(' ') + LangText(27));
-    port_.setAccessibleDescription(LangText(kPortCaption));
+    portSelector_.setAccessibleName(LangText(kPortCaption));
+    linkButton_.SetCaptions(LangText(kConnectText), LangText(kDisconnectText));
     progress_.Refresh();
 }
 
@@ -275,7 +279,7 @@ void CCtrlPanel::ShowSharedControls() {
 }
 
 void CCtrlPanel::SetReadingOrder(std::initializer_list<QWidget*> manual) {
-    std::vector<QWidget*> order{&model_};
+    std::vector<QWidget*> order{&model_, &portSelector_, &linkButton_};
     order.insert(order.end(), manual);
     for (QWidget* control : std::initializer_list<QWidget*>{
              &RunButton(CRunKind::kProgram), &list_, &addRow_, &deleteRows_, &save_, &open_,

@@ -12,17 +12,15 @@ namespace {
 constexpr int kPageFontHeight = 17;
 constexpr QRgb kPageTextColour = qRgb(0x56, 0x56, 0x56);
 
-// A tab button shows it belongs to the shown page with its normal and pressed colours
-// swapped; swapping them again shows it released.
-void ShowPressed(CMyBt& button) {
+}  // namespace
+
+void SwapPressedLook(CMyBt& button) {
     CBtLook look = button.Look();
     std::swap(look.fill[CMyBt::kNormal], look.fill[CMyBt::kPressed]);
     std::swap(look.text[CMyBt::kNormal], look.text[CMyBt::kPressed]);
     button.SetLook(look);
     button.update();
 }
-
-}  // namespace
 
 CExpPage::CExpPage(QWidget* parent) : CMyBaseDlg(Kind::ChildPage, parent) {}
 
@@ -77,7 +75,7 @@ void CExpPage::ShowChildren() {
 
 void CExpPage::ShowTabPressed(bool pressed) {
     if (tabButton == nullptr || pressed == tabPressed_) return;
-    ShowPressed(*tabButton);
+    SwapPressedLook(*tabButton);
     tabPressed_ = pressed;
 }
 

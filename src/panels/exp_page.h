@@ -8,6 +8,10 @@
 
 namespace quorvel {
 
+// A tab button shows it belongs to the shown page with its normal and pressed colours
+// swapped; swapping them again shows it released.
+void SwapPressedLook(CMyBt& button);
+
 // The frame one control panel lives in: the panel fills the page, is shown when the page
 // is activated, and gets every state code, text refresh and font refresh the page gets.
 class CExpPage : public CMyBaseDlg, public CEditModeAbs, public CPageSwtPrm {

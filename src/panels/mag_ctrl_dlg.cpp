@@ -3,6 +3,7 @@
 #include "device/instrument_models.h"
 #include "engine/experiment/mag_exp.h"
 #include "grid/step_list_setup.h"
+#include "panels/model_texts.h"
 #include "panels/step_list_rows.h"
 #include "platform/number_text.h"
 #include "widgets/lang_text.h"
@@ -30,7 +31,7 @@ CMagCtrlDlg::~CMagCtrlDlg() {
     // A panel that never showed its fields has nothing of the operator's to remember.
     if (!IsInitialized()) return;
     RecordRemembered();
-    WriteSettings(progDir_, remembered_);
+    WriteSettings(progDir_, remembered_, section_);
 }
 
 // ---- Initialisation
@@ -45,10 +46,10 @@ void CMagCtrlDlg::LoadValues() {
     model_.SetItems(ModelItems());
     model_.SelectItem(exp_.modelIndex);
     LoadPicture();
-    ApplyMagCapabilities(false);
+    ApplyFamilyCapabilities(false);
     SetListHeaders();
     RestoreRemembered();
-    port_.SetText(QString::fromStdString(exp_.portName));
+    LoadLinkStrip();
 }
 
 void CMagCtrlDlg::RestoreRemembered() {
@@ -81,7 +82,7 @@ void CMagCtrlDlg::RecordRemembered() {
 }
 
 std::vector<int> CMagCtrlDlg::ModelItemTexts() const {
-    return {108, 109, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120};
+    return MagModelTexts();
 }
 
 void CMagCtrlDlg::LoadPicture() {
@@ -93,13 +94,30 @@ void CMagCtrlDlg::LoadPicture() {
 
 void CMagCtrlDlg::OnModelChosen(int index) {
     if (index < 0) return;
+    ApplyModel(index);
+    NotifyLinkChanged();
+}
+
+void CMagCtrlDlg::ApplyModel(int index) {
     SetMagModel(exp_, index);
     LoadPicture();
-    ApplyMagCapabilities(true);
+    ApplyFamilyCapabilities(true);
     SetListHeaders();
 }
 
-void CMagCtrlDlg::ApplyMagCapabilities(bool redraw) {
+// A stirrer that names its model is shown as that model; one that does not keeps the model
+// the operator chose.
+void CMagCtrlDlg::LinkOpened() {
+    const int chosen = exp_.modelIndex;
+    if (exp_.IdentifyModel() == 0 && exp_.modelIndex >= 0) {
+        model_.SelectItem(exp_.modelIndex);
+        ApplyModel(exp_.modelIndex);
+        return;
+    }
+    exp_.modelIndex = chosen;
+}
+
+void CMagCtrlDlg::ApplyFamilyCapabilities(bool redraw) {
     ApplyCapabilities(redraw);
     speed_.setEnabled(exp_.hasStir != 0);
     if (!exp_.hasHeatMode) heatMode_.SelectItem(-1);

@@ -25,6 +25,9 @@ public:
     CMagCtrlDlg(CInstrumentController& controller, CMagExp& exp, CRememberedSettings& remembered,
                 std::string progDir, CEditModeAbs& owner, QWidget* parent = nullptr);
     ~CMagCtrlDlg() override;
+    // Where in the settings file its set values live: another magnetic stirrer's own
+    // section instead of the first one's. Before the panel goes.
+    void SetSettingsSection(std::string section) { section_ = std::move(section); }
 
 protected:
     void PrepareData() override;
@@ -47,9 +50,11 @@ protected:
     void RefreshFamilyTexts() override;
     void AppendEmptyRow() override;
     std::vector<int> CellColumns() const override;
+    void ApplyFamilyCapabilities(bool redraw) override;
+    void LinkOpened() override;
 
 private:
-    void ApplyMagCapabilities(bool redraw);
+    void ApplyModel(int index);
     void SetListHeaders();
     void SetFieldNames();
     void LoadPicture();
@@ -59,6 +64,7 @@ private:
     CMagExp& exp_;
     CRememberedSettings& remembered_;
     const std::string progDir_;
+    std::string section_{kSettingsSection};
     CMyCb heatMode_;
     CMyEd temp_;
 };

@@ -3,14 +3,9 @@
 #include "device/instrument_models.h"
 #include "engine/experiment/ohs_exp.h"
 #include "engine/experiment/ohs_levels.h"
-#include "engine/experiment/ohs_link.h"
 #include "grid/step_list_setup.h"
-#include "language/text_ids.h"
-#include "panels/busy_cursor.h"
-#include "panels/port_failure_texts.h"
+#include "panels/model_texts.h"
 #include "panels/step_list_rows.h"
-#include "platform/overhead_choice.h"
-#include "platform/running_process.h"
 #include "widgets/lang_text.h"
 #include "widgets/picture.h"
 
@@ -44,15 +39,14 @@ void COverheadCtrlDlg::LoadValues() {
     model_.SelectItem(exp_.modelIndex);
     LoadPicture();
     RebuildLevelItems();
-    ApplyOhsCapabilities(false);
+    ApplyFamilyCapabilities(false);
     SetLevelChoices();
     SetSpeedHeader();
-    portSelector_.Refill(exp_.portName);
-    ShowLink();
+    LoadLinkStrip();
 }
 
 std::vector<int> COverheadCtrlDlg::ModelItemTexts() const {
-    return {122, 123, 124, 125, 126, 127};
+    return OhsModelTexts();
 }
 
 void COverheadCtrlDlg::LoadPicture() {
@@ -74,11 +68,11 @@ void COverheadCtrlDlg::OnModelChosen(int index) {
     SetOhsModel(exp_, index);
     LoadPicture();
     RebuildLevelItems();
-    ApplyOhsCapabilities(true);
+    ApplyFamilyCapabilities(true);
     SetLevelChoices();
     NameRowLevels(levels);
     SetSpeedHeader();
-    if (Connected()) RememberChoice();
+    NotifyLinkChanged();
 }
 
 std::vector<int> COverheadCtrlDlg::RowLevels() const {
@@ -120,7 +114,7 @@ void COverheadCtrlDlg::SetSpeedHeader() {
     list_.SetColumnHeader(header, kOhsColSpeed);
 }
 
-void COverheadCtrlDlg::ApplyOhsCapabilities(bool redraw) {
+void COverheadCtrlDlg::ApplyFamilyCapabilities(bool redraw) {
     ApplyCapabilities(redraw);
     level_.setEnabled(HasLevels());
     speed_.setEnabled(exp_.hasStir != 0);
@@ -132,84 +126,6 @@ void COverheadCtrlDlg::ApplyOhsCapabilities(bool redraw) {
 
 std::vector<QWidget*> COverheadCtrlDlg::SecondInputs() {
     return {};
-}
-
-// ---- Connection strip
-
-void COverheadCtrlDlg::SetLinkSetup(COhsLinkSetup setup) {
-    portSelector_.listPorts = std::move(setup.listPorts);
-    configDir_ = std::move(setup.configDir);
-}
-
-int COverheadCtrlDlg::SetEditMode(int code, bool redraw) {
-    const int result = CCtrlPanel::SetEditMode(code, redraw);
-    if (result != 1) ApplyLinkControls();
-    return result;
-}
-
-void COverheadCtrlDlg::OnCommand(int id) {
-    if (id == kLinkButton) {
-        list_.CommitEdit();
-        ToggleLink();
-        return;
-    }
-    CCtrlPanel::OnCommand(id);
-}
-
-int COverheadCtrlDlg::ToggleLink() {
-    return Connected() ? Disconnect() : Connect();
-}
-
-int COverheadCtrlDlg::Connect() {
-    const std::string port = portSelector_.ChosenPort();
-    int result = kOhsLinkBusy;
-    if (!AnyBusy()) {
-        const CBusyCursor busy;
-        result = ConnectOhs(exp_, port);
-    }
-    ShowLink();
-    if (result == kOhsLinkConnected) {
-        RememberChoice();
-        return result;
-    }
-    const bool modemManager = result == kOhsLinkNotOpened && IsProcessRunning("ModemManager");
-    ErrorBox(OhsLinkFailureText(result, port, exp_.skippedPorts, exp_.logDir, modemManager) +
-             LangText(kTextCheckEnd));
-    return result;
-}
-
-int COverheadCtrlDlg::Disconnect() {
-    // A run that ended by itself but is not yet joined still counts as running.
-    const int result = AnyBusy() ? kOhsLinkBusy : DisconnectOhs(exp_);
-    if (result != kOhsLinkConnected) {
-        ErrorBox(kTextFunctionRuns);
-        return result;
-    }
-    ShowLink();
-    RememberChoice();
-    portSelector_.Refill();
-    return result;
-}
-
-void COverheadCtrlDlg::RefreshPorts() {
-    if (!Connected()) portSelector_.Refill();
-}
-
-void COverheadCtrlDlg::ShowLink() {
-    ApplyOhsCapabilities(true);
-    ApplyLinkControls();
-}
-
-void COverheadCtrlDlg::ApplyLinkControls() {
-    const bool busy = AnyBusy();
-    link_.SetMode(Connected() ? CMyRunStopBt::kStopMode : CMyRunStopBt::kStartMode);
-    link_.Enable(!busy);
-    portSelector_.setEnabled(!busy && !Connected());
-}
-
-void COverheadCtrlDlg::RememberChoice() const {
-    if (configDir_.empty()) return;
-    WriteOverheadChoice(configDir_, {Connected() ? exp_.portName : std::string(), exp_.modelIndex});
 }
 
 // ---- Functions

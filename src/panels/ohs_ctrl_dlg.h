@@ -1,52 +1,26 @@
 #pragma once
 
-#include <functional>
-#include <string>
 #include <vector>
 
 #include "panels/ctrl_panel.h"
-#include "panels/port_selector.h"
 
 namespace quorvel {
 
 class COhSExp;
 
-// What the overhead panel's connection strip needs from the station: the ports it may
-// offer (the magnetic stirrer's left out) and the settings folder where it remembers its
-// port and model (empty: nothing is remembered).
-struct COhsLinkSetup {
-    std::function<std::vector<std::string>()> listPorts;
-    std::string configDir;
-};
-
 // The operator's panel of an overhead stirrer: speed with its level, the auxiliary
-// reading, timer, recording and step programs, and the strip
-// that connects it: port, model and connect button. Of all it shows, only the port and the
-// model are remembered from one run of the station to the next.
+// reading, timer, recording and step programs.
 class COverheadCtrlDlg : public CCtrlPanel {
 public:
     enum : int {
         kHoursField = 2301,
         kMinutesField = 2302,
         kLevelSelector = 2267,
-        kPortSelector = 2271,
-        kLinkButton = 2272,
     };
 
     // A view of the controller of exp.
     COverheadCtrlDlg(CInstrumentController& controller, COhSExp& exp, CEditModeAbs& owner,
                      QWidget* parent = nullptr);
-
-    // Before the panel is initialised.
-    void SetLinkSetup(COhsLinkSetup setup);
-    // The connect button's action: connects to the chosen port, or disconnects (refused
-    // with a box while a function runs). The ohs_link.h code of what happened.
-    int ToggleLink();
-    // The port list read again, as opening it does.
-    void RefreshPorts();
-
-    int SetEditMode(int code, bool redraw) override;
-    void OnCommand(int id) override;
 
 protected:
     void PrepareData() override;
@@ -69,17 +43,10 @@ protected:
     std::vector<int> ModelItemTexts() const override;
     void RefreshFamilyTexts() override;
     void AppendEmptyRow() override;
+    void ApplyFamilyCapabilities(bool redraw) override;
 
 private:
     bool HasLevels() const;
-    int Connect();
-    int Disconnect();
-    // After the link changed: port, run buttons, connect button.
-    void ShowLink();
-    // The connect button and port selector follow the link and this instrument's runs.
-    void ApplyLinkControls();
-    void RememberChoice() const;
-    void ApplyOhsCapabilities(bool redraw);
     // The level selector's items for the model, the text chosen before chosen again when
     // the model still offers it.
     void RebuildLevelItems();
@@ -94,9 +61,6 @@ private:
 
     COhSExp& exp_;
     CMyCb level_;
-    CPortSelector portSelector_;
-    CMyRunStopBt link_;
-    std::string configDir_;
 };
 
 }  // namespace quorvel

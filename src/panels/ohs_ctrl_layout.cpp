@@ -32,11 +32,8 @@ void COverheadCtrlDlg::CreateChildren() {
     speed_.Create(this, kSpeedField);
     hours_.Create(this, kHoursField);
     minutes_.Create(this, kMinutesField);
-    portSelector_.Create(this, kPortSelector);
-    link_.Create(this, kLinkButton);
-    SetReadingOrder({&portSelector_, &link_, &speed_, &level_, &RunButton(CRunKind::kSpeed),
-                     &RunButton(CRunKind::kTemp), &hours_, &minutes_,
-                     &RunButton(CRunKind::kTimer)});
+    SetReadingOrder({&speed_, &level_, &RunButton(CRunKind::kSpeed), &RunButton(CRunKind::kTemp),
+                     &hours_, &minutes_, &RunButton(CRunKind::kTimer)});
 }
 
 void COverheadCtrlDlg::SetDlgFont() {
@@ -44,16 +41,12 @@ void COverheadCtrlDlg::SetDlgFont() {
     for (CMyEd* field : {&speed_, &hours_, &minutes_})
         SetControlFont(*field);
     SetControlFont(level_);
-    SetControlFont(portSelector_);
-    SetControlFont(link_);
     ApplySharedFonts();
 }
 
 void COverheadCtrlDlg::StyleChildren() {
     StyleSharedControls();
     StyleSelector(level_, 0);
-    StyleSelector(portSelector_, 0);
-    StyleButton(link_);
     for (CMyEd* field : {&speed_, &hours_, &minutes_})
         StyleField(*field);
     SetUpOhsStepList(list_);
@@ -80,9 +73,6 @@ void COverheadCtrlDlg::LayoutChildren() {
     FitColumnWidths(list_, kColumnWeights, 4);
     PlaceFunctionRows(kAuxRow);
     PlaceChild(&level_, kSetX, kLevelRow, 190, kRowHeight);
-    // The connection strip takes the place of the port read-out.
-    PlaceChild(&portSelector_, 370, 94, 300, kRowHeight);
-    PlaceChild(&link_, 680, 94, 130, kRowHeight);
     ComputeRegion();
 }
 
@@ -93,8 +83,6 @@ void COverheadCtrlDlg::SetTexts() {
 
 void COverheadCtrlDlg::SetFieldNames() {
     level_.setAccessibleName(LangText(162));
-    portSelector_.setAccessibleName(LangText(13));
-    link_.SetCaptions(LangText(272), LangText(273));
     secondReadout_.setAccessibleDescription(LangText(167));
 }
 
@@ -102,7 +90,6 @@ void COverheadCtrlDlg::ShowChildren() {
     ShowSharedControls();
     // The auxiliary chart has no set line, so its check stays hidden.
     lineChecks_[2].hide();
-    port_.hide();
 }
 
 void COverheadCtrlDlg::DrawBackground(QPainter& painter) {

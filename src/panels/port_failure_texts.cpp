@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/experiment/ohs_link.h"
+#include "engine/experiment/instrument_link.h"
 #include "language/language_info.h"
 #include "language/text_ids.h"
 #include "platform/port_refusal.h"
@@ -48,19 +48,19 @@ QString SkippedPortHints(const std::vector<CFrameComProc::CSkippedPort>& skipped
     return hints;
 }
 
-QString OhsLinkFailureText(int result, const std::string& port,
-                           const std::vector<CFrameComProc::CSkippedPort>& skipped,
-                           const std::string& logDir, bool modemManagerRunning) {
+QString LinkFailureText(int result, const std::string& port,
+                        const std::vector<CFrameComProc::CSkippedPort>& skipped,
+                        const std::string& logDir, bool modemManagerRunning) {
     switch (result) {
-        case kOhsLinkConnected:
+        case kLinkConnected:
             return {};
-        case kOhsLinkBusy:
+        case kLinkBusy:
             return LangText(kTextFunctionRuns);
-        case kOhsLinkNotOpened:
+        case kLinkNotOpened:
             return NotOpenedText(port, skipped, modemManagerRunning);
-        case kOhsLinkNoAnswer:
+        case kLinkNoAnswer:
             return Format(kNoAnswerText, {port});
-        case kOhsLinkNoLog:
+        case kLinkNoLog:
             return LangText(kNoLogText) + '\n' + QString::fromStdString(logDir);
         default:
             return LangText(kNoPortText);

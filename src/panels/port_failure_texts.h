@@ -13,11 +13,11 @@ namespace quorvel {
 QString SkippedPortHints(const std::vector<CFrameComProc::CSkippedPort>& skipped,
                          bool modemManagerRunning);
 
-// Why connecting the overhead stirrer to port failed, for a box: result is a ConnectOhs
-// code (ohs_link.h), skipped the ports the probe could not open, logDir the traffic log
+// Why connecting an instrument to port failed, for a box: result is a ConnectInstrument
+// code (instrument_link.h), skipped the ports the probe could not open, logDir the traffic log
 // folder. Empty for a connection.
-QString OhsLinkFailureText(int result, const std::string& port,
-                           const std::vector<CFrameComProc::CSkippedPort>& skipped,
-                           const std::string& logDir, bool modemManagerRunning);
+QString LinkFailureText(int result, const std::string& port,
+                        const std::vector<CFrameComProc::CSkippedPort>& skipped,
+                        const std::string& logDir, bool modemManagerRunning);
 
 }  // namespace quorvel

@@ -40,19 +40,20 @@ std::string FormatSetTem(float temperature) {
     return text;
 }
 
-CRememberedSettings ReadSettings(const std::string& dir) {
+CRememberedSettings ReadSettings(const std::string& dir, std::string_view section) {
     const CProfileFile file(dir + std::string(kSettingsFileName));
     CRememberedSettings s;
-    s.IniSetSpeed = file.GetInt(kSettingsSection, kSetSpeed, -1);
-    s.IniTemCtrlMode = file.GetInt(kSettingsSection, kTemCtrlMode, 0);
-    s.IniSetTimeHour = file.GetInt(kSettingsSection, kSetTimeHour, -1);
-    s.IniSetTimeMin = file.GetInt(kSettingsSection, kSetTimeMin, -1);
-    s.IniSetTem = ParseSetTem(file.GetString(kSettingsSection, kSetTem, ""));
-    s.IniProcFP = file.GetString(kSettingsSection, kProcFP, "");
+    s.IniSetSpeed = file.GetInt(section, kSetSpeed, -1);
+    s.IniTemCtrlMode = file.GetInt(section, kTemCtrlMode, 0);
+    s.IniSetTimeHour = file.GetInt(section, kSetTimeHour, -1);
+    s.IniSetTimeMin = file.GetInt(section, kSetTimeMin, -1);
+    s.IniSetTem = ParseSetTem(file.GetString(section, kSetTem, ""));
+    s.IniProcFP = file.GetString(section, kProcFP, "");
     return s;
 }
 
-int WriteSettings(const std::string& dir, const CRememberedSettings& settings) {
+int WriteSettings(const std::string& dir, const CRememberedSettings& settings,
+                  std::string_view section) {
     if (!EnsureDirectory(dir)) return kProfileNotWritten;
     CProfileFile file(dir + std::string(kSettingsFileName));
     const std::vector<CProfileEntry> entries{
@@ -63,7 +64,7 @@ int WriteSettings(const std::string& dir, const CRememberedSettings& settings) {
         {kSetTem, FormatSetTem(settings.IniSetTem)},
         {kProcFP, settings.IniProcFP},
     };
-    return file.WriteStrings(kSettingsSection, entries);
+    return file.WriteStrings(section, entries);
 }
 
 }  // namespace quorvel

@@ -23,12 +23,15 @@ struct CRememberedSettings {
 
 // Reads the six keys of dir (the settings folder of FilePlaces, with its trailing '/') +
 // "SoftParameter.ini". Missing keys, and a missing or unreadable file, give the defaults above.
-CRememberedSettings ReadSettings(const std::string& dir);
+// section: another magnetic stirrer's own section instead.
+CRememberedSettings ReadSettings(const std::string& dir,
+                                 std::string_view section = kSettingsSection);
 
 // Writes the six keys in one replacement of the file, keeping the rest of it: the four
 // integers as "%d", the temperature as "%.1f", "MS_ProcFP" as it is. 0 written, otherwise
 // a kProfile... code of profile_file.h and the file is unchanged.
-int WriteSettings(const std::string& dir, const CRememberedSettings& settings);
+int WriteSettings(const std::string& dir, const CRememberedSettings& settings,
+                  std::string_view section = kSettingsSection);
 
 // The temperature text as _wtof converts it: blanks, sign, digits, point, digits, exponent,
 // up to the first other character; no number at the start reads 0.0, an empty text -1.0.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include <QGuiApplication>
@@ -19,6 +20,7 @@
 #include "engine/experiment/ohs_exp.h"
 #include "language/language_info.h"
 #include "mag_sim_model.h"
+#include "ohs_sim_model.h"
 #include "platform/file_places.h"
 #include "platform/lang_set.h"
 #include "platform/program_dir.h"
@@ -213,13 +215,90 @@ TEST_F(StartupConnection, AnIdentifiedInstrumentNeedsNoMessage) {
         EXPECT_EQ(list.Magnetic()->modelIndex, 3);
     }  // the port is free again
 
+    // An answer whose identity can't be read is not taken for a magnetic stirrer: the port
+    // is left for the operator to connect as what it is.
     device.Faults().Add(MAG_C_READ_IDENT, sim::CFault{sim::FaultKind::kBadChecksum, 0, -1});
     CExpList again;
     FillExpList(&again);
     again.Magnetic()->listPorts = [&] { return std::vector<std::string>{device.PortPath()}; };
-    EXPECT_TRUE(ConnectAtStartup(again));
-    ASSERT_EQ(tips_.shown.size(), 1u);
-    EXPECT_EQ(tips_.shown[0].text, LangText(173) + LangText(59));
+    const CDiscovery found = ConnectInstruments(again, "");
+    EXPECT_EQ(found.textId, 0);
+    EXPECT_EQ(found.unidentified, std::vector<std::string>{device.PortPath()});
+    EXPECT_FALSE(again.Magnetic()->IsPortOpen());
+    EXPECT_EQ(again.Magnetic()->portName, "") << "nothing to reconnect";
+}
+
+// Every magnetic stirrer that answers is connected, each with its own log; an overhead
+// stirrer among them answers the handshake but is only offered.
+TEST_F(StartupConnection, EveryMagneticStirrerThatAnswersIsConnected) {
+    sim::CSimDevice first(std::make_unique<sim::CMagSimModel>(3), {});
+    sim::CSimDevice overhead(std::make_unique<sim::COhsSimModel>(3), {});
+    sim::CSimDevice second(std::make_unique<sim::CMagSimModel>(8), {});
+    for (sim::CSimDevice* device : {&first, &overhead, &second})
+        ASSERT_EQ(device->Start(), 0);
+    test::CTempDir dir;
+    CExpList list;
+    FillExpList(&list);
+    list.Magnetic()->logDir = dir.Dir() + "log/";
+    const std::vector<std::string> ports{first.PortPath(), overhead.PortPath(), second.PortPath()};
+    list.Magnetic()->listPorts = [&] { return ports; };
+    const CDiscovery found = ConnectInstruments(list, "");
+    EXPECT_EQ(found.textId, 0);
+    EXPECT_EQ(found.unidentified, std::vector<std::string>{overhead.PortPath()});
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Magnetic()->portName, first.PortPath());
+    EXPECT_EQ(list.Magnetic()->modelIndex, 3);
+    EXPECT_FALSE(list.Overhead()->IsPortOpen());
+    const auto* added = dynamic_cast<const CMagExp*>(list.At(2));
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(added->IsPortOpen());
+    EXPECT_EQ(added->portName, second.PortPath());
+    EXPECT_EQ(added->modelIndex, 8);
+    EXPECT_EQ(added->logDir, list.Magnetic()->logDir);
+    int logs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Dir() + "log"))
+        logs += entry.path().filename().string().rfind("Proc-2_", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(logs, 1) << "the second stirrer's traffic log is its own";
+}
+
+// Remembered instruments come back before the scan, in their order, with their names; one
+// that does not answer keeps its place and its port.
+TEST_F(StartupConnection, RememberedInstrumentsAreReconnectedBeforeTheScan) {
+    sim::CSimDevice plate(std::make_unique<sim::CMagSimModel>(8), {});
+    sim::CSimDevice reactor(std::make_unique<sim::COhsSimModel>(3), {});
+    ASSERT_EQ(plate.Start(), 0);
+    ASSERT_EQ(reactor.Start(), 0);
+    test::CTempDir dir;
+    dir.Write("SoftParameter.ini",
+              "[MagnetStir]\nMS_SetSpeed=400\n[MagnetStir2]\nMS_Port=" + plate.PortPath() +
+                  "\nMS_Name=Plate B\n[OverheadStir2]\nOS_Port=" + dir.Dir() +
+                  "gone\nOS_Model=5\n[OverheadStir3]\nOS_Port=" + reactor.PortPath() +
+                  "\nOS_Model=3\nOS_Name=Reactor 2\n");
+    CExpList list;
+    FillExpList(&list);
+    list.Magnetic()->logDir = dir.Dir() + "log/";
+    list.Overhead()->logDir = dir.Dir() + "log/";
+    // Listed for the scan too: a reconnected port is not probed again.
+    list.Magnetic()->listPorts = [&] {
+        return std::vector<std::string>{reactor.PortPath(), plate.PortPath()};
+    };
+    const CDiscovery found = ConnectInstruments(list, dir.Dir());
+    EXPECT_EQ(found.textId, 0);
+    EXPECT_TRUE(found.unidentified.empty());
+    EXPECT_FALSE(list.Magnetic()->IsPortOpen());
+    ASSERT_EQ(list.Count(), 5);
+    const auto& plateExp = dynamic_cast<const CMagExp&>(*list.At(2));
+    EXPECT_TRUE(plateExp.IsPortOpen());
+    EXPECT_EQ(plateExp.instrumentName, "Plate B");
+    EXPECT_EQ(plateExp.modelIndex, 8);
+    const auto& gone = dynamic_cast<const COhSExp&>(*list.At(3));
+    EXPECT_FALSE(gone.IsPortOpen());
+    EXPECT_EQ(gone.portName, dir.Dir() + "gone");
+    EXPECT_EQ(gone.modelIndex, 5);
+    const auto& reactorExp = dynamic_cast<const COhSExp&>(*list.At(4));
+    EXPECT_TRUE(reactorExp.IsPortOpen());
+    EXPECT_EQ(reactorExp.instrumentName, "Reactor 2");
+    EXPECT_EQ(reactor.Transcript().RequestCodes(), std::vector<uint8_t>{0xA0});
 }
 
 TEST_F(StartupConnection, AnUnwritableLogFolderIsNamedAndTheWindowStaysShut) {
@@ -263,6 +342,30 @@ TEST_F(StartupConnection, AnUnfinishedRunIsToldOnceWithAWayToItsFolder) {
     EXPECT_EQ(ShowUnfinishedRuns(runs.Dir(), open), 0) << "told once";
     EXPECT_EQ(tips_.shown.size(), 1u);
     EXPECT_EQ(runs.EntryCount(), 3u) << "nothing deleted";
+}
+
+// With several instruments the box says which one ran it: its name, else model and port.
+TEST_F(StartupConnection, AnUnfinishedRunNamesItsInstrument) {
+    test::CTempDir runs;
+    const struct {
+        const char* facts;
+        const char* instrument;
+    } cases[] = {
+        {"instrument=Plate A\nmodel_name=Lumo-10\nport=/dev/ttyUSB0\n", "Plate A"},
+        {"instrument=\nmodel_name=Lumo-10\nport=/dev/ttyUSB1\n", "Lumo-10 /dev/ttyUSB1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.instrument);
+        tips_.shown.clear();
+        runs.Write("a.csv", "header\n2026/12/12,10:15:00,1,2,3,4\n");
+        runs.Write("a.run", std::string("state=running\nstarted=2026/12/12 10:15:00\n") + c.facts +
+                                "csv=" + runs.File("a.csv") + "\n");
+        EXPECT_EQ(ShowUnfinishedRuns(runs.Dir(), [](const std::string&) { return true; }), 1);
+        ASSERT_EQ(tips_.shown.size(), 1u);
+        EXPECT_TRUE(
+            tips_.shown[0].text.startsWith(LangFormat(509, {std::string(c.instrument)}) + "\n"))
+            << tips_.shown[0].text.toStdString();
+    }
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include "app/startup_connection.h"
 #include "engine/experiment/mag_exp.h"
 #include "engine/experiment/ohs_exp.h"
-#include "engine/experiment/ohs_link.h"
 #include "engine/journal/journal_folder.h"
 #include "language/language_info.h"
 #include "mag_sim_model.h"
@@ -24,8 +23,8 @@
 #include "panels/ohs_ctrl_dlg.h"
 #include "panels/set_dlg.h"
 #include "panels/work_dlg.h"
+#include "platform/instrument_choices.h"
 #include "platform/lang_set.h"
-#include "platform/overhead_choice.h"
 #include "sim_device.h"
 #include "support/recording_presenters.h"
 #include "support/temp_dir.h"
@@ -568,9 +567,12 @@ TEST_F(TwoInstruments, RunAtOnceAndEachPanelFollowsOnlyItsOwnRuns) {
     ASSERT_TRUE(tips.shown.empty()) << LastBox().toStdString();
     tips.answer = CMyTipDlg::kNo;
     Click(CQuorvelDlg::kCloseButton);
-    EXPECT_EQ(LastBox(), QString("Still running: Magnetic stirrer (stirring), Overhead stirrer "
-                                 "(stirring). Exiting stops them first (motor and heater off). "
-                                 "Do you want to exit the program?"));
+    CWorkDlg& work = window->WorkPage();
+    EXPECT_NE(work.InstrumentTitle(0).indexOf("Lumo-10"), -1) << "model and port name a stirrer";
+    EXPECT_EQ(LastBox(), QString("Still running: %1 (stirring), %2 (stirring). Exiting stops "
+                                 "them first (motor and heater off). Do you want to exit the "
+                                 "program?")
+                             .arg(work.InstrumentTitle(0), work.InstrumentTitle(1)));
     EXPECT_TRUE(window->CloseStation(false));
     EXPECT_FALSE(MagState().stirOn);
     EXPECT_FALSE(OhsState().stirOn);
@@ -586,8 +588,7 @@ TEST_F(TwoInstruments, TheRememberedOverheadPortReconnectsBeforeTheMagneticScan)
     // Listed first, the overhead stirrer would answer the magnetic scan's handshake.
     const std::vector<std::string> ports = {ohsDevice.PortPath(), magDevice.PortPath()};
     Mag()->listPorts = [ports] { return ports; };
-    EXPECT_EQ(ReconnectOverhead(app.g_ExpList, dir.Dir()), kOhsLinkConnected);
-    ASSERT_TRUE(ConnectAtStartup(app.g_ExpList));
+    ASSERT_TRUE(ConnectAtStartup(app.g_ExpList, dir.Dir()));
     EXPECT_EQ(Mag()->portName, magDevice.PortPath());
     EXPECT_EQ(Ohs()->portName, ohsDevice.PortPath());
     EXPECT_TRUE(tips.shown.empty()) << LastBox().toStdString();
@@ -601,13 +602,99 @@ TEST_F(TwoInstruments, TheRememberedOverheadPortReconnectsBeforeTheMagneticScan)
         QString::fromStdString("model Torva-4, port " + ohsDevice.PortPath() + ", command set C"));
 }
 
+// A second magnetic stirrer beside the two: found by the scan, its own tab, page and runs.
+class ThreeInstruments : public TwoInstruments {
+protected:
+    void SetUp() override {
+        TwoInstruments::SetUp();
+        ASSERT_EQ(secondDevice.Start(), 0);
+        const std::vector<std::string> ports = {magDevice.PortPath(), ohsDevice.PortPath(),
+                                                secondDevice.PortPath()};
+        Mag()->listPorts = [ports] { return ports; };
+    }
+    std::unique_ptr<sim::CMagSimModel> secondOwned = std::make_unique<sim::CMagSimModel>(8);
+    sim::CMagSimModel* secondModel = secondOwned.get();
+    sim::CSimDevice secondDevice{std::move(secondOwned), {}};
+};
+
+TEST_F(ThreeInstruments, EachHasItsTabAndPageAndIsNamedConnectedAndStoppedOnItsOwn) {
+    const CDiscovery found = ConnectInstruments(app.g_ExpList, dir.Dir());
+    EXPECT_EQ(found.unidentified, std::vector<std::string>{ohsDevice.PortPath()});
+    ASSERT_EQ(app.g_ExpList.Count(), 3);
+    Open();
+    CWorkDlg& work = window->WorkPage();
+    // Magnetic stirrers first, the overhead stirrer (not connected yet), then "+".
+    const std::vector<CMyBt*> tabs = work.Tabs();
+    ASSERT_EQ(tabs.size(), 4u);
+    EXPECT_EQ(tabs[0], &work.Tab(0));
+    EXPECT_EQ(tabs[1], &work.Tab(2));
+    EXPECT_EQ(tabs[2], &work.Tab(1));
+    EXPECT_EQ(tabs[3]->accessibleName(), LangText(500));
+    EXPECT_LT(tabs[0]->x(), tabs[1]->x());
+    EXPECT_LT(tabs[2]->x(), tabs[3]->x());
+    EXPECT_TRUE(work.Tab(2).Text().startsWith("Lumo-9 ")) << "model and port";
+    EXPECT_EQ(work.Tab(1).Text(), LangText(271));
+    EXPECT_EQ(work.Tab(1).CurrentMark(), CInstrumentTab::Mark::kNotConnected);
+    EXPECT_EQ(work.Tab(1).accessibleDescription(), LangText(261));
+
+    // The "+" page connects the overhead stirrer into its family's first, unused place.
+    Click(CWorkDlg::kPlusTab);
+    EXPECT_TRUE(work.ConnectPage().isVisible());
+    EXPECT_EQ(work.ConnectPage().PortSelector().Items(),
+              QStringList{QString::fromStdString(ohsDevice.PortPath())})
+        << "only the ports no instrument holds";
+    EXPECT_EQ(work.ConnectNew(ohsDevice.PortPath(), false, 3), CWorkDlg::kOverhead);
+    EXPECT_TRUE(Ohs()->IsPortOpen()) << LastBox().toStdString();
+    EXPECT_EQ(work.ShownInstrument(), CWorkDlg::kOverhead);
+    EXPECT_EQ(work.Tabs().size(), 4u);
+    EXPECT_EQ(work.Tab(1).CurrentMark(), CInstrumentTab::Mark::kIdle);
+
+    // A run on the second magnetic stirrer belongs to its page and tab alone.
+    Click(CWorkDlg::kFirstTabId + 2);
+    CCtrlPanel& second = work.Panel(2);
+    FindById<CMyEd>(&second, 2300)->SetText(QStringLiteral("500"));
+    QTest::mouseClick(FindById<QWidget>(&second, kSpeedRun), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secondModel->State().stirOn; }))
+        << LastBox().toStdString();
+    EXPECT_FALSE(MagState().stirOn);
+    EXPECT_EQ(second.CurrentCode(), 8);
+    EXPECT_EQ(MagPanel().CurrentCode(), 0);
+    EXPECT_EQ(OhsPanel().CurrentCode(), 0);
+    work.RefreshTabs();
+    EXPECT_EQ(work.Tab(2).CurrentMark(), CInstrumentTab::Mark::kRunning);
+    EXPECT_EQ(work.Tab(0).CurrentMark(), CInstrumentTab::Mark::kIdle);
+
+    // A double click names it; the name is remembered in its own section.
+    QTest::mouseDClick(&work.Tab(2), Qt::LeftButton);
+    ASSERT_TRUE(work.NameEditor().isVisible());
+    QTest::keyClicks(&work.NameEditor(), QStringLiteral("Plate B"));
+    QTest::keyClick(&work.NameEditor(), Qt::Key_Return);
+    EXPECT_FALSE(work.NameEditor().isVisible());
+    EXPECT_EQ(work.Tab(2).Text(), QString("Plate B"));
+    const std::vector<CInstrumentChoice> remembered = ReadInstrumentChoices(dir.Dir(), true);
+    ASSERT_EQ(remembered.size(), 2u);
+    EXPECT_EQ(remembered[1].name, "Plate B");
+    EXPECT_EQ(remembered[1].port, secondDevice.PortPath());
+    EXPECT_EQ(remembered[1].model, 8);
+    EXPECT_EQ(ReadInstrumentChoices(dir.Dir(), false)[0].port, ohsDevice.PortPath());
+
+    tips.answer = CMyTipDlg::kNo;
+    Click(CQuorvelDlg::kCloseButton);
+    EXPECT_NE(LastBox().indexOf("Plate B (stirring)"), -1) << LastBox().toStdString();
+    EXPECT_TRUE(window->CloseStation(false));
+    EXPECT_FALSE(secondModel->State().stirOn);
+    window.reset();
+    QTest::qWait(50);
+}
+
 TEST_F(MainWindow, AnOverheadPortThatNoLongerAnswersIsLeftSilently) {
     COhSExp& ohs = *app.g_ExpList.Overhead();
     ohs.logDir = dir.Dir() + "log/";
-    EXPECT_EQ(ReconnectOverhead(app.g_ExpList, dir.Dir()), 1) << "nothing remembered";
+    app.g_ExpList.Magnetic()->listPorts = [] { return std::vector<std::string>{}; };
     dir.Write("SoftParameter.ini", "[OverheadStir]\r\nOS_Port=" + dir.Dir() + "gone\r\n");
-    EXPECT_EQ(ReconnectOverhead(app.g_ExpList, dir.Dir()), kOhsLinkNotOpened);
+    EXPECT_EQ(ConnectInstruments(app.g_ExpList, dir.Dir()).unidentified.size(), 0u);
     EXPECT_FALSE(ohs.IsPortOpen());
+    EXPECT_EQ(ohs.portName, dir.Dir() + "gone") << "still remembered for the next start";
     Open();
     EXPECT_TRUE(tips.shown.empty()) << LastBox().toStdString();
     EXPECT_EQ(FindById<CMyRunStopBt>(&OhsPanel(), COverheadCtrlDlg::kLinkButton)->Mode(), 1);

@@ -38,8 +38,17 @@ TEST_F(StationEndToEnd, TwoStirrersRunSideBySideOnTheirOwnPortsAndTheOverheadPor
     const std::string magPort = magSim.ReadLine();
     const std::string ohsPort = ohsSim.ReadLine();
     auto station = Station(magPort + ":" + ohsPort);
-    ASSERT_FALSE(WaitForWindow(kTitle).empty());
-    ASSERT_EQ(CountRequests(ohsWire, "FE"), 0) << "the magnetic scan stopped at its stirrer";
+    // The overhead stirrer answers the scan's handshake but cannot say what it is: it is
+    // offered, never taken for a magnetic stirrer. Its silence to the identification takes
+    // that request's time limit twice over.
+    std::string offer;
+    for (int tries = 0; tries < 3 && offer.empty(); ++tries)
+        offer = WaitForWindow("did not say what it is");
+    ASSERT_FALSE(offer.empty());
+    EXPECT_NE(Xdo({"getwindowname", offer}).find(ohsPort), std::string::npos);
+    Xdo({"key", "--window", offer, "Escape"});
+    const int identities = CountRequests(ohsWire, "FE AA");
+    ClickBand(540 + 103, 22 + 25);  // back from the "+" page to the magnetic stirrer's tab
 
     RunMagProgram(dir + "demo.proc");
     ASSERT_TRUE(WaitForText(magWire, "> FE C0 01 90")) << ReadFile(magWire);  // 400 rpm
@@ -70,7 +79,7 @@ TEST_F(StationEndToEnd, TwoStirrersRunSideBySideOnTheirOwnPortsAndTheOverheadPor
     station = Station(ohsPort + ":" + magPort);
     ASSERT_FALSE(WaitForWindow(kTitle).empty());
     EXPECT_EQ(CountRequests(ohsWire, "FE A0"), handshakes + 1);
-    EXPECT_EQ(CountRequests(ohsWire, "FE AA"), 0) << "never asked for a magnetic identity";
+    EXPECT_EQ(CountRequests(ohsWire, "FE AA"), identities) << "not asked for an identity again";
     ClickBand(754 + 103, 22 + 25);
     ChooseFirstRow(200 + 95, 306);
     ClickPanel(200 + 95, 250 + 22);

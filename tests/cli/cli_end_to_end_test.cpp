@@ -64,6 +64,25 @@ TEST(CliEndToEnd, ScanReportsTheModelTheInstrumentNames) {
     EXPECT_THAT(out, HasSubstr("\"model\": 5, \"identified\": 1"));
 }
 
+// Without a port the scan lists every instrument that answers, the one that cannot say
+// what it is among them.
+TEST(CliEndToEnd, ScanListsEveryInstrumentItFinds) {
+    CSimProcess first({"--model", "5"});
+    CSimProcess overhead({"--family", "overhead", "--model", "3"});
+    CSimProcess second({"--model", "9"});
+    CChildProcess cli({kBin + "quorvel-cli", "scan"},
+                      {"QUORVEL_PORTS=" + first.port + ":" + overhead.port + ":" + second.port});
+    std::string out, err;
+    ASSERT_EQ(cli.Wait(60000, &out, &err), 0) << err;
+    EXPECT_THAT(out, HasSubstr("port=" + first.port + "\n"));
+    EXPECT_THAT(out, HasSubstr("model_name=Lumo-6\n"));
+    EXPECT_THAT(out,
+                HasSubstr("port=" + overhead.port + "\nfamily=unknown\nmodel=-1\nidentified=0"));
+    EXPECT_THAT(out, HasSubstr("port=" + second.port + "\n"));
+    EXPECT_THAT(out, HasSubstr("model_name=Lumo-10\n"));
+    EXPECT_LT(out.find(first.port), out.find(second.port)) << "in the order of the list";
+}
+
 TEST(CliEndToEnd, ScanWithoutAnInstrumentSaysWhy) {
     std::string out, err;
     EXPECT_EQ(Cli({"scan", "--port", "/nonexistent/ttyQ7"}, &out, &err), 1);

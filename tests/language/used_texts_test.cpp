@@ -20,8 +20,9 @@ struct CUsedGroup {
 const CUsedGroup kPlainTexts[] = {
     {"message box: OK, Yes, No, title", {1, 3, 4, 8}},
     {"main window: close question, page buttons, title before the version", {5, 60, 61, 62, 63}},
-    {"connection at start-up: set-up failed, no port answered, no log, no model",
-     {55, 56, 57, 173}},
+    {"connection at start-up: no port answered, no log", {56, 57}},
+    {"several instruments: connect another, family, running, link lost, the name's field",
+     {500, 501, 503, 504, 506}},
     {"connection at start-up: no permission for a port, ModemManager held one", {240, 241}},
     {"joining messages: 58 between two, 59 after the last", {58, 59}},
     {"set-value checks: empty speed, heating mode, empty temperature, empty timer, level",
@@ -89,6 +90,9 @@ const CFormatText kFormatTexts[] = {
     {284, "ddddsss", "program progress: step, steps, cycle, cycles, phase, time left, end"},
     {287, "ddss", "overhead program progress: step, steps, time left, end"},
     {262, "sss", "About page: an instrument's model, port and command set"},
+    {507, "d", "connecting another instrument: how many the station serves"},
+    {508, "s", "start-up: the ports whose instrument did not say what it is"},
+    {509, "s", "unfinished run: the instrument that ran it"},
 };
 
 // The conversion letters of a text's placeholders, in order ("%.1f and %d" gives "fd").

@@ -5,11 +5,10 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/experiment/instrument_link.h"
 #include "engine/experiment/ohs_exp.h"
-#include "engine/experiment/ohs_link.h"
 #include "panels/ohs_panel_rig.h"
 #include "panels/port_failure_texts.h"
-#include "platform/overhead_choice.h"
 #include "platform/running_process.h"
 #include "widgets/my_drop_ed.h"
 #include "widgets/my_tip_dlg.h"
@@ -69,11 +68,11 @@ TEST(OhsLink, ConnectsOnTheChosenPortOnlyAndRemembersPortAndModel) {
     const std::vector<std::string> logs = FilesStartingWith(exp.logDir, "OhS_");
     ASSERT_EQ(logs.size(), 1u);
 
-    COverheadChoice remembered = ReadOverheadChoice(p.dir.Dir());
+    CInstrumentChoice remembered = p.Remembered();
     EXPECT_EQ(remembered.port, port);
     EXPECT_EQ(remembered.model, 3);
     p.ChooseModel(5);
-    EXPECT_EQ(ReadOverheadChoice(p.dir.Dir()).model, 5);
+    EXPECT_EQ(p.Remembered().model, 5);
     p.ChooseModel(3);
     EXPECT_EQ(p.dir.Read("SoftParameter.ini").substr(0, magnetic.size()), magnetic);
 
@@ -84,7 +83,7 @@ TEST(OhsLink, ConnectsOnTheChosenPortOnlyAndRemembersPortAndModel) {
     ASSERT_TRUE(p.WaitFor([&] { return p.Instrument().stirOn; })) << p.LastBox().toStdString();
     EXPECT_FALSE(p.Enabled(Panel::kLinkButton));
     EXPECT_FALSE(p.Enabled(Panel::kPortSelector));
-    EXPECT_EQ(p.panel->ToggleLink(), kOhsLinkBusy);
+    EXPECT_EQ(p.panel->ToggleLink(), kLinkBusy);
     EXPECT_EQ(p.LastBox(), Text(277));
     EXPECT_TRUE(exp.IsPortOpen());
     EXPECT_TRUE(p.Instrument().stirOn);
@@ -99,7 +98,7 @@ TEST(OhsLink, ConnectsOnTheChosenPortOnlyAndRemembersPortAndModel) {
     EXPECT_EQ(p.Mode(Panel::kLinkButton), 1);
     EXPECT_FALSE(p.Enabled(Panel::kSpeedRun));
     EXPECT_TRUE(p.Enabled(Panel::kPortSelector));
-    remembered = ReadOverheadChoice(p.dir.Dir());
+    remembered = p.Remembered();
     EXPECT_EQ(remembered.port, "") << "a disconnected stirrer is not reconnected at start";
     EXPECT_EQ(remembered.model, 3);
 }
@@ -167,7 +166,7 @@ TEST(OhsLink, AFailedConnectionSaysWhyAndLeavesThePanelUnconnected) {
         EXPECT_FALSE(p.rig.exp.IsPortOpen());
         EXPECT_EQ(p.Mode(Panel::kLinkButton), 1);
         EXPECT_FALSE(p.Enabled(Panel::kSpeedRun));
-        EXPECT_EQ(ReadOverheadChoice(p.dir.Dir()).port, "") << "a failed port is not remembered";
+        EXPECT_EQ(p.Remembered().port, "") << "a failed port is not remembered";
         holder.ClosePort();
     }
 }
@@ -177,9 +176,9 @@ TEST(OhsLink, AFailedConnectionSaysWhyAndLeavesThePanelUnconnected) {
 TEST(OhsLink, PermissionAndBusyPortsAddTheHintsTheStartupScanGives) {
     CLanguageInfo::GetInstance()->language = 1;
     const std::string port = "ttyUSB0";
-    EXPECT_EQ(OhsLinkFailureText(kOhsLinkNotOpened, port, {{port, EACCES}}, "", false),
+    EXPECT_EQ(LinkFailureText(kLinkNotOpened, port, {{port, EACCES}}, "", false),
               Format(276, {port, std::string(std::strerror(EACCES))}) + Text(58) + Text(240));
-    EXPECT_EQ(OhsLinkFailureText(kOhsLinkNotOpened, port, {{port, EBUSY}}, "", true),
+    EXPECT_EQ(LinkFailureText(kLinkNotOpened, port, {{port, EBUSY}}, "", true),
               Format(275, {port}) + Text(58) + Text(241));
 }
 

@@ -5,6 +5,7 @@
 
 #include "panels/ohs_ctrl_dlg.h"
 #include "panels/panel_rig.h"
+#include "platform/instrument_choices.h"
 #include "support/exp_rig.h"
 
 namespace quorvel::test {
@@ -23,10 +24,16 @@ public:
         rig.exp.ClosePort();
         rig.exp.logDir = dir.Dir() + "log/";
         panel = std::make_unique<COverheadCtrlDlg>(controller, rig.exp, owner);
-        panel->SetLinkSetup({[ports = std::move(ports)] { return ports; }, dir.Dir()});
+        panel->SetLinkSetup(
+            {[ports = std::move(ports)] { return ports; }, "OhS", [this] { Remember(); }});
         Show();
     }
     sim::COhsSimState Instrument() { return rig.Model().State(); }
+    // What the station remembers each time the strip tells it the link or model changed.
+    void Remember() {
+        WriteInstrumentChoices(dir.Dir(), false, {{rig.exp.portName, rig.exp.modelIndex, ""}});
+    }
+    CInstrumentChoice Remembered() { return ReadInstrumentChoices(dir.Dir(), false).front(); }
 };
 
 }  // namespace quorvel::test

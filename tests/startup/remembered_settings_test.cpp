@@ -1,9 +1,10 @@
 #include "platform/remembered_settings.h"
-#include "platform/overhead_choice.h"
+#include "platform/instrument_choices.h"
 #include "platform/station_settings.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <tuple>
 
 #include "platform/profile_file.h"
@@ -133,28 +134,59 @@ TEST(StationSettings, WaitingStepsToleranceAndLongestWait) {
     }
 }
 
-TEST(OverheadChoice, HasASectionOfItsOwnBesideTheMagneticStirrersValues) {
+TEST(InstrumentChoices, EachFamilyKeepsItsFirstSectionAndTheOthersGetTheirOwn) {
     const CTempDir dir;
-    COverheadChoice none = ReadOverheadChoice(dir.Dir());
-    EXPECT_EQ(none.port, "");
-    EXPECT_EQ(none.model, -1);
+    const std::vector<CInstrumentChoice> none = ReadInstrumentChoices(dir.Dir(), false);
+    ASSERT_EQ(none.size(), 1u) << "the first is always there";
+    EXPECT_EQ(none[0].port, "");
+    EXPECT_EQ(none[0].model, -1);
 
+    // An existing file: the magnetic stirrer's values, an old overhead entry.
     const std::string magnetic = "; kept\r\n[MagnetStir]\r\nMS_SetSpeed=400\r\nOS_Port=ttyS9\r\n";
-    dir.Write("SoftParameter.ini", magnetic);
-    EXPECT_EQ(ReadOverheadChoice(dir.Dir()).port, "") << "a key of another section";
-    ASSERT_EQ(WriteOverheadChoice(dir.Dir(), {"/tmp/sim dir/ttySIM0", 5}), 0);
+    dir.Write("SoftParameter.ini",
+              magnetic + "[OverheadStir]\r\nOS_Port=ttyUSB1\r\nOS_Model=3\r\n");
+    EXPECT_EQ(ReadInstrumentChoices(dir.Dir(), true)[0].port, "") << "a key of another family";
+    EXPECT_EQ(ReadInstrumentChoices(dir.Dir(), false)[0].port, "ttyUSB1");
+
+    const std::vector<CInstrumentChoice> plates{
+        {"ttyUSB0", 9, "Plate A"}, {"", 8, ""}, {"/tmp/sim dir/ttySIM0", 11, "Plate C"}};
+    ASSERT_EQ(WriteInstrumentChoices(dir.Dir(), true, plates), 0);
     const std::string written = dir.Read("SoftParameter.ini");
     EXPECT_EQ(written.substr(0, magnetic.size()), magnetic);
-    const COverheadChoice back = ReadOverheadChoice(dir.Dir());
-    EXPECT_EQ(back.port, "/tmp/sim dir/ttySIM0");
-    EXPECT_EQ(back.model, 5);
+    EXPECT_NE(written.find("[MagnetStir3]"), std::string::npos);
+    const std::vector<CInstrumentChoice> back = ReadInstrumentChoices(dir.Dir(), true);
+    ASSERT_EQ(back.size(), 3u);
+    for (size_t i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].port, plates[i].port) << i;
+        EXPECT_EQ(back[i].model, plates[i].model) << i;
+        EXPECT_EQ(back[i].name, plates[i].name) << i;
+    }
     EXPECT_EQ(ReadSettings(dir.Dir()).IniSetSpeed, 400);
+    EXPECT_EQ(ReadInstrumentChoices(dir.Dir(), false)[0].model, 3) << "the other family untouched";
+
+    // A shorter list leaves no stale instrument to reconnect.
+    ASSERT_EQ(WriteInstrumentChoices(dir.Dir(), true, {plates[0]}), 0);
+    EXPECT_EQ(ReadInstrumentChoices(dir.Dir(), true).size(), 1u);
 
     // A model the station does not know is no model.
     for (const char* model : {"6", "-3"}) {
         dir.Write("SoftParameter.ini", std::string("[OverheadStir]\r\nOS_Model=") + model);
-        EXPECT_EQ(ReadOverheadChoice(dir.Dir()).model, -1) << model;
+        EXPECT_EQ(ReadInstrumentChoices(dir.Dir(), false)[0].model, -1) << model;
     }
+}
+
+TEST(InstrumentChoices, APortIsRememberedByItsStableNameWhereThereIsOne) {
+    const CTempDir dir;
+    dir.Write("ttyUSB3", "");
+    dir.Write("ttyUSB4", "");
+    std::filesystem::create_directory(dir.Dir() + "by-id");
+    std::filesystem::create_symlink(dir.Dir() + "ttyUSB3",
+                                    dir.Dir() + "by-id/usb-Lab_Plate_A1-port0");
+    const std::string byId = dir.Dir() + "by-id/";
+    EXPECT_EQ(StablePortName(dir.Dir() + "ttyUSB3", byId), byId + "usb-Lab_Plate_A1-port0");
+    EXPECT_EQ(StablePortName(dir.Dir() + "ttyUSB4", byId), dir.Dir() + "ttyUSB4");
+    EXPECT_EQ(StablePortName("ttyS0", dir.Dir() + "no-such-folder/"), "ttyS0");
+    EXPECT_EQ(SerialDeviceOf(byId + "usb-Lab_Plate_A1-port0"), dir.Dir() + "ttyUSB3");
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "soak_options.h"
 #include "soak_report.h"
 #include "station_driver.h"
+#include "station_events.h"
 #include "widgets/dialog_owner.h"
 #include "widgets/font_faces.h"
 #include "widgets/my_tip_dlg.h"
@@ -42,28 +43,6 @@ namespace {
 constexpr int kModel = 9;
 constexpr int kSliceMs = 100;
 constexpr int kAnswerWaitMs = 2000;
-
-// Answers every question yes and counts the error boxes (a run that ended on a failure, a
-// start that was refused), keeping the last one's text.
-class CSoakPresenter : public CTipPresenter {
-public:
-    int Present(int form, const QString& text) override {
-        if (form == CMyTipDlg::kError) {
-            ++errors;
-            lastError = text;
-        }
-        return CMyTipDlg::kYes;
-    }
-    int errors = 0;
-    QString lastError;
-};
-
-// Lets the station's event loop run for ms milliseconds.
-void RunEvents(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // True when the window thread takes a queued call within the time limit.
 bool WindowResponds() {

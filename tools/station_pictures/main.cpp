@@ -1,14 +1,15 @@
 // Photographs the whole station (main window, pages and panels) on simulated stirrers:
 // the magnetic tab idle, during a program run and without its stirrer, the overhead tab
 // not connected and connected with a speed run, the settings page, the About page and the
-// reduced size, for three screens and in both languages, as PNG files:
-// station_pictures <folder>.
+// reduced size, four stirrers at once, the page that connects another, for three screens and in
+// both languages, as PNG files: station_pictures <folder>.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "app/quorvel_app.h"
 #include "app/quorvel_dlg.h"
@@ -62,7 +63,9 @@ enum class Scene {
     kOhsRunning,
     kSettings,
     kAbout,
-    kReduced
+    kReduced,
+    kFour,
+    kConnect
 };
 
 constexpr int kOhsModel = 4;
@@ -76,7 +79,61 @@ void StartOhsSpeed(COverheadCtrlDlg& panel) {
     panel.OnCommand(CCtrlPanel::kSpeedRun);
 }
 
+// Three magnetic stirrers and an overhead stirrer, named by the operator: a program on the
+// first, stirring on the second and on the overhead stirrer, the third idle.
+QImage ShootFour(const CScreen& screen, int language, const std::string& dir) {
+    SetScreen(screen.size);
+    std::vector<std::unique_ptr<sim::CSimDevice>> devices;
+    for (const int model : {9, 8, 11})
+        devices.push_back(std::make_unique<sim::CSimDevice>(
+            std::make_unique<sim::CMagSimModel>(model), sim::CSimOptions{}));
+    devices.push_back(std::make_unique<sim::CSimDevice>(
+        std::make_unique<sim::COhsSimModel>(kOhsModel), sim::CSimOptions{}));
+    std::vector<std::string> ports;
+    for (const auto& device : devices) {
+        device->Start();
+        ports.push_back(device->PortPath());
+    }
+    const std::string config = dir + "four/";
+    std::filesystem::create_directories(config);
+    std::ofstream(config + "SoftParameter.ini", std::ios::trunc)
+        << "[MagnetStir]\nMS_Name=Plate A\nMS_SetSpeed=400\nMS_SetTem=60\nMS_TemCtrlMode=1\n"
+        << "[MagnetStir2]\nMS_Port=" << ports[1] << "\nMS_Name=Plate B\nMS_SetSpeed=500\n"
+        << "[MagnetStir3]\nMS_Port=" << ports[2] << "\nMS_Name=Plate C\n"
+        << "[OverheadStir]\nOS_Port=" << ports[3] << "\nOS_Model=" << kOhsModel
+        << "\nOS_Name=Reactor 2\n";
+    CQuorvelApp app;
+    app.LangInfo = CLanguageInfo::GetInstance();
+    app.LangInfo->language = language;
+    app.ProgDir = config;
+    app.Places.configDir = config;
+    app.Places.logDir = config + "log/";
+    app.Remembered = ReadSettings(config);
+    app.g_ExpList.Magnetic()->logDir = app.Places.logDir;
+    app.g_ExpList.Overhead()->logDir = app.Places.logDir;
+    app.g_ExpList.Magnetic()->listPorts = [&] { return std::vector<std::string>{ports[0]}; };
+    ConnectAtStartup(app.g_ExpList, config);
+    CQuorvelDlg window(app);
+    window.show();
+    Settle(200);
+    CWorkDlg& work = window.WorkPage();
+    StartMagProgram(work.MagPage().HostedPanel());
+    FeedMagHour(*app.g_ExpList.Magnetic());
+    work.Panel(2).OnCommand(CCtrlPanel::kSpeedRun);
+    auto& ohsPanel = static_cast<COverheadCtrlDlg&>(work.Panel(CWorkDlg::kOverhead));
+    FindById<CMyEd>(&ohsPanel, CCtrlPanel::kSpeedField)->SetText(QStringLiteral("300"));
+    FindById<CMyCb>(&ohsPanel, COverheadCtrlDlg::kLevelSelector)->SelectItem(0);
+    ohsPanel.OnCommand(CCtrlPanel::kSpeedRun);
+    Settle(2500);
+    work.RefreshTabs();
+    Settle(300);
+    const QImage picture = Shoot(window, screen);
+    window.CloseStation(false);
+    return picture;
+}
+
 QImage ShootStation(const CScreen& screen, int language, Scene scene, const std::string& dir) {
+    if (scene == Scene::kFour) return ShootFour(screen, language, dir);
     SetScreen(screen.size);
     sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(9), {});
     device.Start();
@@ -113,6 +170,7 @@ QImage ShootStation(const CScreen& screen, int language, Scene scene, const std:
         Settle(2500);
     }
     if (scene == Scene::kSettings) window.ShowPage(CQuorvelDlg::kSetPage);
+    if (scene == Scene::kConnect) window.OnCommand(CWorkDlg::kPlusTab);
     if (scene == Scene::kAbout) window.ShowPage(CQuorvelDlg::kAboutPage);
     if (scene == Scene::kReduced) window.ToggleSize();
     Settle(300);
@@ -155,7 +213,9 @@ int main(int argc, char** argv) {
                                                     {Scene::kOhsRunning, "overhead-running"},
                                                     {Scene::kSettings, "settings"},
                                                     {Scene::kAbout, "about"},
-                                                    {Scene::kReduced, "reduced"}};
+                                                    {Scene::kReduced, "reduced"},
+                                                    {Scene::kFour, "four-instruments"},
+                                                    {Scene::kConnect, "connect-another"}};
     bool ok = true;
     for (const int language : {0, 1}) {
         g_FontFace = language == 0 ? QStringLiteral("黑体") : QStringLiteral("Arial");

@@ -187,6 +187,13 @@ bool CInstrumentController::Busy(CRunKind kind) const {
            step == CRunStep::kStopRequested;
 }
 
+bool CInstrumentController::LinkLost() const {
+    for (const bool lost : linkLost_) {
+        if (lost) return true;
+    }
+    return false;
+}
+
 bool CInstrumentController::AnyBusy() const {
     return std::any_of(kRunKinds.begin(), kRunKinds.end(),
                        [this](CRunKind kind) { return Busy(kind); });

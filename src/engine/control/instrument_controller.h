@@ -61,6 +61,8 @@ public:
     // Start requested, running or stop requested.
     bool Busy(CRunKind kind) const;
     bool AnyBusy() const;
+    // A function runs without its instrument answering (it keeps retrying).
+    bool LinkLost() const;
     // The functions whose workers run now, in kind order.
     std::vector<CRunKind> RunningKinds() const;
     // How the last run of a kind ended: 0 completed, 1 on a failure, -1 stopped or none.

@@ -120,6 +120,9 @@ public:
     // station's runs folder).
     CRunJournal journal;
     std::string journalFolder;
+    // The operator's name for the instrument ("Plate A"); empty: none given. Journals are
+    // named after it.
+    std::string instrumentName;
     // How long a worker keeps retrying an instrument that stopped answering; 0 ends it at
     // the first failed command. Set by the owner thread before a start.
     std::atomic<int> linkGraceMs{kDefaultLinkGraceMs};

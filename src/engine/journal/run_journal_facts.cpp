@@ -13,7 +13,8 @@ namespace {
 template <class Exp>
 CJournalFacts CommonFacts(const Exp& exp, const char* family, const std::string& modelName,
                           CRunKind kind) {
-    return {{"family", family},
+    return {{"instrument", exp.instrumentName},
+            {"family", family},
             {"model", std::to_string(exp.modelIndex)},
             {"model_name", modelName},
             {"port", exp.devicePath},
@@ -30,8 +31,10 @@ void AddProgram(const Exp& exp, CRunKind kind, CJournalFacts* facts, StepText st
         facts->emplace_back("step" + std::to_string(i + 1), stepText(*steps.At(i)));
 }
 
+// A journal is named after the operator's name for the instrument, else its model.
 template <class Exp>
-int Begin(Exp& exp, const std::string& instrument, CJournalFacts facts) {
+int Begin(Exp& exp, const std::string& modelName, CJournalFacts facts) {
+    const std::string& instrument = exp.instrumentName.empty() ? modelName : exp.instrumentName;
     const std::string folder = exp.journalFolder.empty() ? RunJournalFolder() : exp.journalFolder;
     return exp.journal.Open(folder, instrument, CsvHeaderLine(Exp::ExportHeaderIds()),
                             std::move(facts));

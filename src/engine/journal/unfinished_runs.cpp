@@ -17,6 +17,15 @@ namespace {
 
 constexpr size_t kMaxFactsBytes = 1 << 20;
 
+std::string InstrumentOf(const CJournalFacts& facts) {
+    const std::string name = FactOf(facts, "instrument");
+    if (!name.empty()) return name;
+    const std::string model = FactOf(facts, "model_name");
+    const std::string port = FactOf(facts, "port");
+    if (model.empty() || port.empty()) return model;
+    return model + " " + port;
+}
+
 }  // namespace
 
 int64_t CountJournalSamples(const std::string& csvPath) {
@@ -56,7 +65,8 @@ std::vector<CUnfinishedRun> TakeUnfinishedRuns(const std::string& folder) {
         CJournalFacts facts = ParseFacts(text);
         if (FactOf(facts, "state") != "running" || !FactOf(facts, "reported").empty()) continue;
         const std::string csv = FactOf(facts, "csv");
-        runs.push_back({csv, FactOf(facts, "started"), CountJournalSamples(csv)});
+        runs.push_back(
+            {csv, FactOf(facts, "started"), CountJournalSamples(csv), InstrumentOf(facts)});
         facts.emplace_back("reported", "yes");
         ReplaceFile(path, FactsText(facts));
     }

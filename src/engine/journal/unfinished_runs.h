@@ -11,6 +11,9 @@ struct CUnfinishedRun {
     std::string csvPath;
     std::string started;  // "2024/03/07 09:05:01"
     int64_t samples = 0;
+    // Which instrument ran it: its name, else its model and port; empty for journals that
+    // do not say.
+    std::string instrument;
 };
 
 // The unfinished journals in folder that were not reported before, oldest first; each is

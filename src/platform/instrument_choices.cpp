@@ -1,0 +1,100 @@
+#include "platform/instrument_choices.h"
+
+#include <filesystem>
+
+#include "platform/profile_file.h"
+#include "platform/program_dir.h"
+#include "platform/remembered_settings.h"
+
+namespace quorvel {
+
+namespace {
+
+struct CFamilyKeys {
+    const char* section;
+    const char* port;
+    const char* model;
+    const char* name;
+    int32_t modelCount;
+};
+
+constexpr CFamilyKeys kMagneticKeys{"MagnetStir", "MS_Port", "MS_Model", "MS_Name", 12};
+constexpr CFamilyKeys kOverheadKeys{"OverheadStir", "OS_Port", "OS_Model", "OS_Name", 6};
+
+const CFamilyKeys& KeysOf(bool magnetic) {
+    return magnetic ? kMagneticKeys : kOverheadKeys;
+}
+
+std::string DevicePathOf(const std::string& port) {
+    return port.empty() || port.front() == '/' ? port : "/dev/" + port;
+}
+
+}  // namespace
+
+std::string ChoiceSection(bool magnetic, int ordinal) {
+    const std::string base = KeysOf(magnetic).section;
+    return ordinal == 0 ? base : base + std::to_string(ordinal + 1);
+}
+
+std::vector<CInstrumentChoice> ReadInstrumentChoices(const std::string& dir, bool magnetic) {
+    const CFamilyKeys& keys = KeysOf(magnetic);
+    const CProfileFile file(dir + std::string(kSettingsFileName));
+    std::vector<CInstrumentChoice> choices;
+    size_t kept = 1;
+    for (int i = 0; i < kMaxRememberedPerFamily; ++i) {
+        const std::string section = ChoiceSection(magnetic, i);
+        CInstrumentChoice choice;
+        choice.port = file.GetString(section, keys.port, "");
+        const int32_t model = file.GetInt(section, keys.model, -1);
+        choice.model = model >= 0 && model < keys.modelCount ? model : -1;
+        choice.name = file.GetString(section, keys.name, "");
+        choices.push_back(std::move(choice));
+        if (!choices.back().port.empty()) kept = choices.size();
+    }
+    choices.resize(kept);
+    return choices;
+}
+
+int WriteInstrumentChoices(const std::string& dir, bool magnetic,
+                           const std::vector<CInstrumentChoice>& choices) {
+    if (!EnsureDirectory(dir)) return kProfileNotWritten;
+    const CFamilyKeys& keys = KeysOf(magnetic);
+    CProfileFile file(dir + std::string(kSettingsFileName));
+    int result = kProfileWritten;
+    for (int i = 0; i < kMaxRememberedPerFamily; ++i) {
+        const std::string section = ChoiceSection(magnetic, i);
+        const bool listed = i < static_cast<int>(choices.size());
+        if (!listed && file.GetString(section, keys.port, "").empty()) continue;
+        const CInstrumentChoice none;
+        const CInstrumentChoice& choice = listed ? choices[i] : none;
+        const std::vector<CProfileEntry> entries{
+            {keys.port, choice.port},
+            {keys.model, std::to_string(choice.model)},
+            {keys.name, choice.name},
+        };
+        const int written = file.WriteStrings(section, entries);
+        if (result == kProfileWritten) result = written;
+    }
+    return result;
+}
+
+std::string SerialDeviceOf(const std::string& port) {
+    std::error_code error;
+    const auto device = std::filesystem::weakly_canonical(DevicePathOf(port), error);
+    return error ? DevicePathOf(port) : device.string();
+}
+
+std::string StablePortName(const std::string& port, const std::string& byIdDir) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path device = fs::weakly_canonical(DevicePathOf(port), error);
+    if (error) return port;
+    for (const auto& entry : fs::directory_iterator(byIdDir, error)) {
+        std::error_code linkError;
+        if (fs::weakly_canonical(entry.path(), linkError) == device && !linkError)
+            return entry.path().string();
+    }
+    return port;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+// An instrument the station reconnects at its next start, remembered in
+// "SoftParameter.ini": the first magnetic stirrer in "[MagnetStir]" beside its set values,
+// the first overhead stirrer in "[OverheadStir]", the further ones of each family in
+// sections of their own ("[MagnetStir2]", "[OverheadStir3]", ...), in the order of their tabs.
+struct CInstrumentChoice {
+    std::string port;    // its stable name where there is one; empty: nothing to reconnect
+    int32_t model = -1;  // -1: none chosen
+    std::string name;    // the operator's name for it; empty: none given
+};
+
+inline constexpr int kMaxRememberedPerFamily = 8;
+
+// "MagnetStir", "MagnetStir2", ... or "OverheadStir", "OverheadStir2", ... for the
+// instrument at position ordinal (0-based) among those of its family.
+std::string ChoiceSection(bool magnetic, int ordinal);
+
+// The remembered instruments of a family in order, up to the last with a port (the first
+// always, whatever it holds); one with an empty port keeps its place. A model outside the
+// family's range reads as -1.
+std::vector<CInstrumentChoice> ReadInstrumentChoices(const std::string& dir, bool magnetic);
+
+// Writes the family's instruments in order; a section of an earlier, longer list gets an
+// empty port, so it is not reconnected. 0 written, otherwise the first kProfile... code of
+// profile_file.h.
+int WriteInstrumentChoices(const std::string& dir, bool magnetic,
+                           const std::vector<CInstrumentChoice>& choices);
+
+// The device a port name stands for ("ttyUSB0", "/dev/ttyUSB0" and a link to it give the
+// same), so that two names of one device count as one.
+std::string SerialDeviceOf(const std::string& port);
+
+// The name under byIdDir (a link to the same device) that stays the same whichever
+// adapter number the system gives the device; the port itself when there is none.
+std::string StablePortName(const std::string& port,
+                           const std::string& byIdDir = "/dev/serial/by-id/");
+
+}  // namespace quorvel
