@@ -1,0 +1,125 @@
+#include "remote/remote_instrument.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "language/language_info.h"
+#include "remote/feature_ids.h"
+
+namespace quorvel::remote {
+
+namespace {
+
+constexpr int kTextRunsAlready = 400;
+constexpr int kTextNoSuchFunction = 401;
+constexpr int kTextHeatingModes = 402;
+
+std::string Text(int id) {
+    return CLanguageInfo::GetInstance()->GetText(id);
+}
+
+}  // namespace
+
+CRemoteInstrument::CRemoteInstrument(CInstrumentController& controller, COwnerThread& owner,
+                                     std::string port)
+    : controller_(controller),
+      owner_(owner),
+      port_(std::move(port)),
+      family_(controller.Info().name),
+      model_(controller.Family().ModelName()),
+      hasStirring_(controller.Family().Has(CRunKind::kSpeed)),
+      hasHotPlate_(controller.Info().secondIsTemperature &&
+                   controller.Family().Has(CRunKind::kTemp)),
+      state_(controller.Info().secondIsTemperature) {
+    controller_.AddObserver(&state_);
+}
+
+CRemoteInstrument::~CRemoteInstrument() {
+    controller_.RemoveObserver(&state_);
+}
+
+std::vector<std::string> CRemoteInstrument::InstrumentFeatures() const {
+    std::vector<std::string> features;
+    if (hasStirring_) features.emplace_back(kStirringFeature);
+    if (hasHotPlate_) features.emplace_back(kHotPlateFeature);
+    features.emplace_back(kInstrumentStatusFeature);
+    return features;
+}
+
+void CRemoteInstrument::Call(CCommand call, std::function<void(const CRemoteError&)> done) {
+    const std::weak_ptr<bool> alive = alive_;
+    owner_.Post([this, alive, call = std::move(call), done = std::move(done)] {
+        if (alive.lock()) {
+            done(call(*this));
+        } else {
+            done(UndefinedError("The instrument was disconnected."));
+        }
+    });
+}
+
+std::string CRemoteInstrument::FeatureOf(CRunKind kind) const {
+    return std::string(kind == CRunKind::kSpeed ? kStirringFeature : kHotPlateFeature);
+}
+
+CRemoteError CRemoteInstrument::StartFunction(CRunKind kind, const CRunRequest& request,
+                                              const std::string& parameter) {
+    const std::string feature = FeatureOf(kind);
+    const bool has = kind == CRunKind::kSpeed ? hasStirring_ : hasHotPlate_;
+    if (!has)
+        return DefinedError(ErrorId(feature, "FunctionUnavailable"), Text(kTextNoSuchFunction));
+    if (controller_.Busy(kind))
+        return DefinedError(ErrorId(feature, "FunctionRunning"), Text(kTextRunsAlready));
+    std::string complaint;
+    switch (controller_.Start(kind, request, &complaint)) {
+        case CInstrumentController::kDone:
+            return {};
+        case CInstrumentController::kRefused:
+            return ValidationError(parameter, complaint);
+        case CInstrumentController::kBusy:
+            return DefinedError(ErrorId(feature, "FunctionRunning"), Text(kTextRunsAlready));
+        default:
+            return DefinedError(ErrorId(feature, "StartFailed"),
+                                Text(controller_.Info().TextsOf(kind).startFailure));
+    }
+}
+
+CRemoteError CRemoteInstrument::StopFunction(CRunKind kind) {
+    if (!controller_.Busy(kind)) return {};
+    if (controller_.Stop(kind) == CInstrumentController::kDone) return {};
+    return DefinedError(ErrorId(FeatureOf(kind), "StopFailed"),
+                        Text(controller_.Info().TextsOf(kind).stopFailure));
+}
+
+CRemoteError CRemoteInstrument::StartStirring(int64_t speed) {
+    CRunRequest request;
+    request.speed = std::to_string(speed);
+    return StartFunction(CRunKind::kSpeed, request,
+                         ParameterId(kStirringFeature, "StartStirring", "Speed"));
+}
+
+CRemoteError CRemoteInstrument::StopStirring() {
+    return StopFunction(CRunKind::kSpeed);
+}
+
+CRemoteError CRemoteInstrument::StartHeating(double celsius, int64_t heatingMode) {
+    if (heatingMode < 1 || heatingMode > 3) {
+        return ValidationError(ParameterId(kHotPlateFeature, "StartHeating", "HeatingMode"),
+                               Text(kTextHeatingModes));
+    }
+    CRunRequest request;
+    // A value that is no number is refused as an empty field is.
+    if (std::isfinite(celsius)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", celsius);
+        request.temp = text;
+    }
+    request.heatMode = static_cast<int>(heatingMode);
+    return StartFunction(CRunKind::kTemp, request,
+                         ParameterId(kHotPlateFeature, "StartHeating", "Temperature"));
+}
+
+CRemoteError CRemoteInstrument::StopHeating() {
+    return StopFunction(CRunKind::kTemp);
+}
+
+}  // namespace quorvel::remote
