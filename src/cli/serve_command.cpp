@@ -28,7 +28,7 @@ const char kServeHelp[] =
 Serves instruments for remote control by lab automation (SiLA 2 over gRPC) until SIGTERM
 or Ctrl-C. Each instrument is a server of its own, with its own UUID (kept across
 restarts) and port: the first listens on --port (default 50052), the next on the port
-after it, and so on. --instrument names an instrument's serial port and may be given
+after it, and so on (--port 0: each on a free port). --instrument names an instrument's serial port and may be given
 several times; without it the ports are scanned and the first instrument that answers is
 served. --bind: the address to listen on (default 0.0.0.0, every IPv4 address).
 
@@ -85,8 +85,8 @@ std::string ReadPlan(const CCliArgs& args, CServePlan* plan) {
     remote::CListenOptions& listen = plan->settings.listen;
     long port = listen.port;
     if (args.values.count("--port") != 0 &&
-        !ParseWholeNumber(args.Value("--port"), 1, 65535, &port))
-        return "--port takes a port number from 1 to 65535";
+        !ParseWholeNumber(args.Value("--port"), 0, 65535, &port))
+        return "--port takes a port number from 0 to 65535";
     listen.port = static_cast<int>(port);
     listen.address = args.Value("--bind", listen.address);
     listen.insecure = args.Has("--insecure");
@@ -198,8 +198,9 @@ int RunServe(const CCliArgs& args) {
     std::vector<CServed> served(ports.size());
     int status = kExitOk;
     for (size_t i = 0; i < ports.size() && status == kExitOk; ++i) {
-        status = ServeOne(plan, ports[i], plan.settings.listen.port + static_cast<int>(i), queue,
-                          &served[i]);
+        const int port = plan.settings.listen.port;
+        status =
+            ServeOne(plan, ports[i], port == 0 ? 0 : port + static_cast<int>(i), queue, &served[i]);
     }
     if (status == kExitOk) std::fputs("discovery: off (no mDNS in this build)\n", stdout);
     std::fflush(stdout);

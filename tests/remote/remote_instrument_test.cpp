@@ -1,0 +1,160 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+#include "engine/control/task_queue.h"
+#include "language/language_info.h"
+#include "platform/clock.h"
+#include "remote/feature_ids.h"
+#include "remote/remote_instrument.h"
+#include "support/exp_rig.h"
+
+namespace quorvel::remote {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using CKind = CRemoteError::CKind;
+
+// A remote instrument over the controller of a simulated magnetic stirrer; the test plays
+// the owner thread.
+struct CRemoteRig {
+    explicit CRemoteRig(int model) : rig(model) { rig.exp.linkGraceMs = 0; }
+    ~CRemoteRig() { controller.StopEverything(); }
+
+    template <class Done>
+    bool RunUntil(Done done, int timeoutMs = 8000) {
+        const int64_t until = MonotonicMs() + timeoutMs;
+        while (!done()) {
+            if (MonotonicMs() > until) return false;
+            queue.RunNext(50);
+        }
+        return true;
+    }
+
+    test::CMagExpRig rig;
+    CTaskQueue queue;
+    CInstrumentController controller{std::make_unique<CMagFamily>(rig.exp), queue};
+    CRemoteInstrument remote{controller, queue, "ttySIM0"};
+};
+
+std::string Text(int id) {
+    return CLanguageInfo::GetInstance()->GetText(id);
+}
+
+// Each refusal is the error a client acts on: what is wrong with a value names the
+// parameter, what the instrument cannot do now is a defined error of the feature.
+TEST(RemoteInstrument, RefusalsNameTheParameterOrTheDefinedError) {
+    struct CCase {
+        int model;
+        CRemoteInstrument::CCommand command;
+        CKind kind;
+        std::string identifier;
+    };
+    const std::vector<CCase> cases = {
+        {9, [](CRemoteInstrument& i) { return i.StartStirring(5000); }, CKind::kValidation,
+         ParameterId(kStirringFeature, "StartStirring", "Speed")},
+        {9, [](CRemoteInstrument& i) { return i.StartStirring(-1); }, CKind::kValidation,
+         ParameterId(kStirringFeature, "StartStirring", "Speed")},
+        {9, [](CRemoteInstrument& i) { return i.StartHeating(60, 0); }, CKind::kValidation,
+         ParameterId(kHotPlateFeature, "StartHeating", "HeatingMode")},
+        {9, [](CRemoteInstrument& i) { return i.StartHeating(900, 1); }, CKind::kValidation,
+         ParameterId(kHotPlateFeature, "StartHeating", "Temperature")},
+        {9, [](CRemoteInstrument& i) { return i.StartHeating(std::nan(""), 1); },
+         CKind::kValidation, ParameterId(kHotPlateFeature, "StartHeating", "Temperature")},
+        {5, [](CRemoteInstrument& i) { return i.StartHeating(60, 1); }, CKind::kDefined,
+         ErrorId(kHotPlateFeature, "FunctionUnavailable")},
+        {3, [](CRemoteInstrument& i) { return i.StartStirring(300); }, CKind::kDefined,
+         ErrorId(kStirringFeature, "FunctionUnavailable")},
+    };
+    for (const CCase& c : cases) {
+        CRemoteRig r(c.model);
+        const CRemoteError error = c.command(r.remote);
+        EXPECT_EQ(error.kind, c.kind) << c.identifier;
+        EXPECT_EQ(error.identifier, c.identifier);
+        EXPECT_FALSE(error.message.empty()) << c.identifier;
+        EXPECT_THAT(r.controller.RunningKinds(), IsEmpty()) << c.identifier;
+    }
+}
+
+TEST(RemoteInstrument, StirringRunsOnTheControllerAndItsStateIsWatched) {
+    CRemoteRig r(9);
+    EXPECT_TRUE(r.remote.HasStirring());
+    EXPECT_THAT(r.remote.InstrumentFeatures(),
+                ElementsAre(std::string(kStirringFeature), std::string(kHotPlateFeature),
+                            std::string(kInstrumentStatusFeature)));
+    ASSERT_FALSE(r.remote.StartStirring(400).Failed());
+    const CRemoteError again = r.remote.StartStirring(400);
+    EXPECT_EQ(again.identifier, ErrorId(kStirringFeature, "FunctionRunning"));
+    EXPECT_EQ(again.message, Text(400));
+    EXPECT_TRUE(r.remote.State().Now().stirring);
+    EXPECT_THAT(r.remote.State().Now().running, ElementsAre("speed"));
+    EXPECT_TRUE(r.RunUntil([&] { return r.remote.State().Now().actualSpeed == 400; }));
+
+    EXPECT_FALSE(r.remote.StopStirring().Failed());
+    const CInstrumentState stopped = r.remote.State().Now();
+    EXPECT_FALSE(stopped.stirring);
+    EXPECT_EQ(stopped.actualSpeed, 0);
+    EXPECT_THAT(stopped.running, IsEmpty());
+    EXPECT_FALSE(r.remote.StopStirring().Failed()) << "stopping what does not run does nothing";
+}
+
+// A watcher is told of each change on the owner thread, and no more once it unwatched.
+TEST(RemoteInstrument, WatchersAreToldUntilTheyUnwatch) {
+    struct CCounter final : CStateWatcher {
+        void Changed(const CInstrumentState& state) override {
+            ++changes;
+            heating = state.heating;
+        }
+        int changes = 0;
+        bool heating = false;
+    };
+    CRemoteRig r(9);
+    const auto counter = std::make_shared<CCounter>();
+    r.remote.State().Watch(counter);
+    ASSERT_FALSE(r.remote.StartHeating(40, 1).Failed());
+    EXPECT_TRUE(counter->heating);
+    EXPECT_TRUE(r.RunUntil([&] { return r.remote.State().Now().actualTemperature > 0; }));
+    r.remote.State().Unwatch(counter.get());
+    const int told = counter->changes;
+    EXPECT_GT(told, 1);
+    EXPECT_FALSE(r.remote.StopHeating().Failed());
+    EXPECT_EQ(counter->changes, told);
+}
+
+// The server's threads reach the instrument only through its owner thread, and a call
+// that comes after the instrument was closed is answered, not lost.
+TEST(RemoteInstrument, CallsFromOtherThreadsRunOnTheOwnerThread) {
+    CRemoteRig r(9);
+    std::atomic<int> answered{0};
+    std::thread::id ranOn;
+    std::thread caller([&] {
+        r.remote.Call(
+            [&](CRemoteInstrument& i) {
+                ranOn = std::this_thread::get_id();
+                return i.StartStirring(300);
+            },
+            [&](const CRemoteError& error) { answered = error.Failed() ? -1 : 1; });
+    });
+    caller.join();
+    ASSERT_TRUE(r.RunUntil([&] { return answered.load() != 0; }));
+    EXPECT_EQ(answered.load(), 1);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_TRUE(r.controller.Busy(CRunKind::kSpeed));
+
+    auto closed = std::make_unique<CRemoteInstrument>(r.controller, r.queue, "ttySIM0");
+    CRemoteError late;
+    closed->Call([](CRemoteInstrument& i) { return i.StopStirring(); },
+                 [&](const CRemoteError& error) { late = error; });
+    closed.reset();
+    r.queue.RunPending();
+    EXPECT_EQ(late.kind, CKind::kUndefined);
+    EXPECT_TRUE(r.controller.Busy(CRunKind::kSpeed));
+}
+
+}  // namespace
+}  // namespace quorvel::remote
