@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "cli/connect_instrument.h"
@@ -154,24 +153,11 @@ int ServeOne(const CServePlan& plan, const std::string& port, int listenPort, CT
     return kExitOk;
 }
 
-// Calls under way finish on this thread while the servers shut down on another.
-void ShutDown(std::vector<CServed>& served, CTaskQueue& queue) {
-    bool done = false;
-    std::mutex mutex;
-    std::thread closer([&] {
-        for (CServed& s : served) {
-            if (s.server) s.server->Shutdown(kShutdownGraceMs);
-        }
-        const std::lock_guard<std::mutex> guard(mutex);
-        done = true;
-    });
-    for (;;) {
-        queue.RunNext(50);
-        const std::lock_guard<std::mutex> guard(mutex);
-        if (done) break;
-    }
-    closer.join();
+// Calls that wait for this thread are answered by the shutdown; then every function that
+// still runs is stopped as the station stops it.
+void ShutDown(std::vector<CServed>& served) {
     for (CServed& s : served) {
+        if (s.server) s.server->Shutdown(kShutdownGraceMs);
         s.server.reset();
         if (s.instrument) s.instrument->Controller().StopEverything();
     }
@@ -206,7 +192,7 @@ int RunServe(const CCliArgs& args) {
     std::fflush(stdout);
     while (status == kExitOk && signals.load() == 0)
         queue.RunNext(200);
-    ShutDown(served, queue);
+    ShutDown(served);
     return status;
 }
 

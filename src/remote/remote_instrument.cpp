@@ -1,5 +1,6 @@
 #include "remote/remote_instrument.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -13,6 +14,7 @@ namespace {
 constexpr int kTextRunsAlready = 400;
 constexpr int kTextNoSuchFunction = 401;
 constexpr int kTextHeatingModes = 402;
+constexpr char kClosedText[] = "The server stops: the call was not carried out.";
 
 std::string Text(int id) {
     return CLanguageInfo::GetInstance()->GetText(id);
@@ -35,6 +37,7 @@ CRemoteInstrument::CRemoteInstrument(CInstrumentController& controller, COwnerTh
 }
 
 CRemoteInstrument::~CRemoteInstrument() {
+    Close();
     controller_.RemoveObserver(&state_);
 }
 
@@ -46,15 +49,53 @@ std::vector<std::string> CRemoteInstrument::InstrumentFeatures() const {
     return features;
 }
 
-void CRemoteInstrument::Call(CCommand call, std::function<void(const CRemoteError&)> done) {
+// A call waiting for the owner thread: answered exactly once, by whoever comes first.
+class CRemoteInstrument::CPendingCall {
+public:
+    explicit CPendingCall(CAnswer done) : done_(std::move(done)) {}
+    bool Answered() const { return answered_.load(); }
+    void Answer(const CRemoteError& error) {
+        if (!answered_.exchange(true)) done_(error);
+    }
+
+private:
+    const CAnswer done_;
+    std::atomic<bool> answered_{false};
+};
+
+void CRemoteInstrument::Call(CCommand call, CAnswer done) {
+    auto pending = std::make_shared<CPendingCall>(std::move(done));
+    bool accepted = false;
+    {
+        const std::lock_guard<std::mutex> guard(pendingMutex_);
+        accepted = !closed_;
+        if (accepted) pending_.push_back(pending);
+    }
+    if (!accepted) {
+        pending->Answer(UndefinedError(kClosedText));
+        return;
+    }
     const std::weak_ptr<bool> alive = alive_;
-    owner_.Post([this, alive, call = std::move(call), done = std::move(done)] {
-        if (alive.lock()) {
-            done(call(*this));
-        } else {
-            done(UndefinedError("The instrument was disconnected."));
+    owner_.Post([this, alive, call = std::move(call), pending] {
+        if (!alive.lock()) {
+            pending->Answer(UndefinedError(kClosedText));
+            return;
         }
+        if (!pending->Answered()) pending->Answer(call(*this));
+        const std::lock_guard<std::mutex> guard(pendingMutex_);
+        std::erase(pending_, pending);
     });
+}
+
+void CRemoteInstrument::Close() {
+    std::vector<std::shared_ptr<CPendingCall>> waiting;
+    {
+        const std::lock_guard<std::mutex> guard(pendingMutex_);
+        closed_ = true;
+        waiting.swap(pending_);
+    }
+    for (const auto& pending : waiting)
+        pending->Answer(UndefinedError(kClosedText));
 }
 
 std::string CRemoteInstrument::FeatureOf(CRunKind kind) const {

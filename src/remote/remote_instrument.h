@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,14 @@ public:
     CRemoteError StopHeating();
 
     // Any thread: runs call on the owner thread, later, and hands its result to done there.
-    // A call that comes after the instrument was closed gets an undefined error at once.
+    // Once closed (or gone), a call is answered with an undefined error instead.
     using CCommand = std::function<CRemoteError(CRemoteInstrument&)>;
-    void Call(CCommand call, std::function<void(const CRemoteError&)> done);
+    using CAnswer = std::function<void(const CRemoteError&)>;
+    void Call(CCommand call, CAnswer done);
+    // Any thread: answers every call that waits for the owner thread, at once, and every
+    // later one, so a server can shut down without waiting for the owner thread (which
+    // may be the thread that shuts it down). Calls already under way still run.
+    void Close();
 
     // Any thread: fixed when the server starts.
     const std::string& FamilyName() const { return family_; }
@@ -45,6 +51,8 @@ public:
     CObservedState& State() { return state_; }
 
 private:
+    class CPendingCall;
+
     CRemoteError StartFunction(CRunKind kind, const CRunRequest& request,
                                const std::string& parameter);
     CRemoteError StopFunction(CRunKind kind);
@@ -58,6 +66,9 @@ private:
     const bool hasStirring_;
     const bool hasHotPlate_;
     CObservedState state_;
+    std::mutex pendingMutex_;
+    std::vector<std::shared_ptr<CPendingCall>> pending_;
+    bool closed_ = false;
     const std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -146,13 +146,24 @@ TEST(RemoteInstrument, CallsFromOtherThreadsRunOnTheOwnerThread) {
     EXPECT_EQ(ranOn, std::this_thread::get_id());
     EXPECT_TRUE(r.controller.Busy(CRunKind::kSpeed));
 
+    // Closing answers what waits for the owner thread at once, and the command never runs;
+    // so does a remote instrument that is gone.
+    CRemoteError waiting;
+    CRemoteError later;
+    CRemoteError gone;
+    r.remote.Call([](CRemoteInstrument& i) { return i.StopStirring(); },
+                  [&](const CRemoteError& error) { waiting = error; });
+    r.remote.Close();
+    EXPECT_EQ(waiting.kind, CKind::kUndefined);
+    r.remote.Call([](CRemoteInstrument& i) { return i.StopStirring(); },
+                  [&](const CRemoteError& error) { later = error; });
+    EXPECT_EQ(later.kind, CKind::kUndefined);
     auto closed = std::make_unique<CRemoteInstrument>(r.controller, r.queue, "ttySIM0");
-    CRemoteError late;
     closed->Call([](CRemoteInstrument& i) { return i.StopStirring(); },
-                 [&](const CRemoteError& error) { late = error; });
+                 [&](const CRemoteError& error) { gone = error; });
     closed.reset();
     r.queue.RunPending();
-    EXPECT_EQ(late.kind, CKind::kUndefined);
+    EXPECT_EQ(gone.kind, CKind::kUndefined);
     EXPECT_TRUE(r.controller.Busy(CRunKind::kSpeed));
 }
 

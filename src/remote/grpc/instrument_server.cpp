@@ -47,6 +47,7 @@ int CInstrumentServer::Start(const CServeSettings& settings, std::string* compla
 }
 
 void CInstrumentServer::Shutdown(int graceMs) {
+    remote_.Close();
     if (server_) server_->Shutdown(graceMs);
 }
 

@@ -30,7 +30,9 @@ public:
 
     // 0 serving; -1 not, with the reason.
     int Start(const CServeSettings& settings, std::string* complaint);
-    // See CSilaServer::Shutdown: the owner thread must keep running meanwhile.
+    // Ends every call and waits for them to end, at most graceMs for a command under way
+    // on another thread than this one; calls still waiting for the owner thread are
+    // answered at once, so the owner thread itself may shut its servers down.
     void Shutdown(int graceMs);
 
     int Port() const { return server_ ? server_->Port() : 0; }

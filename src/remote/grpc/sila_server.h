@@ -38,9 +38,9 @@ public:
     int Port() const { return port_; }
     CServerState& State() { return state_; }
 
-    // Ends every call, open subscriptions included, and waits until they have ended: the
-    // instrument's owner thread must keep running meanwhile (commands under way finish
-    // there). A command still running after graceMs is cancelled.
+    // Ends every call, open subscriptions included, and waits until they have ended; a
+    // command still running after graceMs is cancelled. Close the instrument first, or
+    // keep its owner thread running meanwhile: commands are answered there.
     void Shutdown(int graceMs);
 
 private:
