@@ -47,6 +47,7 @@ QColor FromBgr(uint32_t bgr) {
 
 constexpr int kServedText = 408;
 constexpr int kNotServedText = 409;
+constexpr int kPortText = 406;
 
 QString Title() {
     return LangText(kTitleText) + QStringLiteral("V") + QLatin1String(kProgramVersion);
@@ -411,14 +412,18 @@ QString CQuorvelDlg::CloseQuestion() const {
 QStringList CQuorvelDlg::ServeRemote(const CRemoteSettings& settings) {
     remote_->Apply(settings);
     QStringList lines;
-    const auto add = [&lines](int heading, const std::vector<std::string>& items) {
-        if (items.empty()) return;
-        lines << LangText(heading);
-        for (const std::string& item : items)
-            lines << QStringLiteral("  ") + QString::fromStdString(item);
-    };
-    add(kServedText, remote_->Served());
-    add(kNotServedText, remote_->Failed());
+    if (!remote_->Served().empty()) lines << LangText(kServedText);
+    for (const CStationRemote::CServed& served : remote_->Served()) {
+        lines << QStringLiteral("  %1  %2 %3")
+                     .arg(QString::fromStdString(served.instrument), LangText(kPortText))
+                     .arg(served.port);
+    }
+    if (!remote_->Failed().empty()) lines << LangText(kNotServedText);
+    for (const CStationRemote::CNotServed& failed : remote_->Failed()) {
+        lines << QStringLiteral("  %1  %2")
+                     .arg(QString::fromStdString(failed.instrument),
+                          QString::fromStdString(failed.reason));
+    }
     return lines;
 }
 

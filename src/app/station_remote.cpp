@@ -55,10 +55,10 @@ void CStationRemote::Apply(const CRemoteSettings& settings) {
         serve.listen.port = port;
         std::string complaint;
         if (port > 65535 || server->Start(serve, &complaint) != 0) {
-            failed_.push_back(name + ": " + (complaint.empty() ? "no port left" : complaint));
+            failed_.push_back({name, complaint.empty() ? "no port left" : complaint});
             continue;
         }
-        served_.push_back(name + ": port " + std::to_string(server->Port()));
+        served_.push_back({name, server->Port()});
         servers_.push_back(std::move(server));
         ++port;
     }

@@ -29,17 +29,25 @@ public:
     void Apply(const CRemoteSettings& settings);
     // Ends every server: calls waiting for the window thread are answered at once.
     void Stop();
-    // What is served, one instrument a line ("model (port): port N"), and what could not
-    // be, with why; empty while off.
-    std::vector<std::string> Served() const { return served_; }
-    std::vector<std::string> Failed() const { return failed_; }
+    // Each instrument as "model (serial port)" with its server's port, or with why it is
+    // not served; empty while off.
+    struct CServed {
+        std::string instrument;
+        int port = 0;
+    };
+    struct CNotServed {
+        std::string instrument;
+        std::string reason;
+    };
+    const std::vector<CServed>& Served() const { return served_; }
+    const std::vector<CNotServed>& Failed() const { return failed_; }
 
 private:
     CStationInstruments& instruments_;
     const std::string configDir_;
     std::vector<std::unique_ptr<remote::CInstrumentServer>> servers_;
-    std::vector<std::string> served_;
-    std::vector<std::string> failed_;
+    std::vector<CServed> served_;
+    std::vector<CNotServed> failed_;
 };
 
 }  // namespace quorvel

@@ -18,7 +18,7 @@ void CStationRemote::Stop() {
 
 void CStationRemote::Apply(const CRemoteSettings& settings) {
     Stop();
-    if (settings.on) failed_.emplace_back("this build of the station has no remote control");
+    if (settings.on) failed_.push_back({"", "this build of the station has no remote control"});
 }
 
 }  // namespace quorvel

@@ -19,9 +19,9 @@ public:
     enum : int {
         kLanguageSelector = 2260,
         kLanguageTag = 3,
-        kRemoteSelector = 2261,
+        kRemoteSelector = 2400,
         kRemoteTag = 4,
-        kRemotePortField = 2262,
+        kRemotePortField = 2401,
     };
     // Runs when the operator switched remote control or gave it a new port; it stores and
     // applies the choice and returns what is served now (one line each), for the page.
