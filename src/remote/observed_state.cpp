@@ -29,36 +29,6 @@ const char* FunctionName(CRunKind kind, bool secondIsTemperature) {
     return "";
 }
 
-CInstrumentState CObservedState::Now() const {
-    const std::lock_guard<std::mutex> guard(mutex_);
-    return state_;
-}
-
-void CObservedState::Watch(std::shared_ptr<CStateWatcher> watcher) {
-    const std::lock_guard<std::mutex> guard(mutex_);
-    watchers_.push_back(std::move(watcher));
-}
-
-void CObservedState::Unwatch(const CStateWatcher* watcher) {
-    const std::lock_guard<std::mutex> guard(mutex_);
-    std::erase_if(watchers_, [watcher](const auto& w) { return w.get() == watcher; });
-}
-
-// The watchers are told outside the lock: one may unwatch itself meanwhile.
-template <class Change>
-void CObservedState::Publish(Change change) {
-    CInstrumentState now;
-    std::vector<std::shared_ptr<CStateWatcher>> watchers;
-    {
-        const std::lock_guard<std::mutex> guard(mutex_);
-        change(state_);
-        now = state_;
-        watchers = watchers_;
-    }
-    for (const auto& watcher : watchers)
-        watcher->Changed(now);
-}
-
 void CObservedState::OnRunStep(CRunKind kind, CRunStep step) {
     Publish([&](CInstrumentState& s) {
         busy_[IndexOf(kind)] = IsBusy(step);

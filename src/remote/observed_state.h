@@ -2,12 +2,11 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/control/controller_observer.h"
+#include "remote/watchable.h"
 
 namespace quorvel::remote {
 
@@ -21,22 +20,13 @@ struct CInstrumentState {
     std::vector<std::string> running;  // names of the busy functions, in kind order
 };
 
-// Told, on the controller's owner thread, each time the state changed.
-class CStateWatcher {
-public:
-    virtual ~CStateWatcher() = default;
-    virtual void Changed(const CInstrumentState& state) = 0;
-};
+using CStateWatcher = CWatcher<CInstrumentState>;
 
-// Follows a controller on its owner thread and keeps its state for the server's threads.
-// A watcher may be told once more after Unwatch returned (it is held until then).
-class CObservedState final : public CControllerObserver {
+// Follows a controller on its owner thread and keeps its state for the server's threads,
+// which watch it.
+class CObservedState final : public CControllerObserver, public CWatchable<CInstrumentState> {
 public:
     explicit CObservedState(bool secondIsTemperature) : secondIsTemperature_(secondIsTemperature) {}
-
-    CInstrumentState Now() const;
-    void Watch(std::shared_ptr<CStateWatcher> watcher);
-    void Unwatch(const CStateWatcher* watcher);
 
     void OnRunStep(CRunKind kind, CRunStep step) override;
     void OnReading(CRunKind kind, int32_t first, int32_t second) override;
@@ -44,15 +34,10 @@ public:
     void OnLinkState(CRunKind kind, int secondsLeft) override;
 
 private:
-    template <class Change>
-    void Publish(Change change);
-
     const bool secondIsTemperature_;
-    mutable std::mutex mutex_;
-    CInstrumentState state_;
+    // Changed under the state's lock, in Publish.
     std::array<bool, kRunKindCount> busy_{};
     std::array<bool, kRunKindCount> silent_{};
-    std::vector<std::shared_ptr<CStateWatcher>> watchers_;
 };
 
 // The name a client sees for a function.

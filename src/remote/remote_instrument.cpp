@@ -6,6 +6,7 @@
 
 #include "language/language_info.h"
 #include "remote/feature_ids.h"
+#include "remote/server_identity.h"
 
 namespace quorvel::remote {
 
@@ -20,6 +21,25 @@ std::string Text(int id) {
     return CLanguageInfo::GetInstance()->GetText(id);
 }
 
+// As the operator would type it; a value that is no number is an empty field.
+std::string TemperatureText(double celsius) {
+    if (!std::isfinite(celsius)) return {};
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", celsius);
+    return text;
+}
+
+// "hh:mm:ss" as the step list shows a time; what no list could show stays a bare number,
+// which the list check refuses.
+std::string ClockText(int64_t seconds) {
+    constexpr int64_t kMaxSeconds = 99 * 3600 + 59 * 60 + 59;
+    if (seconds < 0 || seconds > kMaxSeconds) return std::to_string(seconds);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
+                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    return text;
+}
+
 }  // namespace
 
 CRemoteInstrument::CRemoteInstrument(CInstrumentController& controller, COwnerThread& owner,
@@ -32,12 +52,20 @@ CRemoteInstrument::CRemoteInstrument(CInstrumentController& controller, COwnerTh
       hasStirring_(controller.Family().Has(CRunKind::kSpeed)),
       hasHotPlate_(controller.Info().secondIsTemperature &&
                    controller.Family().Has(CRunKind::kTemp)),
-      state_(controller.Info().secondIsTemperature) {
+      hasProgram_(controller.Info().secondIsTemperature &&
+                  controller.Family().Has(CRunKind::kProgram)),
+      state_(controller.Info().secondIsTemperature),
+      program_(controller) {
     controller_.AddObserver(&state_);
+    controller_.AddObserver(&program_);
+    // A server that starts while functions run sees them as running.
+    for (const CRunKind kind : kRunKinds)
+        state_.OnRunStep(kind, controller_.StepOf(kind));
 }
 
 CRemoteInstrument::~CRemoteInstrument() {
     Close();
+    controller_.RemoveObserver(&program_);
     controller_.RemoveObserver(&state_);
 }
 
@@ -45,6 +73,7 @@ std::vector<std::string> CRemoteInstrument::InstrumentFeatures() const {
     std::vector<std::string> features;
     if (hasStirring_) features.emplace_back(kStirringFeature);
     if (hasHotPlate_) features.emplace_back(kHotPlateFeature);
+    if (hasProgram_) features.emplace_back(kStepProgramFeature);
     features.emplace_back(kInstrumentStatusFeature);
     return features;
 }
@@ -99,7 +128,14 @@ void CRemoteInstrument::Close() {
 }
 
 std::string CRemoteInstrument::FeatureOf(CRunKind kind) const {
-    return std::string(kind == CRunKind::kSpeed ? kStirringFeature : kHotPlateFeature);
+    switch (kind) {
+        case CRunKind::kSpeed:
+            return std::string(kStirringFeature);
+        case CRunKind::kProgram:
+            return std::string(kStepProgramFeature);
+        default:
+            return std::string(kHotPlateFeature);
+    }
 }
 
 CRemoteError CRemoteInstrument::StartFunction(CRunKind kind, const CRunRequest& request,
@@ -148,12 +184,7 @@ CRemoteError CRemoteInstrument::StartHeating(double celsius, int64_t heatingMode
                                Text(kTextHeatingModes));
     }
     CRunRequest request;
-    // A value that is no number is refused as an empty field is.
-    if (std::isfinite(celsius)) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.1f", celsius);
-        request.temp = text;
-    }
+    request.temp = TemperatureText(celsius);
     request.heatMode = static_cast<int>(heatingMode);
     return StartFunction(CRunKind::kTemp, request,
                          ParameterId(kHotPlateFeature, "StartHeating", "Temperature"));
@@ -161,6 +192,38 @@ CRemoteError CRemoteInstrument::StartHeating(double celsius, int64_t heatingMode
 
 CRemoteError CRemoteInstrument::StopHeating() {
     return StopFunction(CRunKind::kTemp);
+}
+
+CRemoteError CRemoteInstrument::StartProgram(const std::vector<CRemoteStep>& steps,
+                                             std::string* uuid) {
+    const std::string feature(kStepProgramFeature);
+    if (!hasProgram_)
+        return DefinedError(ErrorId(feature, "FunctionUnavailable"), Text(kTextNoSuchFunction));
+    if (controller_.Busy(CRunKind::kProgram))
+        return DefinedError(ErrorId(feature, "FunctionRunning"), Text(kTextRunsAlready));
+    CProgramCells cells;
+    for (const CRemoteStep& step : steps)
+        cells.push_back({ClockText(step.runSeconds), std::to_string(step.speed),
+                         TemperatureText(step.celsius), ClockText(step.restSeconds),
+                         std::to_string(step.cycles)});
+    std::string complaint;
+    switch (controller_.StartProgram(cells, &complaint)) {
+        case CInstrumentController::kDone:
+            *uuid = NewUuid();
+            program_.Begin(*uuid);
+            return {};
+        case CInstrumentController::kRefused:
+            return DefinedError(ErrorId(feature, "ProgramRefused"), complaint);
+        case CInstrumentController::kBusy:
+            return DefinedError(ErrorId(feature, "FunctionRunning"), Text(kTextRunsAlready));
+        default:
+            return DefinedError(ErrorId(feature, "StartFailed"),
+                                Text(controller_.Info().TextsOf(CRunKind::kProgram).startFailure));
+    }
+}
+
+CRemoteError CRemoteInstrument::StopProgram() {
+    return StopFunction(CRunKind::kProgram);
 }
 
 }  // namespace quorvel::remote

@@ -8,9 +8,19 @@
 
 #include "engine/control/instrument_controller.h"
 #include "remote/observed_state.h"
+#include "remote/program_execution.h"
 #include "remote/remote_error.h"
 
 namespace quorvel::remote {
+
+// One step of a program as a client gives it.
+struct CRemoteStep {
+    int64_t runSeconds = 0;
+    int64_t speed = 0;
+    double celsius = 0;
+    int64_t restSeconds = 0;
+    int64_t cycles = 1;
+};
 
 // What a client may ask of one instrument, mapped onto its controller: the values are
 // checked as the panel checks them, and every refusal becomes the error a client acts on,
@@ -29,6 +39,10 @@ public:
     CRemoteError StopStirring();
     CRemoteError StartHeating(double celsius, int64_t heatingMode);
     CRemoteError StopHeating();
+    // The steps are checked as the station checks a program's rows; started, the program's
+    // execution has a new UUID.
+    CRemoteError StartProgram(const std::vector<CRemoteStep>& steps, std::string* uuid);
+    CRemoteError StopProgram();
 
     // Any thread: runs call on the owner thread, later, and hands its result to done there.
     // Once closed (or gone), a call is answered with an undefined error instead.
@@ -46,9 +60,11 @@ public:
     const std::string& Port() const { return port_; }
     bool HasStirring() const { return hasStirring_; }
     bool HasHotPlate() const { return hasHotPlate_; }
+    bool HasProgram() const { return hasProgram_; }
     // The features this instrument offers beyond the server's own, fully qualified.
     std::vector<std::string> InstrumentFeatures() const;
     CObservedState& State() { return state_; }
+    CProgramExecution& Program() { return program_; }
 
 private:
     class CPendingCall;
@@ -65,7 +81,9 @@ private:
     const std::string model_;
     const bool hasStirring_;
     const bool hasHotPlate_;
+    const bool hasProgram_;
     CObservedState state_;
+    CProgramExecution program_;
     std::mutex pendingMutex_;
     std::vector<std::shared_ptr<CPendingCall>> pending_;
     bool closed_ = false;

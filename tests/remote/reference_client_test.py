@@ -167,6 +167,24 @@ def main():
                "motor and heater off on the wire")
         running = values_until(status.RunningFunctions.subscribe(), lambda v: v[-1] == [])
         expect(running and running[-1] == [], "nothing runs after the stops")
+
+        program = client.StepProgram
+        expect(raises(DefinedExecutionError,
+                      lambda: program.RunProgram([(5, 99999, 40.0, 0, 1)], metadata=held),
+                      lambda e: e.identifier == "ProgramRefused" and "1500" in e.message),
+               "a step beyond the model's range is ProgramRefused with the list check's text")
+        run = program.RunProgram([(2, 300, 40.0, 0, 1), (60, 500, 45.0, 0, 1)], metadata=held)
+        steps = values_until(run.subscribe_to_intermediate_responses(), lambda v: v[-1].Step == 2)
+        expect(steps and steps[0].Step == 1 and steps[-1].Step == 2 and
+               steps[-1].Phase == "run" and steps[-1].PhaseTimeLeft > 0,
+               "the program's intermediate responses go from step 1 to step 2")
+        open(transcript, "w").close()
+        program.StopProgram(metadata=held)
+        expect(wait_for_frame(transcript, "FE C3 00") and wait_for_frame(transcript, "FE C4 00"),
+               "stopping the program switches motor and heater off on the wire")
+        expect(raises(DefinedExecutionError, run.get_responses,
+                      lambda e: e.identifier == "ProgramStopped"),
+               "the stopped program's result is ProgramStopped")
         lock.UnlockServer("ci-lock")
         expect(not lock.IsLocked.get(), "the server is unlocked")
         client.close()

@@ -84,9 +84,10 @@ TEST(RemoteInstrument, RefusalsNameTheParameterOrTheDefinedError) {
 TEST(RemoteInstrument, StirringRunsOnTheControllerAndItsStateIsWatched) {
     CRemoteRig r(9);
     EXPECT_TRUE(r.remote.HasStirring());
-    EXPECT_THAT(r.remote.InstrumentFeatures(),
-                ElementsAre(std::string(kStirringFeature), std::string(kHotPlateFeature),
-                            std::string(kInstrumentStatusFeature)));
+    EXPECT_THAT(
+        r.remote.InstrumentFeatures(),
+        ElementsAre(std::string(kStirringFeature), std::string(kHotPlateFeature),
+                    std::string(kStepProgramFeature), std::string(kInstrumentStatusFeature)));
     ASSERT_FALSE(r.remote.StartStirring(400).Failed());
     const CRemoteError again = r.remote.StartStirring(400);
     EXPECT_EQ(again.identifier, ErrorId(kStirringFeature, "FunctionRunning"));
@@ -101,6 +102,37 @@ TEST(RemoteInstrument, StirringRunsOnTheControllerAndItsStateIsWatched) {
     EXPECT_EQ(stopped.actualSpeed, 0);
     EXPECT_THAT(stopped.running, IsEmpty());
     EXPECT_FALSE(r.remote.StopStirring().Failed()) << "stopping what does not run does nothing";
+}
+
+// A program a client started ends as its controller says: completed, or stopped by
+// anyone (here at the window) as the ProgramStopped error; a step out of range is refused
+// by the station's list check.
+TEST(RemoteInstrument, AProgramRunsAsAnObservableCommandAndEndsAsItsControllerSays) {
+    CRemoteRig r(9);
+    std::string uuid;
+    const CRemoteError refused = r.remote.StartProgram({{5, 99999, 40, 0, 1}}, &uuid);
+    EXPECT_EQ(refused.identifier, ErrorId(kStepProgramFeature, "ProgramRefused"));
+    EXPECT_EQ(r.remote.StartProgram({}, &uuid).identifier,
+              ErrorId(kStepProgramFeature, "ProgramRefused"));
+
+    ASSERT_FALSE(r.remote.StartProgram({{1, 300, 30, 0, 1}}, &uuid).Failed());
+    EXPECT_EQ(r.remote.Program().Now().uuid, uuid);
+    EXPECT_EQ(r.remote.Program().Now().status, CExecutionStatus::kRunning);
+    EXPECT_EQ(r.remote.StartProgram({{1, 300, 30, 0, 1}}, &uuid).identifier,
+              ErrorId(kStepProgramFeature, "FunctionRunning"));
+    ASSERT_TRUE(r.RunUntil([&] { return r.remote.Program().Now().Finished(); }, 20000));
+    EXPECT_EQ(r.remote.Program().Now().status, CExecutionStatus::kSucceeded);
+    EXPECT_EQ(r.remote.Program().Now().outcome, "completed");
+
+    ASSERT_FALSE(r.remote.StartProgram({{60, 300, 30, 0, 1}, {60, 400, 30, 0, 1}}, &uuid).Failed());
+    ASSERT_TRUE(r.RunUntil([&] { return r.remote.Program().Now().at.phaseLeftSeconds > 0; }));
+    EXPECT_EQ(r.remote.Program().Now().at.step, 1);
+    EXPECT_GT(r.remote.Program().Now().remainingSeconds, 60);
+    ASSERT_EQ(r.controller.Stop(CRunKind::kProgram), 0);
+    const CExecutionState stopped = r.remote.Program().Now();
+    EXPECT_EQ(stopped.status, CExecutionStatus::kFailed);
+    EXPECT_EQ(stopped.error.identifier, ErrorId(kStepProgramFeature, "ProgramStopped"));
+    EXPECT_EQ(stopped.error.message, Text(411));
 }
 
 // A watcher is told of each change on the owner thread, and no more once it unwatched.

@@ -72,6 +72,10 @@ grpc::ServerUnaryReactor* CLockControllerService::Get_FCPAffectedByMetadata_Lock
         response->add_affectedcalls()->set_value(CommandId(kHotPlateFeature, "StartHeating"));
         response->add_affectedcalls()->set_value(CommandId(kHotPlateFeature, "StopHeating"));
     }
+    if (instrument.HasProgram()) {
+        response->add_affectedcalls()->set_value(CommandId(kStepProgramFeature, "RunProgram"));
+        response->add_affectedcalls()->set_value(CommandId(kStepProgramFeature, "StopProgram"));
+    }
     return AnswerNow(context, {});
 }
 

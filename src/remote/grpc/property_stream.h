@@ -7,22 +7,29 @@
 #include <optional>
 
 #include "remote/observed_state.h"
+#include "remote/watchable.h"
 
 namespace quorvel::remote {
 
-// One client's subscription to an observable property: the current value at once, then
-// each new value. It holds no thread: it writes when the instrument's state changes, one
-// write at a time, and a value that comes while a write is under way replaces any that
-// waits (a slow client gets the latest, never a backlog). It frees itself when the call
-// ends (the client went, or the server shuts down).
-template <class Response, class Value>
+// One client's subscription to a watched state (an observable property, or how an
+// observable command gets on): the current value at once, then each new value. It holds
+// no thread: it writes when the state changes, one write at a time, and a value that comes
+// while a write is under way replaces any that waits (a slow client gets the latest, never
+// a backlog). With `last`, the call ends after the value of a state that is last. It frees
+// itself when the call ends (done, the client went, or the server shuts down).
+template <class Response, class Value, class State = CInstrumentState>
 class CPropertyStream final : public grpc::ServerWriteReactor<Response> {
 public:
-    using CPick = Value (*)(const CInstrumentState&);
+    using CPick = Value (*)(const State&);
     using CFill = void (*)(const Value&, Response*);
+    using CLast = bool (*)(const State&);
 
-    CPropertyStream(CObservedState& state, CPick pick, CFill fill)
-        : state_(state), pick_(pick), fill_(fill), link_(std::make_shared<CLink>(this)) {
+    CPropertyStream(CWatchable<State>& state, CPick pick, CFill fill, CLast last = nullptr)
+        : state_(state),
+          pick_(pick),
+          fill_(fill),
+          last_(last),
+          link_(std::make_shared<CLink>(this)) {
         state_.Watch(link_);
         Offer(state_.Now());
     }
@@ -30,12 +37,12 @@ public:
     void OnWriteDone(bool ok) override {
         const std::lock_guard<std::mutex> guard(mutex_);
         writing_ = false;
-        if (!ok || finishWanted_) {
-            FinishOnce(ok ? grpc::Status(grpc::StatusCode::CANCELLED, "The server stops.")
-                          : grpc::Status::OK);
+        if (!ok || finishWanted_ || lastWritten_) {
+            FinishOnce(ok && !lastWritten_ ? grpc::Status(grpc::StatusCode::CANCELLED, "Ended.")
+                                           : grpc::Status::OK);
             return;
         }
-        if (waiting_ && *waiting_ != sent_) Write(*waiting_);
+        if (waiting_ && (*waiting_ != sent_ || waitingIsLast_)) Write(*waiting_, waitingIsLast_);
         waiting_.reset();
     }
 
@@ -57,10 +64,10 @@ public:
 private:
     // What the instrument's state holds on to: it outlives the stream by as long as a
     // change that was being told when the stream ended.
-    class CLink final : public CStateWatcher {
+    class CLink final : public CWatcher<State> {
     public:
         explicit CLink(CPropertyStream* stream) : stream_(stream) {}
-        void Changed(const CInstrumentState& state) override {
+        void Changed(const State& state) override {
             const std::lock_guard<std::mutex> guard(mutex_);
             if (stream_ != nullptr) stream_->Offer(state);
         }
@@ -74,20 +81,23 @@ private:
         CPropertyStream* stream_;
     };
 
-    void Offer(const CInstrumentState& state) {
+    void Offer(const State& state) {
         const Value value = pick_(state);
+        const bool last = last_ != nullptr && last_(state);
         const std::lock_guard<std::mutex> guard(mutex_);
-        if (finished_) return;
+        if (finished_ || lastWritten_) return;
         if (writing_) {
             waiting_ = value;
-        } else if (!started_ || value != sent_) {
-            Write(value);
+            waitingIsLast_ = last;
+        } else if (!started_ || value != sent_ || last) {
+            Write(value, last);
         }
     }
 
     // Under mutex_; gRPC runs the reactions on its own threads, never inside these calls.
-    void Write(const Value& value) {
+    void Write(const Value& value, bool last) {
         started_ = true;
+        lastWritten_ = last;
         writing_ = true;
         sent_ = value;
         response_.Clear();
@@ -101,15 +111,18 @@ private:
         this->Finish(status);
     }
 
-    CObservedState& state_;
+    CWatchable<State>& state_;
     const CPick pick_;
     const CFill fill_;
+    const CLast last_;
     const std::shared_ptr<CLink> link_;
     std::mutex mutex_;
     Response response_;
     Value sent_{};
     std::optional<Value> waiting_;
     bool started_ = false;
+    bool waitingIsLast_ = false;
+    bool lastWritten_ = false;
     bool writing_ = false;
     bool finishWanted_ = false;
     bool finished_ = false;

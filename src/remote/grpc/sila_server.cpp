@@ -21,6 +21,7 @@ CSilaServer::CSilaServer(CRemoteInstrument& instrument, CServerIdentity identity
       lockController_(state_),
       stirring_(state_),
       hotPlate_(state_),
+      program_(state_),
       status_(state_) {}
 
 CSilaServer::~CSilaServer() {
@@ -43,6 +44,7 @@ int CSilaServer::Start(const CListenOptions& options) {
     builder.RegisterService(&lockController_);
     builder.RegisterService(&stirring_);
     builder.RegisterService(&hotPlate_);
+    builder.RegisterService(&program_);
     builder.RegisterService(&status_);
     server_ = builder.BuildAndStart();
     if (!server_ || port_ == 0) {

@@ -8,6 +8,7 @@
 #include "remote/grpc/lock_controller_service.h"
 #include "remote/grpc/server_state.h"
 #include "remote/grpc/sila_service.h"
+#include "remote/grpc/step_program_service.h"
 #include "remote/grpc/stirring_service.h"
 #include "remote/tls_certificate.h"
 
@@ -49,6 +50,7 @@ private:
     CLockControllerService lockController_;
     CStirringService stirring_;
     CHotPlateService hotPlate_;
+    CStepProgramService program_;
     CInstrumentStatusService status_;
     std::unique_ptr<grpc::Server> server_;
     int port_ = 0;
