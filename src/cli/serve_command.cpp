@@ -27,17 +27,20 @@ const char kServeHelp[] =
 Serves instruments for remote control by lab automation (SiLA 2 over gRPC) until SIGTERM
 or Ctrl-C. Each instrument is a server of its own, with its own UUID (kept across
 restarts) and port: the first listens on --port (default 50052), the next on the port
-after it, and so on (--port 0: each on a free port). --instrument names an instrument's serial port and may be given
-several times; without it the ports are scanned and the first instrument that answers is
-served. --bind: the address to listen on (default 0.0.0.0, every IPv4 address).
+after it, and so on (--port 0: each on a free port). --instrument names an instrument's
+serial port and may be given several times; without it the ports are scanned and the
+first instrument that answers is served. --bind: the address to listen on (default
+0.0.0.0, every IPv4 address).
 
 A client finds what each server offers in its SiLAService feature: LockController (a
 client that holds the lock is the only one whose commands are taken), and where the model
 has them Stirring (start at a speed, stop, actual speed), HotPlate (start at a
-temperature and heating mode, stop, actual temperature) and InstrumentStatus (family,
-model, port, whether it answers, the running functions). A value outside the model's
-range is refused as a validation error with the station's message; a start while the
-function runs, or that the instrument did not take, is a defined error.
+temperature and heating mode, stop, actual temperature), StepProgram (run a list of steps
+as an observable command that reports step, cycle, phase, time left and predicted end;
+stop it, motor and heater off) and InstrumentStatus (family, model, port, whether it
+answers, the running functions). A value outside the model's range is refused as a
+validation error with the station's message; a start while the function runs, or that
+the instrument did not take, is a defined error.
 
 Connections are encrypted (TLS). At the first start each server makes a self-signed
 certificate with its UUID in it; certificate and key (readable by you alone) are kept in
