@@ -48,10 +48,13 @@ the folder "sila" of the settings folder (or --folder) as NAME.crt and NAME.key,
 client trusts that certificate. --certificate and --key name a certificate and key of your
 own instead. --insecure serves plaintext, and only on a loopback address
 (--bind 127.0.0.1).
-This build does not announce the servers by mDNS: clients connect by address and port.
+Each server announces itself by mDNS as UUID._sila._tcp (with its certificate in the
+TXT records) through the Avahi daemon; without the daemon it works all the same, says
+that discovery is off, and clients connect by address and port.
 
-The tool prints one line per server when it listens:
+The tool prints two lines per server when it listens:
   serving PORT at ADDRESS:N uuid=UUID certificate=FILE
+  discovery PORT: announced by mDNS as UUID._sila._tcp   (or: off: why)
 On SIGTERM it stops taking calls, stops every running function as the station does, and
 exits with status 0.
 
@@ -152,6 +155,8 @@ int ServeOne(const CServePlan& plan, const std::string& port, int listenPort, CT
                 remote::ListenTarget(settings.listen.address, served->server->Port()).c_str(),
                 served->server->Identity().uuid.c_str(),
                 settings.listen.insecure ? "none" : (made.empty() ? "own" : made.c_str()));
+    std::printf("discovery %s: %s\n", channel.portName.c_str(),
+                served->server->Discovery().c_str());
     std::fflush(stdout);
     return kExitOk;
 }
@@ -191,8 +196,6 @@ int RunServe(const CCliArgs& args) {
         status =
             ServeOne(plan, ports[i], port == 0 ? 0 : port + static_cast<int>(i), queue, &served[i]);
     }
-    if (status == kExitOk) std::fputs("discovery: off (no mDNS in this build)\n", stdout);
-    std::fflush(stdout);
     while (status == kExitOk && signals.load() == 0)
         queue.RunNext(200);
     ShutDown(served);

@@ -69,6 +69,11 @@ CRemoteInstrument::~CRemoteInstrument() {
     controller_.RemoveObserver(&state_);
 }
 
+std::string CRemoteInstrument::Description() const {
+    return "The " + family_ + " stirrer " + model_ + " on " + port_ +
+           ", driven by the Quorvel station: stirring, heating, step programs and its status.";
+}
+
 std::vector<std::string> CRemoteInstrument::InstrumentFeatures() const {
     std::vector<std::string> features;
     if (hasStirring_) features.emplace_back(kStirringFeature);

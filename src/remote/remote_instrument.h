@@ -58,6 +58,8 @@ public:
     const std::string& FamilyName() const { return family_; }
     const std::string& ModelName() const { return model_; }
     const std::string& Port() const { return port_; }
+    // What the server says it is, in a sentence.
+    std::string Description() const;
     bool HasStirring() const { return hasStirring_; }
     bool HasHotPlate() const { return hasHotPlate_; }
     bool HasProgram() const { return hasProgram_; }

@@ -32,6 +32,11 @@ public:
         std::erase_if(watchers_, [watcher](const auto& w) { return w.get() == watcher; });
     }
 
+    size_t WatcherCount() const {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        return watchers_.size();
+    }
+
 protected:
     // change(State&) runs under the lock; the watchers are told outside it, so one may
     // unwatch itself meanwhile.

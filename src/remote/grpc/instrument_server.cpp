@@ -1,5 +1,7 @@
 #include "remote/grpc/instrument_server.h"
 
+#include "platform/program_version.h"
+
 namespace quorvel::remote {
 
 CInstrumentServer::CInstrumentServer(CInstrumentController& controller, COwnerThread& owner,
@@ -43,10 +45,21 @@ int CInstrumentServer::Start(const CServeSettings& settings, std::string* compla
                      " (taken, or not an address of this machine)";
         return -1;
     }
+    Announce(listen);
     return 0;
 }
 
+void CInstrumentServer::Announce(const CListenOptions& listen) {
+    const std::vector<std::string> records = AnnouncementRecords(
+        kProgramVersion, identity_.name, remote_.Description(), listen.tls.certificatePem);
+    std::string why;
+    discovery_ = announcer_.Announce(identity_.uuid, server_->Port(), records, &why) == 0
+                     ? "announced by mDNS as " + identity_.uuid + "._sila._tcp"
+                     : "off: " + why;
+}
+
 void CInstrumentServer::Shutdown(int graceMs) {
+    announcer_.Withdraw();
     remote_.Close();
     if (server_) server_->Shutdown(graceMs);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "remote/grpc/sila_server.h"
+#include "remote/mdns_announcer.h"
 #include "remote/remote_instrument.h"
 
 namespace quorvel::remote {
@@ -36,19 +37,25 @@ public:
     void Shutdown(int graceMs);
 
     int Port() const { return server_ ? server_->Port() : 0; }
+    CRemoteInstrument& Instrument() { return remote_; }
     const CServerIdentity& Identity() const { return identity_; }
     // The certificate the server shows; empty when it is plaintext or the operator's own.
     const std::string& MadeCertificatePath() const { return madeCertificate_; }
+    // "announced by mDNS as UUID._sila._tcp", or why discovery is off.
+    const std::string& Discovery() const { return discovery_; }
 
 private:
     int PrepareTls(const CServeSettings& settings, const std::string& base, CListenOptions* listen,
                    std::string* complaint);
+    void Announce(const CListenOptions& listen);
 
     CRemoteInstrument remote_;
     const std::string key_;
     CServerIdentity identity_;
     std::string madeCertificate_;
+    std::string discovery_;
     std::unique_ptr<CSilaServer> server_;
+    CMdnsAnnouncer announcer_;
 };
 
 }  // namespace quorvel::remote

@@ -71,10 +71,7 @@ grpc::ServerUnaryReactor* CSiLAServiceService::Get_ServerUUID(
 grpc::ServerUnaryReactor* CSiLAServiceService::Get_ServerDescription(
     grpc::CallbackServerContext* context, const silaservice::Get_ServerDescription_Parameters*,
     silaservice::Get_ServerDescription_Responses* response) {
-    const CRemoteInstrument& instrument = server_.Instrument();
-    response->mutable_serverdescription()->set_value(
-        "The " + instrument.FamilyName() + " stirrer " + instrument.ModelName() + " on " +
-        instrument.Port() + ", driven by the Quorvel station: stirring, heating and its status.");
+    response->mutable_serverdescription()->set_value(server_.Instrument().Description());
     return AnswerNow(context, {});
 }
 
