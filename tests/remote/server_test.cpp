@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "HotPlate.grpc.pb.h"
+#include "StepProgram.grpc.pb.h"
 #include "Stirring.grpc.pb.h"
 #include "engine/control/task_queue.h"
 #include "platform/clock.h"
@@ -18,6 +19,7 @@ namespace {
 
 namespace stirring = sila2::com::quorvel::mixing::stirring::v1;
 namespace hotplate = sila2::com::quorvel::heatingcooling::hotplate::v1;
+namespace stepprogram = sila2::com::quorvel::mixing::stepprogram::v1;
 
 // A server on loopback over the controller of a simulated stirrer; the test's own thread
 // plays the owner thread while it waits.
@@ -103,6 +105,31 @@ TEST(RemoteServer, ACommandWaitsForTheOwnerThreadNotOnIt) {
     client.join();
     EXPECT_EQ(status.error_code(), grpc::StatusCode::ABORTED);
     EXPECT_FALSE(r.controller.Busy(CRunKind::kSpeed));
+}
+
+// Oversized messages are refused before a service sees them; a long list that fits is
+// refused as a validation error of its parameter; neither starts anything.
+TEST(RemoteServer, OversizedAndOverlongRequestsAreRefused) {
+    CServerRig r;
+    auto stub = stepprogram::StepProgram::NewStub(r.channel);
+    const auto run = [&](int steps) {
+        stepprogram::RunProgram_Parameters parameters;
+        for (int i = 0; i < steps; ++i) {
+            auto* step = parameters.add_steps();
+            step->mutable_runtime()->set_value(60);
+            step->mutable_speed()->set_value(300);
+            step->mutable_temperature()->set_value(40);
+            step->mutable_resttime()->set_value(0);
+            step->mutable_cycles()->set_value(1);
+        }
+        grpc::ClientContext context;
+        sila2::org::silastandard::CommandConfirmation confirmation;
+        return stub->RunProgram(&context, parameters, &confirmation);
+    };
+    EXPECT_EQ(run(100000).error_code(), grpc::StatusCode::RESOURCE_EXHAUSTED);
+    const grpc::Status overlong = run(1001);
+    EXPECT_EQ(overlong.error_code(), grpc::StatusCode::ABORTED);
+    EXPECT_FALSE(r.controller.Busy(CRunKind::kProgram));
 }
 
 TEST(Announcement, RecordsCarryTheServerAndItsCertificateLineByLine) {
