@@ -37,8 +37,9 @@ client that holds the lock is the only one whose commands are taken), and where 
 has them Stirring (start at a speed, stop, actual speed), HotPlate (start at a
 temperature and heating mode, stop, actual temperature), StepProgram (run a list of steps
 as an observable command that reports step, cycle, phase, time left and predicted end;
-stop it, motor and heater off) and InstrumentStatus (family, model, port, whether it
-answers, the running functions). A value outside the model's range is refused as a
+stop it, motor and heater off), Recording (start, stop, the latest sample and the sample
+count) and InstrumentStatus (family, model, port, whether it answers, the running
+functions). A value outside the model's range is refused as a
 validation error with the station's message; a start while the function runs, or that
 the instrument did not take, is a defined error.
 

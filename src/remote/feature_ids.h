@@ -12,6 +12,7 @@ inline constexpr std::string_view kLockControllerFeature =
 inline constexpr std::string_view kStirringFeature = "com.quorvel/mixing/Stirring/v1";
 inline constexpr std::string_view kHotPlateFeature = "com.quorvel/heatingcooling/HotPlate/v1";
 inline constexpr std::string_view kStepProgramFeature = "com.quorvel/mixing/StepProgram/v1";
+inline constexpr std::string_view kRecordingFeature = "com.quorvel/mixing/Recording/v1";
 inline constexpr std::string_view kInstrumentStatusFeature =
     "com.quorvel/mixing/InstrumentStatus/v1";
 

@@ -39,6 +39,9 @@ void CObservedState::OnRunStep(CRunKind kind, CRunStep step) {
         }
         s.stirring = busy_[IndexOf(CRunKind::kSpeed)];
         s.heating = secondIsTemperature_ && busy_[IndexOf(CRunKind::kTemp)];
+        s.recording = busy_[IndexOf(CRunKind::kRecord)];
+        // A new recorded run starts its run data afresh.
+        if (RecordsSamples(kind) && step == CRunStep::kStartRequested) s.sampleCount = 0;
         if (kind == CRunKind::kSpeed && !s.stirring) s.actualSpeed = 0;
         s.answering = std::none_of(silent_.begin(), silent_.end(), [](bool b) { return b; });
     });
@@ -56,6 +59,10 @@ void CObservedState::OnSample(const CRunSample& sample) {
     Publish([&](CInstrumentState& s) {
         s.actualSpeed = sample.speed;
         if (secondIsTemperature_) s.actualTemperature = sample.second / 10.0;
+        const double setScale = secondIsTemperature_ ? 10.0 : 1.0;
+        s.latestSample = {sample.setSpeed, sample.speed, sample.secondSet / setScale,
+                          sample.second / 10.0};
+        ++s.sampleCount;
     });
 }
 

@@ -10,13 +10,26 @@
 
 namespace quorvel::remote {
 
+// A recorded sample as a client sees it.
+struct CRemoteSample {
+    int64_t setSpeed = 0;
+    int64_t speed = 0;
+    double setSecond = 0;  // degrees Celsius; overhead: the reading's state
+    double second = 0;     // degrees Celsius; overhead: the reading
+
+    bool operator==(const CRemoteSample&) const = default;
+};
+
 // What a remote client can watch of an instrument, as its controller last told it.
 struct CInstrumentState {
     int64_t actualSpeed = 0;       // rpm; 0 while not stirring
     double actualTemperature = 0;  // degrees Celsius, as the station shows it
     bool stirring = false;
     bool heating = false;
+    bool recording = false;
     bool answering = true;
+    CRemoteSample latestSample;
+    int64_t sampleCount = 0;           // of the current or last recording or program
     std::vector<std::string> running;  // names of the busy functions, in kind order
 };
 

@@ -79,6 +79,7 @@ std::vector<std::string> CRemoteInstrument::InstrumentFeatures() const {
     if (hasStirring_) features.emplace_back(kStirringFeature);
     if (hasHotPlate_) features.emplace_back(kHotPlateFeature);
     if (hasProgram_) features.emplace_back(kStepProgramFeature);
+    features.emplace_back(kRecordingFeature);
     features.emplace_back(kInstrumentStatusFeature);
     return features;
 }
@@ -138,6 +139,8 @@ std::string CRemoteInstrument::FeatureOf(CRunKind kind) const {
             return std::string(kStirringFeature);
         case CRunKind::kProgram:
             return std::string(kStepProgramFeature);
+        case CRunKind::kRecord:
+            return std::string(kRecordingFeature);
         default:
             return std::string(kHotPlateFeature);
     }
@@ -146,7 +149,9 @@ std::string CRemoteInstrument::FeatureOf(CRunKind kind) const {
 CRemoteError CRemoteInstrument::StartFunction(CRunKind kind, const CRunRequest& request,
                                               const std::string& parameter) {
     const std::string feature = FeatureOf(kind);
-    const bool has = kind == CRunKind::kSpeed ? hasStirring_ : hasHotPlate_;
+    const bool has = kind == CRunKind::kSpeed  ? hasStirring_
+                     : kind == CRunKind::kTemp ? hasHotPlate_
+                                               : controller_.Family().Has(kind);
     if (!has)
         return DefinedError(ErrorId(feature, "FunctionUnavailable"), Text(kTextNoSuchFunction));
     if (controller_.Busy(kind))
@@ -229,6 +234,14 @@ CRemoteError CRemoteInstrument::StartProgram(const std::vector<CRemoteStep>& ste
 
 CRemoteError CRemoteInstrument::StopProgram() {
     return StopFunction(CRunKind::kProgram);
+}
+
+CRemoteError CRemoteInstrument::StartRecording() {
+    return StartFunction(CRunKind::kRecord, {}, {});
+}
+
+CRemoteError CRemoteInstrument::StopRecording() {
+    return StopFunction(CRunKind::kRecord);
 }
 
 }  // namespace quorvel::remote

@@ -43,6 +43,8 @@ public:
     // execution has a new UUID.
     CRemoteError StartProgram(const std::vector<CRemoteStep>& steps, std::string* uuid);
     CRemoteError StopProgram();
+    CRemoteError StartRecording();
+    CRemoteError StopRecording();
 
     // Any thread: runs call on the owner thread, later, and hands its result to done there.
     // Once closed (or gone), a call is answered with an undefined error instead.

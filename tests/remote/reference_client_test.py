@@ -103,6 +103,16 @@ def main():
     transcript = os.path.join(WORK, "transcript.txt")
     open(transcript, "w").close()
     sim, port = start_simulator(transcript)
+    try:
+        drive(transcript, port)
+    finally:
+        sim.send_signal(signal.SIGINT)
+        sim.wait(timeout=10)
+    print("result=pass")
+
+
+def drive(transcript, port):
+    """Everything the client does, against a server on the simulator's port."""
     server, listen_port, uuid, certificate = start_server(port)
     try:
         expect(os.stat(certificate.replace(".crt", ".key")).st_mode & 0o077 == 0,
@@ -168,6 +178,14 @@ def main():
         running = values_until(status.RunningFunctions.subscribe(), lambda v: v[-1] == [])
         expect(running and running[-1] == [], "nothing runs after the stops")
 
+        recording = client.Recording
+        recording.StartRecording(metadata=held)
+        samples = values_until(recording.SampleCount.subscribe(), lambda v: v[-1] >= 2)
+        latest = recording.LatestSample.get()
+        recording.StopRecording(metadata=held)
+        expect(samples and samples[-1] >= 2 and latest.Speed == 0 and latest.Temperature > 20,
+               "a recording counts its samples and tells the latest: %s" % (latest,))
+
         program = client.StepProgram
         expect(raises(DefinedExecutionError,
                       lambda: program.RunProgram([(5, 99999, 40.0, 0, 1)], metadata=held),
@@ -201,9 +219,6 @@ def main():
         client.close()
     finally:
         stop_server(server)
-        sim.send_signal(signal.SIGINT)
-        sim.wait(timeout=10)
-    print("result=pass")
 
 
 main()

@@ -84,10 +84,10 @@ TEST(RemoteInstrument, RefusalsNameTheParameterOrTheDefinedError) {
 TEST(RemoteInstrument, StirringRunsOnTheControllerAndItsStateIsWatched) {
     CRemoteRig r(9);
     EXPECT_TRUE(r.remote.HasStirring());
-    EXPECT_THAT(
-        r.remote.InstrumentFeatures(),
-        ElementsAre(std::string(kStirringFeature), std::string(kHotPlateFeature),
-                    std::string(kStepProgramFeature), std::string(kInstrumentStatusFeature)));
+    EXPECT_THAT(r.remote.InstrumentFeatures(),
+                ElementsAre(std::string(kStirringFeature), std::string(kHotPlateFeature),
+                            std::string(kStepProgramFeature), std::string(kRecordingFeature),
+                            std::string(kInstrumentStatusFeature)));
     ASSERT_FALSE(r.remote.StartStirring(400).Failed());
     const CRemoteError again = r.remote.StartStirring(400);
     EXPECT_EQ(again.identifier, ErrorId(kStirringFeature, "FunctionRunning"));
@@ -133,6 +133,26 @@ TEST(RemoteInstrument, AProgramRunsAsAnObservableCommandAndEndsAsItsControllerSa
     EXPECT_EQ(stopped.status, CExecutionStatus::kFailed);
     EXPECT_EQ(stopped.error.identifier, ErrorId(kStepProgramFeature, "ProgramStopped"));
     EXPECT_EQ(stopped.error.message, Text(411));
+}
+
+// A recording's samples reach its watchers with their count; a new recording counts
+// afresh.
+TEST(RemoteInstrument, RecordingCountsItsSamplesAndKeepsTheLatest) {
+    CRemoteRig r(9);
+    ASSERT_FALSE(r.remote.StartStirring(400).Failed());
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_FALSE(r.remote.StartRecording().Failed());
+        EXPECT_TRUE(r.remote.State().Now().recording);
+        EXPECT_EQ(r.remote.State().Now().sampleCount, 0);
+        EXPECT_EQ(r.remote.StartRecording().identifier,
+                  ErrorId(kRecordingFeature, "FunctionRunning"));
+        ASSERT_TRUE(r.RunUntil([&] { return r.remote.State().Now().sampleCount >= 2; }));
+        EXPECT_FALSE(r.remote.StopRecording().Failed());
+        const CInstrumentState stopped = r.remote.State().Now();
+        EXPECT_FALSE(stopped.recording);
+        EXPECT_EQ(stopped.sampleCount, static_cast<int64_t>(r.controller.SampleCount()));
+        EXPECT_EQ(stopped.latestSample.setSpeed, 400);
+    }
 }
 
 // A watcher is told of each change on the owner thread, and no more once it unwatched.

@@ -76,6 +76,8 @@ grpc::ServerUnaryReactor* CLockControllerService::Get_FCPAffectedByMetadata_Lock
         response->add_affectedcalls()->set_value(CommandId(kStepProgramFeature, "RunProgram"));
         response->add_affectedcalls()->set_value(CommandId(kStepProgramFeature, "StopProgram"));
     }
+    response->add_affectedcalls()->set_value(CommandId(kRecordingFeature, "StartRecording"));
+    response->add_affectedcalls()->set_value(CommandId(kRecordingFeature, "StopRecording"));
     return AnswerNow(context, {});
 }
 

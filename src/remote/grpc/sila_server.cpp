@@ -22,6 +22,7 @@ CSilaServer::CSilaServer(CRemoteInstrument& instrument, CServerIdentity identity
       stirring_(state_),
       hotPlate_(state_),
       program_(state_),
+      recording_(state_),
       status_(state_) {}
 
 CSilaServer::~CSilaServer() {
@@ -45,6 +46,7 @@ int CSilaServer::Start(const CListenOptions& options) {
     builder.RegisterService(&stirring_);
     builder.RegisterService(&hotPlate_);
     builder.RegisterService(&program_);
+    builder.RegisterService(&recording_);
     builder.RegisterService(&status_);
     server_ = builder.BuildAndStart();
     if (!server_ || port_ == 0) {

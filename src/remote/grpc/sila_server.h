@@ -6,6 +6,7 @@
 #include "remote/grpc/hot_plate_service.h"
 #include "remote/grpc/instrument_status_service.h"
 #include "remote/grpc/lock_controller_service.h"
+#include "remote/grpc/recording_service.h"
 #include "remote/grpc/server_state.h"
 #include "remote/grpc/sila_service.h"
 #include "remote/grpc/step_program_service.h"
@@ -51,6 +52,7 @@ private:
     CStirringService stirring_;
     CHotPlateService hotPlate_;
     CStepProgramService program_;
+    CRecordingService recording_;
     CInstrumentStatusService status_;
     std::unique_ptr<grpc::Server> server_;
     int port_ = 0;
