@@ -39,9 +39,9 @@ temperature and heating mode, stop, actual temperature), StepProgram (run a list
 as an observable command that reports step, cycle, phase, time left and predicted end;
 stop it, motor and heater off), Recording (start, stop, the latest sample and the sample
 count) and InstrumentStatus (family, model, port, whether it answers, the running
-functions). A value outside the model's range is refused as a
-validation error with the station's message; a start while the function runs, or that
-the instrument did not take, is a defined error.
+functions). A value outside the model's range is refused as a validation error with the
+station's message; a start while the function runs, or that the instrument did not take,
+is a defined error.
 
 Connections are encrypted (TLS). At the first start each server makes a self-signed
 certificate with its UUID in it; certificate and key (readable by you alone) are kept in

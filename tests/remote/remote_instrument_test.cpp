@@ -12,6 +12,7 @@
 #include "remote/feature_ids.h"
 #include "remote/remote_instrument.h"
 #include "support/exp_rig.h"
+#include "support/run_until.h"
 
 namespace quorvel::remote {
 namespace {
@@ -28,12 +29,7 @@ struct CRemoteRig {
 
     template <class Done>
     bool RunUntil(Done done, int timeoutMs = 8000) {
-        const int64_t until = MonotonicMs() + timeoutMs;
-        while (!done()) {
-            if (MonotonicMs() > until) return false;
-            queue.RunNext(50);
-        }
-        return true;
+        return test::RunUntil(queue, done, timeoutMs);
     }
 
     test::CMagExpRig rig;

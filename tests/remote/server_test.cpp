@@ -13,6 +13,7 @@
 #include "remote/grpc/instrument_server.h"
 #include "remote/mdns_announcer.h"
 #include "support/exp_rig.h"
+#include "support/run_until.h"
 
 namespace quorvel::remote {
 namespace {
@@ -41,12 +42,7 @@ struct CServerRig {
     }
     template <class Done>
     bool RunUntil(Done done, int timeoutMs = 8000) {
-        const int64_t until = MonotonicMs() + timeoutMs;
-        while (!done()) {
-            if (MonotonicMs() > until) return false;
-            queue.RunNext(20);
-        }
-        return true;
+        return test::RunUntil(queue, done, timeoutMs);
     }
 
     test::CMagExpRig rig;
