@@ -7,6 +7,8 @@ install(TARGETS quorvel-cli quorvel-sim RUNTIME DESTINATION bin)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/language ${PROJECT_SOURCE_DIR}/resources/BkPic
         DESTINATION ${QUORVEL_SHARE_DIR} PATTERN .gitkeep EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/quorvel)
+# quorvel-cli serve as a user service, installed but not enabled.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/quorvel-serve.service DESTINATION lib/systemd/user)
 if(QUORVEL_GUI)
   install(TARGETS quorvel-station RUNTIME DESTINATION bin)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/quorvel-station.desktop

@@ -8,6 +8,8 @@ QUORVEL_PACKAGES=(
   fonts-wqy-microhei fonts-dejavu-core fonts-liberation2
   xvfb xauth xdotool dbus-daemon
   dpkg-dev file desktop-file-utils
+  libgrpc++-dev protobuf-compiler-grpc libprotobuf-dev protobuf-compiler libssl-dev
+  libavahi-client-dev python3-venv
 )
 
 quorvel_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
@@ -24,6 +26,13 @@ quorvel_install_packages() {
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   "${sudo[@]}" apt-get update -q
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# The reference SiLA 2 client for the remote-control tests, in build/venv.
+quorvel_make_venv() {
+  build/venv/bin/python -c "import sila2, cryptography" 2>/dev/null && return 0
+  python3 -m venv build/venv
+  build/venv/bin/pip install -q "sila2==0.14.0" cryptography
 }
 
 # Configures the main build in build/: warnings are errors.

@@ -11,6 +11,7 @@
 #include "app/quorvel_app.h"
 #include "app/running_functions.h"
 #include "app/screen_scale.h"
+#include "app/station_remote.h"
 #include "engine/experiment/exp_list.h"
 #include "engine/experiment/mag_exp.h"
 #include "engine/experiment/ohs_exp.h"
@@ -52,6 +53,10 @@ QColor FromBgr(uint32_t bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
+constexpr int kServedText = 408;
+constexpr int kNotServedText = 409;
+constexpr int kPortText = 406;
+
 QString Title() {
     return LangText(kTitleText) + QStringLiteral("V") + QLatin1String(kProgramVersion);
 }
@@ -70,6 +75,12 @@ CQuorvelDlg::CQuorvelDlg(CQuorvelApp& app, QWidget* parent)
     work_ = std::make_unique<CWorkDlg>(*instruments_, app.Remembered, app.Places.configDir, this);
     settings_ = std::make_unique<CSetDlg>(
         *app.LangInfo, [this] { LanguageChosen(); }, this);
+    remote_ = std::make_unique<CStationRemote>(*instruments_, app.Places.configDir);
+    const CRemoteSettings remote = ReadRemoteSettings(app.Places.configDir);
+    settings_->SetRemote(remote, ServeRemote(remote), [this](const CRemoteSettings& chosen) {
+        WriteRemoteSettings(app_.Places.configDir, chosen);
+        return ServeRemote(chosen);
+    });
     about_ = std::make_unique<CAboutDlg>([&app] { return GatherAboutInfo(app); }, this);
     for (QWidget* page :
          std::initializer_list<QWidget*>{work_.get(), settings_.get(), about_.get()})
@@ -78,6 +89,7 @@ CQuorvelDlg::CQuorvelDlg(CQuorvelApp& app, QWidget* parent)
 }
 
 CQuorvelDlg::~CQuorvelDlg() {
+    remote_.reset();
     // The pages go before the buttons and fonts they were laid out with; the work page
     // takes the panels with it.
     about_.reset();
@@ -422,6 +434,25 @@ QString CQuorvelDlg::CloseQuestion() const {
         FormatText(LangText(kRunningCloseQuestionText).toStdString(), {what.toStdString()}));
 }
 
+// What is served now, for the settings page, in the operator's language.
+QStringList CQuorvelDlg::ServeRemote(const CRemoteSettings& settings) {
+    remote_->Apply(settings);
+    QStringList lines;
+    if (!remote_->Served().empty()) lines << LangText(kServedText);
+    for (const CStationRemote::CServed& served : remote_->Served()) {
+        lines << QStringLiteral("  %1  %2 %3")
+                     .arg(QString::fromStdString(served.instrument), LangText(kPortText))
+                     .arg(served.port);
+    }
+    if (!remote_->Failed().empty()) lines << LangText(kNotServedText);
+    for (const CStationRemote::CNotServed& failed : remote_->Failed()) {
+        lines << QStringLiteral("  %1  %2")
+                     .arg(QString::fromStdString(failed.instrument),
+                          QString::fromStdString(failed.reason));
+    }
+    return lines;
+}
+
 void CQuorvelDlg::reject() {
     CloseStation(true);
 }
@@ -434,6 +465,7 @@ bool CQuorvelDlg::CloseStation(bool ask) {
     closing_ = true;
     {
         const CBusyCursor busy;
+        remote_->Stop();
         instruments_->StopEverything();
     }
     // A signal may come while a box is open over the window: it closes too, or the

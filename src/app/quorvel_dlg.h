@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QShortcut>
+#include <QStringList>
 #include <array>
 #include <memory>
 
 #include "panels/edit_mode_abs.h"
+#include "platform/station_settings.h"
 #include "widgets/my_base_dlg.h"
 #include "widgets/my_bt.h"
 #include "widgets/my_dlg_size_bt.h"
@@ -15,6 +17,7 @@ class CAboutDlg;
 class CQuorvelApp;
 class CSetDlg;
 class CStationInstruments;
+class CStationRemote;
 class CWorkDlg;
 
 // The main window: a frameless window over the work area with a painted caption band,
@@ -94,10 +97,13 @@ private:
     CMyBt* PageButton(int page);
     bool InCaption(const QPoint& point) const;
     QString CloseQuestion() const;
+    QStringList ServeRemote(const CRemoteSettings& settings);
 
     CQuorvelApp& app_;
     // A controller for each instrument; the pages that view them go first.
     std::unique_ptr<CStationInstruments> instruments_;
+    // Serves the instruments to lab automation while the settings say so.
+    std::unique_ptr<CStationRemote> remote_;
     std::unique_ptr<CWorkDlg> work_;
     std::unique_ptr<CSetDlg> settings_;
     std::unique_ptr<CAboutDlg> about_;

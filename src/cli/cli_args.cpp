@@ -22,6 +22,7 @@ std::string ParseCliArgs(int argc, const char* const* argv, const CCliGrammar& g
         } else if (grammar.valued.count(arg) != 0) {
             if (i + 1 >= argc) return "option " + arg + " needs a value";
             out->values[arg] = argv[++i];
+            out->lists[arg].push_back(argv[i]);
         } else if (arg.rfind("--", 0) == 0) {
             return "unknown option " + arg;
         } else {

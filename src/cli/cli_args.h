@@ -11,8 +11,9 @@ namespace quorvel::cli {
 struct CCliArgs {
     std::string command;
     std::vector<std::string> positional;
-    std::map<std::string, std::string> values;  // --name VALUE
-    std::set<std::string> flags;                // --name
+    std::map<std::string, std::string> values;              // --name VALUE (the last one given)
+    std::map<std::string, std::vector<std::string>> lists;  // every VALUE of --name, in order
+    std::set<std::string> flags;                            // --name
 
     bool Has(const std::string& flag) const { return flags.count(flag) != 0; }
     std::string Value(const std::string& name, const std::string& fallback = {}) const;

@@ -5,6 +5,9 @@
 #include "cli/connect_instrument.h"
 #include "cli/run_command.h"
 #include "cli/scan_command.h"
+#ifdef QUORVEL_REMOTE_SERVE
+#include "cli/serve_command.h"
+#endif
 #include "platform/file_places.h"
 #include "platform/program_version.h"
 
@@ -24,6 +27,9 @@ const CCommand kCommands[] = {
     {"scan", &kScanGrammar, kScanHelp, RunScan},
     {"run", &kRunGrammar, kRunHelp, RunProgram},
     {"record", &kRecordGrammar, kRecordHelp, RunRecording},
+#ifdef QUORVEL_REMOTE_SERVE
+    {"serve", &kServeGrammar, kServeHelp, RunServe},
+#endif
 };
 
 const char kUsage[] = R"(Usage: quorvel-cli COMMAND [options]
@@ -36,6 +42,7 @@ Commands:
   scan     find the instrument and print its model, functions and ranges
   run      run a step program unattended, print its samples, write them as CSV
   record   record samples for a number of seconds, print them, write them as CSV
+  serve    serve the instruments for remote control by lab automation (SiLA 2)
 
 'quorvel-cli COMMAND --help' tells more about a command; 'quorvel-cli --version' prints
 the version.

@@ -89,7 +89,9 @@ void OnStopSignal(int) {
     g_signals.fetch_add(1);
 }
 
-void CatchStopSignals() {
+}  // namespace
+
+const std::atomic<int>& CatchStopSignals() {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
@@ -97,7 +99,18 @@ void CatchStopSignals() {
     sigaddset(&action.sa_mask, SIGTERM);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    return g_signals;
 }
+
+void ChooseLanguage(const CCliArgs& args) {
+    CLanguageInfo* texts = CLanguageInfo::GetInstance();
+    const std::string lang = args.Value("--lang");
+    texts->language =
+        lang == "zh" ? 0 : (lang == "en" ? 1 : (UserDefaultUiLanguage() == kUiLangChinese ? 0 : 1));
+    texts->InitLanguageText(FilePlaces().dataDir + "language/language.csv");
+}
+
+namespace {
 
 void Complain(const std::string& text) {
     std::fprintf(stderr, "quorvel-cli: %s\n", text.c_str());
@@ -135,16 +148,7 @@ int RunInstrument(const CPlan& plan, bool overhead) {
         Complain(complaint);
         return kExitRefused;
     }
-    CatchStopSignals();
-    return CRunSession(instrument, queue, plan, g_signals).Run(program);
-}
-
-void ChooseLanguage(const CCliArgs& args) {
-    CLanguageInfo* texts = CLanguageInfo::GetInstance();
-    const std::string lang = args.Value("--lang");
-    texts->language =
-        lang == "zh" ? 0 : (lang == "en" ? 1 : (UserDefaultUiLanguage() == kUiLangChinese ? 0 : 1));
-    texts->InitLanguageText(FilePlaces().dataDir + "language/language.csv");
+    return CRunSession(instrument, queue, plan, CatchStopSignals()).Run(program);
 }
 
 // Empty when the common options are fine.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "cli/cli_args.h"
 
 namespace quorvel::cli {
@@ -11,5 +13,10 @@ int RunProgram(const CCliArgs& args);
 extern const CCliGrammar kRecordGrammar;
 extern const char kRecordHelp[];
 int RunRecording(const CCliArgs& args);
+
+// The operator texts in the language of --lang, else of the environment.
+void ChooseLanguage(const CCliArgs& args);
+// From now on SIGINT and SIGTERM are counted, not fatal: the count.
+const std::atomic<int>& CatchStopSignals();
 
 }  // namespace quorvel::cli

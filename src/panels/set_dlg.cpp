@@ -17,8 +17,20 @@ namespace {
 
 constexpr int kCaptionText = 138;
 constexpr int kItemTexts[2] = {139, 140};
-constexpr int kMargin = 24;  // design pixels left of the caption
-constexpr int kGap = 12;     // between the caption and the selector
+constexpr int kRemoteText = 403;
+constexpr int kRemoteItemTexts[2] = {404, 405};
+constexpr int kPortText = 406;
+constexpr int kRemoteHintText = 407;
+constexpr int kPortRangeText = 410;
+constexpr int kMargin = 24;   // design pixels left of the caption
+constexpr int kGap = 12;      // between the caption and the selector
+constexpr int kRowTop = 10;   // design pixels above the first row
+constexpr int kRowStep = 60;  // from one row to the next
+constexpr int kLineHeight = 40;
+
+int CaptionWidth(const QFont& font, int text) {
+    return QFontMetrics(font).horizontalAdvance(LangText(text)) + 2;
+}
 
 }  // namespace
 
@@ -40,6 +52,18 @@ void CSetDlg::PrepareData() {
 
 void CSetDlg::CreateChildren() {
     selector_.Create(this, kLanguageSelector);
+    remote_.Create(this, kRemoteSelector);
+    port_.Create(this, kRemotePortField);
+}
+
+void CSetDlg::SetRemote(const CRemoteSettings& current, const QStringList& status,
+                        CRemoteChosen chosen) {
+    remoteSettings_ = current;
+    status_ = status;
+    remoteChosen_ = std::move(chosen);
+    remote_.SelectItem(current.on ? 1 : 0);
+    port_.SetText(QString::number(current.port));
+    InvalidateBackground();
 }
 
 void CSetDlg::SetDlgFont() {
@@ -48,19 +72,32 @@ void CSetDlg::SetDlgFont() {
 
 void CSetDlg::ApplyFonts() {
     CMyBaseDlg::SetDlgFont();
-    SetControlFont(selector_);
-    selector_.Popup().SetRowHeight(ScaleY(40));
+    for (CMyCb* cb : {&selector_, &remote_}) {
+        SetControlFont(*cb);
+        cb->Popup().SetRowHeight(ScaleY(kLineHeight));
+    }
+    SetControlFont(port_);
 }
 
 void CSetDlg::StyleChildren() {
     StyleSelector(selector_, kLanguageTag);
+    StyleSelector(remote_, kRemoteTag);
+    StyleField(port_);
+    CEdSwitches switches = port_.Switches();
+    switches.endOnEnter = true;
+    port_.SetSwitches(switches);
     FillItems();
     selector_.SelectItem(language_.language == 0 ? 0 : 1);
+    remote_.SelectItem(remoteSettings_.on ? 1 : 0);
+    port_.SetText(QString::number(remoteSettings_.port));
 }
 
 void CSetDlg::FillItems() {
     selector_.SetItems({LangText(kItemTexts[0]), LangText(kItemTexts[1])});
     selector_.setAccessibleName(LangText(kCaptionText));
+    remote_.SetItems({LangText(kRemoteItemTexts[0]), LangText(kRemoteItemTexts[1])});
+    remote_.setAccessibleName(LangText(kRemoteText));
+    port_.setAccessibleName(LangText(kRemoteText) + QStringLiteral(" ") + LangText(kPortText));
 }
 
 // The caption is as wide as its text in the language shown and the selector follows it,
@@ -82,20 +119,60 @@ void CSetDlg::LayoutChildren() {
                       selectorHeight);
     selector_.setGeometry(place);
     AddExcluded(place);
+    LayoutRemote(kRowTop + kRowStep);
     ComputeRegion();
+}
+
+// Caption, off/on, "Port" and its field in one row; what is served below it.
+void CSetDlg::LayoutRemote(int top) {
+    const int height = ScaleY(kLineHeight);
+    remoteCaption_ = QRect(ScaleX(kMargin), ScaleY(top), CaptionWidth(Font(), kRemoteText), height);
+    int itemsWidth = 0;
+    for (const QString& item : remote_.Items())
+        itemsWidth = std::max(itemsWidth, QFontMetrics(remote_.Font()).horizontalAdvance(item));
+    const CEdLook& look = remote_.Look();
+    const int choiceWidth =
+        std::max(ScaleX(120), look.insetLeft + itemsWidth + look.insetRight + height * 3 / 4 + 4);
+    const QRect choice(remoteCaption_.right() + 1 + ScaleX(kGap), ScaleY(top), choiceWidth, height);
+    remote_.setGeometry(choice);
+    portCaption_ = QRect(choice.right() + 1 + ScaleX(2 * kGap), ScaleY(top),
+                         CaptionWidth(Font(), kPortText), height);
+    const QRect field(portCaption_.right() + 1 + ScaleX(kGap), ScaleY(top), ScaleX(120), height);
+    port_.setGeometry(field);
+    AddExcluded(choice);
+    AddExcluded(field);
+    statusRect_ = QRect(ScaleX(kMargin), ScaleY(top + kRowStep), width() - ScaleX(2 * kMargin),
+                        ScaleY(kLineHeight * 6));
 }
 
 void CSetDlg::ShowChildren() {
     selector_.show();
+    remote_.show();
+    port_.show();
 }
 
 void CSetDlg::DrawBackground(QPainter& painter) {
-    DrawFormattedText(painter, caption_, LangText(kCaptionText),
-                      kTextLeft | kTextVCenter | kTextSingleLine);
+    const int oneLine = kTextLeft | kTextVCenter | kTextSingleLine;
+    DrawFormattedText(painter, caption_, LangText(kCaptionText), oneLine);
+    DrawFormattedText(painter, remoteCaption_, LangText(kRemoteText), oneLine);
+    DrawFormattedText(painter, portCaption_, LangText(kPortText), oneLine);
+    const QStringList lines = status_.isEmpty() ? QStringList{LangText(kRemoteHintText)} : status_;
+    DrawFormattedText(painter, statusRect_, lines.join(QLatin1Char('\n')),
+                      kTextLeft | kTextWordBreak);
 }
 
 intptr_t CSetDlg::OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
+    if (msg == kMsgEnterPressed) {
+        PortEntered();
+        return 0;
+    }
     if (msg != kMsgTextSet) return CMyBaseDlg::OnWindowMessage(msg, wParam, lParam);
+    if (static_cast<int>(wParam) == kRemoteTag) {
+        CRemoteSettings settings = remoteSettings_;
+        settings.on = remote_.SelectedIndex() == 1;
+        if (settings.on != remoteSettings_.on) RemoteChosen(settings);
+        return 0;
+    }
     if (static_cast<int>(wParam) != kLanguageTag) return 2;
     const int chosen = selector_.SelectedIndex();
     if (chosen < 0) return 2;
@@ -104,12 +181,34 @@ intptr_t CSetDlg::OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lPara
     return 0;
 }
 
+// A port that is no port is said on the page and changes nothing.
+void CSetDlg::PortEntered() {
+    bool number = false;
+    const int port = port_.ReadText().trimmed().toInt(&number);
+    if (!number || port < 1 || port > 65535) {
+        status_ = QStringList{LangText(kPortRangeText)};
+        InvalidateBackground();
+        return;
+    }
+    CRemoteSettings settings = remoteSettings_;
+    settings.port = port;
+    if (port != remoteSettings_.port) RemoteChosen(settings);
+}
+
+void CSetDlg::RemoteChosen(CRemoteSettings settings) {
+    remoteSettings_ = settings;
+    if (remoteChosen_) status_ = remoteChosen_(settings);
+    InvalidateBackground();
+}
+
 void CSetDlg::RefreshTexts() {
     ApplyFonts();
     FillItems();
     selector_.SelectItem(language_.language == 0 ? 0 : 1);
+    remote_.SelectItem(remoteSettings_.on ? 1 : 0);
     if (IsInitialized()) LayoutChildren();  // the caption's width follows the language
     selector_.update();
+    remote_.update();
     InvalidateBackground();
 }
 

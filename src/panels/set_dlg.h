@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QStringList>
 #include <functional>
 
 #include "panels/edit_mode_abs.h"
+#include "platform/station_settings.h"
 #include "widgets/my_base_dlg.h"
 #include "widgets/my_drop_ed.h"
 
@@ -10,10 +12,20 @@ namespace quorvel {
 
 class CLanguageInfo;
 
-// The settings page: the choice of the interface language.
+// The settings page: the choice of the interface language, and remote control by lab
+// automation (on or off, and its port).
 class CSetDlg : public CMyBaseDlg, public CEditModeAbs {
 public:
-    enum : int { kLanguageSelector = 2260, kLanguageTag = 3 };
+    enum : int {
+        kLanguageSelector = 2260,
+        kLanguageTag = 3,
+        kRemoteSelector = 2400,
+        kRemoteTag = 4,
+        kRemotePortField = 2401,
+    };
+    // Runs when the operator switched remote control or gave it a new port; it stores and
+    // applies the choice and returns what is served now (one line each), for the page.
+    using CRemoteChosen = std::function<QStringList(const CRemoteSettings&)>;
 
     // languageChosen runs after the service took the new choice: it stores the choice,
     // picks the font face and refreshes every window's texts.
@@ -27,7 +39,13 @@ public:
     // After the scale changed: fonts and the selector's metrics.
     void RefreshFonts();
 
+    // The remote-control choice as it stands, what is served, and who applies a change.
+    void SetRemote(const CRemoteSettings& current, const QStringList& status, CRemoteChosen chosen);
+
     CMyCb& LanguageSelector() { return selector_; }
+    CMyCb& RemoteSelector() { return remote_; }
+    CMyEd& RemotePortField() { return port_; }
+    const QStringList& RemoteStatus() const { return status_; }
     // Where the caption is painted, as wide as its text.
     QRect CaptionRect() const { return caption_; }
 
@@ -44,11 +62,22 @@ protected:
 private:
     void ApplyFonts();
     void FillItems();
+    void LayoutRemote(int top);
+    void RemoteChosen(CRemoteSettings settings);
+    void PortEntered();
 
     CLanguageInfo& language_;
     std::function<void()> languageChosen_;
     CMyCb selector_;
     QRect caption_;
+    CMyCb remote_;
+    CMyEd port_;
+    QRect remoteCaption_;
+    QRect portCaption_;
+    QRect statusRect_;
+    CRemoteSettings remoteSettings_;
+    QStringList status_;
+    CRemoteChosen remoteChosen_;
     int code_ = 0;
 };
 

@@ -50,6 +50,9 @@ public:
         return controllers_;
     }
 
+    // The thread the controllers belong to (the window thread).
+    COwnerThread& Owner() { return windowThread_; }
+
     // The close path: every running function of every instrument stopped as its stop button
     // does (a program without its question), every worker joined. The number of functions
     // that did not stop cleanly.

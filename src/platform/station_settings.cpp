@@ -30,4 +30,22 @@ int ReadMaxWaitMinutes(const std::string& progDir) {
     return ReadStationInt(progDir, kMaxWaitKey, kDefaultMaxWaitMinutes, 0, 7 * 24 * 60);
 }
 
+CRemoteSettings ReadRemoteSettings(const std::string& progDir) {
+    const CProfileFile file(progDir + std::string(kSettingsFileName));
+    CRemoteSettings settings;
+    settings.on = file.GetInt(kStationSection, kRemoteControlKey, 0) != 0;
+    const int port = file.GetInt(kStationSection, kRemotePortKey, kDefaultRemotePort);
+    settings.port = port >= 1 && port <= 65535 ? port : kDefaultRemotePort;
+    return settings;
+}
+
+int WriteRemoteSettings(const std::string& progDir, const CRemoteSettings& settings) {
+    CProfileFile file(progDir + std::string(kSettingsFileName));
+    const std::string on = settings.on ? "1" : "0";
+    const std::string port = std::to_string(settings.port);
+    const CProfileEntry entries[] = {{std::string(kRemoteControlKey), on},
+                                     {std::string(kRemotePortKey), port}};
+    return file.WriteStrings(kStationSection, entries) == 0 ? 0 : -1;
+}
+
 }  // namespace quorvel

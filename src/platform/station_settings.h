@@ -27,4 +27,18 @@ inline constexpr int kDefaultMaxWaitMinutes = 120;
 int ReadWaitToleranceTenths(const std::string& progDir);
 int ReadMaxWaitMinutes(const std::string& progDir);
 
+// Remote control: whether the station serves its instruments to lab automation, and the
+// port of the first (the next instruments take the ports after it). Off by default.
+inline constexpr std::string_view kRemoteControlKey = "RemoteControl";
+inline constexpr std::string_view kRemotePortKey = "RemotePort";
+inline constexpr int kDefaultRemotePort = 50052;
+struct CRemoteSettings {
+    bool on = false;
+    int port = kDefaultRemotePort;  // 1 to 65535
+};
+// A port outside 1..65535 reads as the default.
+CRemoteSettings ReadRemoteSettings(const std::string& progDir);
+// 0 written; -1 not.
+int WriteRemoteSettings(const std::string& progDir, const CRemoteSettings& settings);
+
 }  // namespace quorvel

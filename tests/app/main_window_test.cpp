@@ -1,4 +1,7 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -25,6 +28,8 @@
 #include "panels/work_dlg.h"
 #include "platform/instrument_choices.h"
 #include "platform/lang_set.h"
+#include "platform/station_settings.h"
+#include "platform/unique_fd.h"
 #include "sim_device.h"
 #include "support/recording_presenters.h"
 #include "support/temp_dir.h"
@@ -313,6 +318,74 @@ TEST_F(MainWindow, EveryWayOfClosingAsksFirst) {
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_TRUE(window->Closing());
     EXPECT_FALSE(window->isVisible());
+}
+
+// A port nobody listens on now.
+int FreePort() {
+    const CUniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (bind(fd.Get(), reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        getsockname(fd.Get(), reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        return 0;
+    }
+    return ntohs(address.sin_port);
+}
+
+bool Listening(int port) {
+    const CUniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    return connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+}
+
+// Switched on in the settings page, remote control serves the connected stirrer on the
+// chosen port and keeps the choice; a port that is no port changes nothing; off ends it.
+TEST_F(MainWindow, RemoteControlServesTheConnectedStirrerWhileItIsOn) {
+#ifndef QUORVEL_REMOTE_SERVE
+    GTEST_SKIP() << "this build has no remote control";
+#else
+    sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(9), {});
+    ASSERT_EQ(device.Start(), 0);
+    app.g_ExpList.Magnetic()->listPorts = [&] {
+        return std::vector<std::string>{device.PortPath()};
+    };
+    ASSERT_TRUE(ConnectAtStartup(app.g_ExpList));
+    const int port = FreePort();
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(WriteRemoteSettings(dir.Dir(), {false, port}), 0);
+    Open();
+    Click(CQuorvelDlg::kSetPageButton);
+    const CSetDlg& page = window->SetPage();
+    EXPECT_TRUE(page.RemoteStatus().isEmpty());
+    EXPECT_FALSE(Listening(port));
+
+    Find<CMyCb>(CSetDlg::kRemoteSelector)->SelectItem(1, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.RemoteStatus().isEmpty(); }));
+    ASSERT_EQ(page.RemoteStatus().size(), 2);
+    EXPECT_EQ(page.RemoteStatus()[0], LangText(408));
+    EXPECT_TRUE(page.RemoteStatus()[1].endsWith(QString("%1 %2").arg(LangText(406)).arg(port)))
+        << page.RemoteStatus()[1].toStdString();
+    EXPECT_TRUE(Listening(port));
+    EXPECT_TRUE(ReadRemoteSettings(dir.Dir()).on);
+
+    auto* field = Find<CMyEd>(CSetDlg::kRemotePortField);
+    field->SetText(QStringLiteral("70000"));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.RemoteStatus() == QStringList{LangText(410)}; }));
+    EXPECT_EQ(ReadRemoteSettings(dir.Dir()).port, port);
+    EXPECT_TRUE(Listening(port));
+
+    Find<CMyCb>(CSetDlg::kRemoteSelector)->SelectItem(0, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.RemoteStatus().isEmpty(); }));
+    EXPECT_FALSE(Listening(port));
+    EXPECT_FALSE(ReadRemoteSettings(dir.Dir()).on);
+#endif
 }
 
 TEST_F(MainWindow, ClosingDuringARunSaysWhatRunsAndSwitchesItOffFirst) {

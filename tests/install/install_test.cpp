@@ -47,7 +47,8 @@ TEST_F(Installed, TheTreeHoldsProgramsSharedFilesMenuEntryIconsAndDocs) {
     for (const char* path :
          {"bin/quorvel-station", "bin/quorvel-cli", "bin/quorvel-sim",
           "share/quorvel/language/language.csv", "share/quorvel/BkPic/Lumo-1.png",
-          "share/applications/quorvel-station.desktop", "share/doc/quorvel/README.md"}) {
+          "share/applications/quorvel-station.desktop", "share/doc/quorvel/README.md",
+          "lib/systemd/user/quorvel-serve.service"}) {
         EXPECT_TRUE(fs::is_regular_file(Usr(path))) << path;
     }
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
@@ -118,7 +119,7 @@ TEST(Package, HoldsTheInstalledTreeAndNamesItsDependencies) {
           "./usr/share/quorvel/language/language.csv", "./usr/share/quorvel/BkPic/CheckBox.png",
           "./usr/share/applications/quorvel-station.desktop",
           "./usr/share/icons/hicolor/256x256/apps/quorvel-station.png",
-          "./usr/share/doc/quorvel/README.md"}) {
+          "./usr/share/doc/quorvel/README.md", "./usr/lib/systemd/user/quorvel-serve.service"}) {
         EXPECT_THAT(out, HasSubstr(path));
     }
     EXPECT_THAT(out, ::testing::Not(HasSubstr(".gitkeep")));

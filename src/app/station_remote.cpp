@@ -1,0 +1,67 @@
+#include "app/station_remote.h"
+
+#include <unistd.h>
+
+#include "device/frame_com_proc.h"
+#include "panels/station_instruments.h"
+#include "remote/grpc/instrument_server.h"
+
+namespace quorvel {
+
+namespace {
+
+// How long a command under way on another thread may take when the servers stop.
+constexpr int kShutdownGraceMs = 2000;
+
+std::vector<std::string> Hosts() {
+    std::vector<std::string> hosts = {"localhost", "127.0.0.1", "::1"};
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) == 0 && name[0] != '\0') hosts.emplace_back(name);
+    return hosts;
+}
+
+}  // namespace
+
+CStationRemote::CStationRemote(CStationInstruments& instruments, std::string configDir)
+    : instruments_(instruments), configDir_(std::move(configDir)) {}
+
+CStationRemote::~CStationRemote() {
+    Stop();
+}
+
+void CStationRemote::Stop() {
+    for (const auto& server : servers_)
+        server->Shutdown(kShutdownGraceMs);
+    servers_.clear();
+    served_.clear();
+    failed_.clear();
+}
+
+void CStationRemote::Apply(const CRemoteSettings& settings) {
+    Stop();
+    if (!settings.on) return;
+    remote::CServeSettings serve;
+    serve.folder = configDir_ + "sila";
+    serve.hosts = Hosts();
+    int port = settings.port;
+    for (const auto& controller : instruments_.Controllers()) {
+        const CFrameComProc& channel = controller->Family().Channel();
+        if (!channel.IsPortOpen()) continue;
+        const std::string name = controller->Family().ModelName() + " (" + channel.portName + ")";
+        const std::string key =
+            channel.StablePath().empty() ? channel.portName : channel.StablePath();
+        auto server = std::make_unique<remote::CInstrumentServer>(*controller, instruments_.Owner(),
+                                                                  channel.portName, key);
+        serve.listen.port = port;
+        std::string complaint;
+        if (port > 65535 || server->Start(serve, &complaint) != 0) {
+            failed_.push_back({name, complaint.empty() ? "no port left" : complaint});
+            continue;
+        }
+        served_.push_back({name, server->Port()});
+        servers_.push_back(std::move(server));
+        ++port;
+    }
+}
+
+}  // namespace quorvel

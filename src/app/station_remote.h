@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/station_settings.h"
+
+namespace quorvel {
+
+class CStationInstruments;
+namespace remote {
+class CInstrumentServer;
+}
+
+// The station's instruments served to lab automation while the settings say so: each
+// connected instrument a server of its own (its own UUID and port), driving the same
+// controller as its panel, so a run started remotely shows there as one started by hand.
+// Lives on the window thread.
+class CStationRemote {
+public:
+    CStationRemote(CStationInstruments& instruments, std::string configDir);
+    ~CStationRemote();
+    CStationRemote(const CStationRemote&) = delete;
+    CStationRemote& operator=(const CStationRemote&) = delete;
+
+    // Serves as settings say: on serves every connected instrument from settings.port on,
+    // off (or a new port) ends what was served first.
+    void Apply(const CRemoteSettings& settings);
+    // Ends every server: calls waiting for the window thread are answered at once.
+    void Stop();
+    // Each instrument as "model (serial port)" with its server's port, or with why it is
+    // not served; empty while off.
+    struct CServed {
+        std::string instrument;
+        int port = 0;
+    };
+    struct CNotServed {
+        std::string instrument;
+        std::string reason;
+    };
+    const std::vector<CServed>& Served() const { return served_; }
+    const std::vector<CNotServed>& Failed() const { return failed_; }
+
+private:
+    CStationInstruments& instruments_;
+    const std::string configDir_;
+    std::vector<std::unique_ptr<remote::CInstrumentServer>> servers_;
+    std::vector<CServed> served_;
+    std::vector<CNotServed> failed_;
+};
+
+}  // namespace quorvel

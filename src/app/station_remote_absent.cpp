@@ -1,0 +1,24 @@
+#include "app/station_remote.h"
+
+namespace quorvel {
+
+namespace remote {
+class CInstrumentServer {};
+}  // namespace remote
+
+// A build without gRPC (the sanitizer builds) serves nothing and says so.
+CStationRemote::CStationRemote(CStationInstruments& instruments, std::string configDir)
+    : instruments_(instruments), configDir_(std::move(configDir)) {}
+
+CStationRemote::~CStationRemote() = default;
+
+void CStationRemote::Stop() {
+    failed_.clear();
+}
+
+void CStationRemote::Apply(const CRemoteSettings& settings) {
+    Stop();
+    if (settings.on) failed_.push_back({"", "this build of the station has no remote control"});
+}
+
+}  // namespace quorvel

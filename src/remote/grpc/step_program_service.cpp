@@ -1,0 +1,139 @@
+#include "remote/grpc/step_program_service.h"
+
+#include <ctime>
+#include <tuple>
+
+#include "remote/feature_ids.h"
+#include "remote/grpc/property_stream.h"
+#include "remote/grpc/sila_status.h"
+
+namespace quorvel::remote {
+
+namespace {
+
+// A stream refused before it began.
+template <class Response>
+class CRefusedStream final : public grpc::ServerWriteReactor<Response> {
+public:
+    explicit CRefusedStream(const CRemoteError& error) { this->Finish(StatusOf(error)); }
+    void OnDone() override { delete this; }
+};
+
+// Status, progress in thousandths, seconds left.
+using CInfo = std::tuple<int, int, int64_t>;
+
+CInfo InfoOf(const CExecutionState& s) {
+    return {static_cast<int>(s.status), s.perMille, s.remainingSeconds};
+}
+
+void FillInfo(const CInfo& info, framework::ExecutionInfo* out) {
+    out->set_commandstatus(static_cast<framework::ExecutionInfo_CommandStatus>(std::get<0>(info)));
+    out->mutable_progressinfo()->set_value(std::get<1>(info) / 1000.0);
+    out->mutable_estimatedremainingtime()->set_seconds(std::get<2>(info));
+}
+
+CProgramProgress ProgressOf(const CExecutionState& s) {
+    return s.at;
+}
+
+void FillProgress(const CProgramProgress& at, stepprogram::RunProgram_IntermediateResponses* out) {
+    out->mutable_step()->set_value(at.step);
+    out->mutable_cycle()->set_value(at.cycle);
+    out->mutable_phase()->set_value(at.phase);
+    out->mutable_phasetimeleft()->set_value(at.phaseLeftSeconds);
+    const std::time_t end = static_cast<std::time_t>(at.endUnixSeconds);
+    std::tm utc{};
+    gmtime_r(&end, &utc);
+    framework::Timestamp* stamp = out->mutable_predictedend();
+    stamp->set_second(static_cast<uint32_t>(utc.tm_sec));
+    stamp->set_minute(static_cast<uint32_t>(utc.tm_min));
+    stamp->set_hour(static_cast<uint32_t>(utc.tm_hour));
+    stamp->set_day(static_cast<uint32_t>(utc.tm_mday));
+    stamp->set_month(static_cast<uint32_t>(utc.tm_mon + 1));
+    stamp->set_year(static_cast<uint32_t>(utc.tm_year + 1900));
+    stamp->mutable_timezone()->set_hours(0);
+}
+
+bool IsFinished(const CExecutionState& s) {
+    return s.Finished();
+}
+
+CRemoteError StepsError(const std::string& message) {
+    return ValidationError(ParameterId(kStepProgramFeature, "RunProgram", "Steps"), message);
+}
+
+}  // namespace
+
+CRemoteError CStepProgramService::Known(const framework::CommandExecutionUUID& id) const {
+    const CExecutionState now = server_.Instrument().Program().Now();
+    if (now.uuid.empty() || id.value() != now.uuid) {
+        return FrameworkErrorOf(CFrameworkError::kInvalidCommandExecutionUuid,
+                                "No program of that execution UUID runs or ran here.");
+    }
+    return {};
+}
+
+grpc::ServerUnaryReactor* CStepProgramService::RunProgram(
+    grpc::CallbackServerContext* context, const stepprogram::RunProgram_Parameters* request,
+    framework::CommandConfirmation* response) {
+    constexpr int kMaxSteps = 1000;
+    if (request->steps_size() > kMaxSteps)
+        return AnswerNow(context, StepsError("A program has at most 1000 steps."));
+    std::vector<CRemoteStep> steps;
+    for (const auto& step : request->steps()) {
+        if (!step.has_runtime() || !step.has_speed() || !step.has_temperature() ||
+            !step.has_resttime() || !step.has_cycles()) {
+            return AnswerNow(context, StepsError("Every step needs its run time, speed, "
+                                                 "temperature, rest time and cycles."));
+        }
+        steps.push_back({step.runtime().value(), step.speed().value(), step.temperature().value(),
+                         step.resttime().value(), step.cycles().value()});
+    }
+    return AnswerOnOwner(context, server_, [steps, response](CRemoteInstrument& i) {
+        std::string uuid;
+        CRemoteError error = i.StartProgram(steps, &uuid);
+        if (!error.Failed()) response->mutable_commandexecutionuuid()->set_value(uuid);
+        return error;
+    });
+}
+
+grpc::ServerWriteReactor<framework::ExecutionInfo>* CStepProgramService::RunProgram_Info(
+    grpc::CallbackServerContext* /*context*/, const framework::CommandExecutionUUID* request) {
+    if (const CRemoteError error = Known(*request); error.Failed())
+        return new CRefusedStream<framework::ExecutionInfo>(error);
+    return new CPropertyStream<framework::ExecutionInfo, CInfo, CExecutionState>(
+        server_.Instrument().Program(), InfoOf, FillInfo, IsFinished);
+}
+
+grpc::ServerWriteReactor<stepprogram::RunProgram_IntermediateResponses>*
+CStepProgramService::RunProgram_Intermediate(grpc::CallbackServerContext* /*context*/,
+                                             const framework::CommandExecutionUUID* request) {
+    using CResponses = stepprogram::RunProgram_IntermediateResponses;
+    if (const CRemoteError error = Known(*request); error.Failed())
+        return new CRefusedStream<CResponses>(error);
+    return new CPropertyStream<CResponses, CProgramProgress, CExecutionState>(
+        server_.Instrument().Program(), ProgressOf, FillProgress, IsFinished);
+}
+
+grpc::ServerUnaryReactor* CStepProgramService::RunProgram_Result(
+    grpc::CallbackServerContext* context, const framework::CommandExecutionUUID* request,
+    stepprogram::RunProgram_Responses* response) {
+    if (const CRemoteError error = Known(*request); error.Failed())
+        return AnswerNow(context, error);
+    const CExecutionState now = server_.Instrument().Program().Now();
+    if (!now.Finished()) {
+        return AnswerNow(context, FrameworkErrorOf(CFrameworkError::kCommandExecutionNotFinished,
+                                                   "The program runs still."));
+    }
+    if (now.status == CExecutionStatus::kFailed) return AnswerNow(context, now.error);
+    response->mutable_outcome()->set_value(now.outcome);
+    return AnswerNow(context, {});
+}
+
+grpc::ServerUnaryReactor* CStepProgramService::StopProgram(
+    grpc::CallbackServerContext* context, const stepprogram::StopProgram_Parameters* /*request*/,
+    stepprogram::StopProgram_Responses* /*response*/) {
+    return AnswerOnOwner(context, server_, [](CRemoteInstrument& i) { return i.StopProgram(); });
+}
+
+}  // namespace quorvel::remote

@@ -1,0 +1,88 @@
+#include "remote/mdns_announcer.h"
+
+#include <avahi-client/client.h>
+#include <avahi-client/publish.h>
+#include <avahi-common/error.h>
+#include <avahi-common/strlst.h>
+#include <avahi-common/thread-watch.h>
+
+namespace quorvel::remote {
+
+namespace {
+
+constexpr size_t kMaxRecordBytes = 255;
+
+std::string Cut(std::string record) {
+    if (record.size() > kMaxRecordBytes) record.resize(kMaxRecordBytes);
+    return record;
+}
+
+}  // namespace
+
+std::vector<std::string> AnnouncementRecords(const std::string& version, const std::string& name,
+                                             const std::string& description,
+                                             const std::string& certificatePem) {
+    std::vector<std::string> records = {Cut("version=" + version), Cut("server_name=" + name),
+                                        Cut("description=" + description)};
+    size_t at = 0;
+    for (int i = 0; at < certificatePem.size(); ++i) {
+        size_t end = certificatePem.find('\n', at);
+        if (end == std::string::npos) end = certificatePem.size();
+        records.push_back(
+            Cut("ca" + std::to_string(i) + "=" + certificatePem.substr(at, end - at)));
+        at = end + 1;
+    }
+    return records;
+}
+
+CMdnsAnnouncer::~CMdnsAnnouncer() {
+    Withdraw();
+}
+
+void CMdnsAnnouncer::Withdraw() {
+    if (poll_ != nullptr) avahi_threaded_poll_stop(poll_);
+    // Freeing the client frees its entry group.
+    if (client_ != nullptr) avahi_client_free(client_);
+    if (poll_ != nullptr) avahi_threaded_poll_free(poll_);
+    poll_ = nullptr;
+    client_ = nullptr;
+    group_ = nullptr;
+}
+
+int CMdnsAnnouncer::Announce(const std::string& uuid, int port, const std::vector<std::string>& txt,
+                             std::string* why) {
+    Withdraw();
+    poll_ = avahi_threaded_poll_new();
+    if (poll_ == nullptr) {
+        *why = "no mDNS event loop";
+        return -1;
+    }
+    int error = 0;
+    client_ = avahi_client_new(avahi_threaded_poll_get(poll_), static_cast<AvahiClientFlags>(0),
+                               nullptr, nullptr, &error);
+    if (client_ == nullptr || avahi_client_get_state(client_) != AVAHI_CLIENT_S_RUNNING) {
+        *why = std::string("the Avahi daemon is not reachable (") + avahi_strerror(error) + ")";
+        Withdraw();
+        return -1;
+    }
+    AvahiStringList* records = nullptr;
+    for (auto it = txt.rbegin(); it != txt.rend(); ++it)
+        records = avahi_string_list_add(records, Cut(*it).c_str());
+    group_ = avahi_entry_group_new(client_, nullptr, nullptr);
+    const int added = group_ == nullptr
+                          ? -1
+                          : avahi_entry_group_add_service_strlst(
+                                group_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
+                                static_cast<AvahiPublishFlags>(0), uuid.c_str(), "_sila._tcp",
+                                nullptr, nullptr, static_cast<uint16_t>(port), records);
+    avahi_string_list_free(records);
+    if (added < 0 || avahi_entry_group_commit(group_) < 0 || avahi_threaded_poll_start(poll_) < 0) {
+        *why = std::string("Avahi refused the announcement (") +
+               avahi_strerror(avahi_client_errno(client_)) + ")";
+        Withdraw();
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace quorvel::remote

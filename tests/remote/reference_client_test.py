@@ -1,0 +1,224 @@
+"""The reference SiLA 2 client, which knows nothing of our code, drives a simulated stirrer
+through 'quorvel-cli serve' over TLS: features, lock, stirring and heating (checked on the
+wire in the simulator's transcript), subscriptions, errors, and the identity kept across
+a restart.
+
+Usage: reference_client_test.py QUORVEL_SIM QUORVEL_CLI WORK_FOLDER
+"""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+import threading
+import time
+
+from sila2.client import SilaClient
+from sila2.framework import DefinedExecutionError, FrameworkError, ValidationError
+
+SIM, CLI, WORK = sys.argv[1:4]
+SERVING = re.compile(r"serving (\S+) at 127\.0\.0\.1:(\d+) uuid=(\S+) certificate=(\S+)")
+
+
+def fail(what):
+    print("FAILED:", what, flush=True)
+    sys.exit(1)
+
+
+def expect(condition, what):
+    if not condition:
+        fail(what)
+    print("ok:", what, flush=True)
+
+
+def start_simulator(transcript):
+    sim = subprocess.Popen([SIM, "--model", "9", "--time-scale", "30", "--transcript", transcript],
+                           stdout=subprocess.PIPE, text=True)
+    return sim, sim.stdout.readline().strip()
+
+
+def start_server(port):
+    server = subprocess.Popen([CLI, "serve", "--instrument", port, "--port", "0", "--bind",
+                               "127.0.0.1", "--folder", os.path.join(WORK, "sila"), "--lang", "en"],
+                              stdout=subprocess.PIPE, text=True)
+    line = server.stdout.readline()
+    match = SERVING.search(line)
+    if not match:
+        server.kill()
+        fail("the server did not say where it serves: " + repr(line))
+    return server, int(match.group(2)), match.group(3), match.group(4)
+
+
+def stop_server(server):
+    server.send_signal(signal.SIGTERM)
+    expect(server.wait(timeout=30) == 0, "SIGTERM ends the server with status 0")
+
+
+def raises(kind, call, check=lambda e: True):
+    try:
+        call()
+    except kind as error:
+        return check(error)
+    except Exception as error:  # noqa: BLE001 - any other error is the fault we look for
+        print("  got", type(error).__name__, error)
+        return False
+    return False
+
+
+def parameter_of(error):
+    """The fully qualified identifier of the parameter a validation error names."""
+    parameter = error.parameter_fully_qualified_identifier
+    return str(getattr(parameter, "fully_qualified_identifier", parameter))
+
+
+def wait_for_frame(transcript, frame, seconds=10):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        with open(transcript, encoding="ascii") as f:
+            if any(line.split(">", 1)[-1].strip().startswith(frame)
+                   for line in f if ">" in line):
+                return True
+        time.sleep(0.1)
+    return False
+
+
+def values_until(subscription, good, seconds=20):
+    """Collects the subscription's values until good(values) holds or time is up."""
+    seen, done = [], threading.Event()
+
+    def take(value):
+        seen.append(value)
+        if good(seen):
+            done.set()
+
+    subscription.add_callback(take)
+    done.wait(seconds)
+    subscription.cancel()
+    return seen
+
+
+def main():
+    os.makedirs(WORK, exist_ok=True)
+    transcript = os.path.join(WORK, "transcript.txt")
+    open(transcript, "w").close()
+    sim, port = start_simulator(transcript)
+    try:
+        drive(transcript, port)
+    finally:
+        sim.send_signal(signal.SIGINT)
+        sim.wait(timeout=10)
+    print("result=pass")
+
+
+def drive(transcript, port):
+    """Everything the client does, against a server on the simulator's port."""
+    server, listen_port, uuid, certificate = start_server(port)
+    try:
+        expect(os.stat(certificate.replace(".crt", ".key")).st_mode & 0o077 == 0,
+               "the made key is readable by its owner alone")
+        plain = lambda: SilaClient("127.0.0.1", listen_port, insecure=True)  # noqa: E731
+        expect(raises(Exception, plain, lambda e: True), "a plaintext client is refused")
+
+        with open(certificate, "rb") as f:
+            client = SilaClient("127.0.0.1", listen_port, root_certs=f.read())
+        service = client.SiLAService
+        expect(service.ServerUUID.get() == uuid, "the client reads the server's UUID")
+        features = service.ImplementedFeatures.get()
+        expect({"org.silastandard/core/LockController/v1", "com.quorvel/mixing/Stirring/v1",
+                "com.quorvel/heatingcooling/HotPlate/v1",
+                "com.quorvel/mixing/InstrumentStatus/v1"} <= set(features),
+               "the stirrer's features are listed: " + ", ".join(features))
+        expect(raises(DefinedExecutionError,
+                      lambda: service.GetFeatureDefinition("com.quorvel/mixing/Centrifuge/v1"),
+                      lambda e: e.identifier == "UnimplementedFeature"),
+               "an unknown feature is UnimplementedFeature")
+        status = client.InstrumentStatus
+        expect((status.Family.get(), status.Model.get(), status.Port.get()) ==
+               ("magnetic", "Lumo-10", port), "the status names family, model and port")
+        service.SetServerName("Bench 3 stirrer")
+
+        lock = client.LockController
+        lock.LockServer("ci-lock", 0)
+        expect(lock.IsLocked.get(), "the server is locked")
+        held = [lock.LockIdentifier("ci-lock")]
+        stirring = client.Stirring
+        expect(raises(FrameworkError, lambda: stirring.StartStirring(600)),
+               "a call without the lock identifier is refused")
+        expect(raises(DefinedExecutionError,
+                      lambda: stirring.StartStirring(600, metadata=[lock.LockIdentifier("other")]),
+                      lambda e: e.identifier == "InvalidLockIdentifier"),
+               "a call with another client's identifier gets InvalidLockIdentifier")
+        expect(raises(ValidationError, lambda: stirring.StartStirring(5000, metadata=held),
+                      lambda e: parameter_of(e).endswith("StartStirring/Parameter/Speed") and "1500" in e.message),
+               "a speed beyond the model's range is a validation error naming Speed")
+
+        stirring.StartStirring(600, metadata=held)
+        expect(wait_for_frame(transcript, "FE C0 02 58") and wait_for_frame(transcript, "FE C3 01"),
+               "the set speed 600 and the motor switch reach the wire")
+        expect(raises(DefinedExecutionError, lambda: stirring.StartStirring(700, metadata=held),
+                      lambda e: e.identifier == "FunctionRunning" and "already running" in e.message),
+               "a second start is FunctionRunning with the station's text")
+        speeds = values_until(stirring.ActualSpeed.subscribe(), lambda v: v[-1] == 600)
+        expect(speeds and speeds[-1] == 600, "the actual speed reaches 600: %s" % speeds)
+
+        hot_plate = client.HotPlate
+        expect(raises(ValidationError, lambda: hot_plate.StartHeating(900.0, 1, metadata=held),
+                      lambda e: parameter_of(e).endswith("Temperature")),
+               "a temperature beyond the range is a validation error naming Temperature")
+        hot_plate.StartHeating(60.0, 1, metadata=held)
+        temps = values_until(hot_plate.ActualTemperature.subscribe(),
+                             lambda v: len(set(v)) >= 3)
+        expect(len(set(temps)) >= 3, "the actual temperature changes while heating: %s" % temps)
+
+        stirring.StopStirring(metadata=held)
+        hot_plate.StopHeating(metadata=held)
+        expect(wait_for_frame(transcript, "FE C3 00") and wait_for_frame(transcript, "FE C4 00"),
+               "motor and heater off on the wire")
+        running = values_until(status.RunningFunctions.subscribe(), lambda v: v[-1] == [])
+        expect(running and running[-1] == [], "nothing runs after the stops")
+
+        recording = client.Recording
+        recording.StartRecording(metadata=held)
+        samples = values_until(recording.SampleCount.subscribe(), lambda v: v[-1] >= 2)
+        latest = recording.LatestSample.get()
+        recording.StopRecording(metadata=held)
+        expect(samples and samples[-1] >= 2 and latest.Speed == 0 and latest.Temperature > 20,
+               "a recording counts its samples and tells the latest: %s" % (latest,))
+
+        program = client.StepProgram
+        expect(raises(DefinedExecutionError,
+                      lambda: program.RunProgram([(5, 99999, 40.0, 0, 1)], metadata=held),
+                      lambda e: e.identifier == "ProgramRefused" and "1500" in e.message),
+               "a step beyond the model's range is ProgramRefused with the list check's text")
+        run = program.RunProgram([(2, 300, 40.0, 0, 1), (60, 500, 45.0, 0, 1)], metadata=held)
+        steps = values_until(run.subscribe_to_intermediate_responses(), lambda v: v[-1].Step == 2)
+        expect(steps and steps[0].Step == 1 and steps[-1].Step == 2 and
+               steps[-1].Phase == "run" and steps[-1].PhaseTimeLeft > 0,
+               "the program's intermediate responses go from step 1 to step 2")
+        open(transcript, "w").close()
+        program.StopProgram(metadata=held)
+        expect(wait_for_frame(transcript, "FE C3 00") and wait_for_frame(transcript, "FE C4 00"),
+               "stopping the program switches motor and heater off on the wire")
+        expect(raises(DefinedExecutionError, run.get_responses,
+                      lambda e: e.identifier == "ProgramStopped"),
+               "the stopped program's result is ProgramStopped")
+        lock.UnlockServer("ci-lock")
+        expect(not lock.IsLocked.get(), "the server is unlocked")
+        client.close()
+    finally:
+        if server.poll() is None:
+            stop_server(server)
+
+    server, listen_port, again, certificate = start_server(port)
+    try:
+        with open(certificate, "rb") as f:
+            client = SilaClient("127.0.0.1", listen_port, root_certs=f.read())
+        expect(again == uuid and client.SiLAService.ServerName.get() == "Bench 3 stirrer",
+               "UUID and name are kept across a restart")
+        client.close()
+    finally:
+        stop_server(server)
+
+
+main()
