@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     if (args.family == "overhead") {
         instrument = std::make_unique<COhsSimModel>(args.model);
     } else {
-        instrument = std::make_unique<CMagSimModel>(args.model);
+        instrument = std::make_unique<CMagSimModel>(args.model, args.tuning);
     }
     CSimDevice device(std::move(instrument), CSimOptions{args.pace, args.timeScale, args.linkPath});
     for (const auto& fault : args.faults) {

@@ -24,6 +24,9 @@ Options:
   --time-scale S     instrument time runs S times faster (timer minutes, heating), default 1
   --link PATH        make the port appear at PATH (default: a new folder under /tmp)
   --transcript FILE  append every frame received (>) and sent (<) to FILE
+  --max-speed RPM    magnetic: the motor tops out at RPM whatever speed is set
+  --heat-lag SECONDS magnetic: the heater's time constant (default 60); larger heats slower
+  --pin-temp C       magnetic: the plate reads C degrees whatever the heater does
   --fault FAULT      inject a fault: KIND[:CODE[:TIMES[:PARAM[:SKIP]]]], repeatable.
                      KIND: noreply, badchecksum, wrongecho, nak, cutshort, delay, garbage,
                      overlong, split. CODE: command code (0xC6) or any. TIMES: how many
@@ -32,7 +35,7 @@ Options:
   -h, --help         show this help
 
 The simulated magnetic stirrer ramps its motor at 250 rpm/s, heats the plate toward the
-set temperature with a 60 s lag and cools it toward 22 C when off; its timer counts down
+set temperature with a 60 s lag (--heat-lag) and cools it toward 22 C when off; its timer counts down
 in minutes and switches motor and heater off when it runs out. The overhead stirrer ramps
 at 400 rpm/s, reports a load figure as its auxiliary reading, and starts its countdown when
 a set time arrives (0 means none), stopping the motor when it runs out. Stop it with Ctrl-C.
@@ -53,6 +56,14 @@ bool ToScale(const char* text, double* out) {
     char* end = nullptr;
     const double value = std::strtod(text, &end);
     if (*text == '\0' || *end != '\0' || !(value > 0.0 && value <= 100000.0)) return false;
+    *out = value;
+    return true;
+}
+
+bool ToNumber(const char* text, double min, double max, double* out) {
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (*text == '\0' || *end != '\0' || !(value >= min && value <= max)) return false;
     *out = value;
     return true;
 }
@@ -82,6 +93,18 @@ std::string ParseSimCommandLine(int argc, const char* const* argv, CSimCommandLi
             out->modelGiven = true;
         } else if (arg == "--time-scale") {
             if (!ToScale(value, &out->timeScale)) return "time scale must be a positive number";
+            ++i;
+        } else if (arg == "--max-speed") {
+            if (!ToInt(value, 0, 65535, &out->tuning.maxSpeed))
+                return "max speed must be a number of rpm from 0 to 65535";
+            ++i;
+        } else if (arg == "--heat-lag") {
+            if (!ToNumber(value, 0.1, 1e6, &out->tuning.heatLagSeconds))
+                return "heat lag must be a number of seconds from 0.1 to 1000000";
+            ++i;
+        } else if (arg == "--pin-temp") {
+            if (!ToNumber(value, -50.0, 500.0, &out->tuning.pinnedTemp))
+                return "pinned temperature must be degrees from -50 to 500";
             ++i;
         } else if (arg == "--link") {
             out->linkPath = value;

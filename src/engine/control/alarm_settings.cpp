@@ -1,0 +1,77 @@
+#include "engine/control/alarm_settings.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/profile_file.h"
+
+namespace quorvel {
+
+namespace {
+
+struct CNumberKey {
+    const char* key;
+    int32_t CAlarmThresholds::*member;
+    int32_t min;
+    int32_t max;
+};
+
+struct CSwitchKey {
+    const char* key;
+    bool CAlarmThresholds::*member;
+};
+
+constexpr int32_t kDay = 24 * 3600;
+
+// Temperatures in tenths of a degree, times in seconds.
+constexpr std::array<CNumberKey, 10> kNumbers = {{
+    {"SpeedTolerancePercent", &CAlarmThresholds::speedTolerancePercent, 0, 100},
+    {"SpeedToleranceRpm", &CAlarmThresholds::speedToleranceRpm, 0, 10000},
+    {"SpeedHoldSeconds", &CAlarmThresholds::speedHoldSeconds, 0, kDay},
+    {"SpeedSettleSeconds", &CAlarmThresholds::speedSettleSeconds, 0, kDay},
+    {"NotReachedToleranceTenths", &CAlarmThresholds::notReachedTolerance, 0, 5000},
+    {"NotReachedSettleSeconds", &CAlarmThresholds::notReachedSettleSeconds, 0, kDay},
+    {"TooHighMarginTenths", &CAlarmThresholds::tooHighMargin, 0, 5000},
+    {"TooHighHoldSeconds", &CAlarmThresholds::tooHighHoldSeconds, 0, kDay},
+    {"LimitTenths", &CAlarmThresholds::limit, -500, 5000},
+    {"LinkLostSeconds", &CAlarmThresholds::linkLostSeconds, 0, kDay},
+}};
+
+constexpr std::array<CSwitchKey, 8> kSwitches = {{
+    {"SpeedOn", &CAlarmThresholds::speedOn},
+    {"NotReachedOn", &CAlarmThresholds::notReachedOn},
+    {"TooHighOn", &CAlarmThresholds::tooHighOn},
+    {"LimitOn", &CAlarmThresholds::limitOn},
+    {"SwitchOffAtLimit", &CAlarmThresholds::switchOffAtLimit},
+    {"LinkLostOn", &CAlarmThresholds::linkLostOn},
+    {"JournalFailedOn", &CAlarmThresholds::journalFailedOn},
+    {"RunFailedOn", &CAlarmThresholds::runFailedOn},
+}};
+
+}  // namespace
+
+CAlarmThresholds ReadAlarmThresholds(const std::string& settingsPath, std::string_view section) {
+    const CProfileFile file(settingsPath);
+    CAlarmThresholds t;
+    for (const CNumberKey& n : kNumbers) {
+        t.*n.member = std::clamp(file.GetInt(section, n.key, t.*n.member), n.min, n.max);
+    }
+    for (const CSwitchKey& s : kSwitches)
+        t.*s.member = file.GetInt(section, s.key, t.*s.member ? 1 : 0) != 0;
+    return t;
+}
+
+int WriteAlarmThresholds(const std::string& settingsPath, const CAlarmThresholds& thresholds,
+                         std::string_view section) {
+    std::vector<CProfileEntry> entries;
+    for (const CSwitchKey& s : kSwitches)
+        entries.push_back({s.key, thresholds.*s.member ? "1" : "0"});
+    for (const CNumberKey& n : kNumbers) {
+        entries.push_back({n.key, std::to_string(thresholds.*n.member)});
+    }
+    CProfileFile file(settingsPath);
+    return file.WriteStrings(section, entries);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/control/alarm_thresholds.h"
+
+namespace quorvel {
+
+// The alarm thresholds of an instrument live in the settings file, in a section of their
+// own ("Alarms" for the first instrument). Missing keys read as the defaults, values out
+// of range as the nearest allowed one.
+inline constexpr std::string_view kAlarmSection = "Alarms";
+
+CAlarmThresholds ReadAlarmThresholds(const std::string& settingsPath,
+                                     std::string_view section = kAlarmSection);
+// The profile file's result (kProfileWritten, ...).
+int WriteAlarmThresholds(const std::string& settingsPath, const CAlarmThresholds& thresholds,
+                         std::string_view section = kAlarmSection);
+
+}  // namespace quorvel
