@@ -35,10 +35,11 @@ Options:
   -h, --help         show this help
 
 The simulated magnetic stirrer ramps its motor at 250 rpm/s, heats the plate toward the
-set temperature with a 60 s lag (--heat-lag) and cools it toward 22 C when off; its timer counts down
-in minutes and switches motor and heater off when it runs out. The overhead stirrer ramps
-at 400 rpm/s, reports a load figure as its auxiliary reading, and starts its countdown when
-a set time arrives (0 means none), stopping the motor when it runs out. Stop it with Ctrl-C.
+set temperature with a lag (--heat-lag) and cools it toward 22 C when off; its timer counts
+down in minutes and switches motor and heater off when it runs out. The overhead stirrer
+ramps at 400 rpm/s, reports a load figure as its auxiliary reading, and starts its countdown
+when a set time arrives (0 means none), stopping the motor when it runs out. Stop it with
+Ctrl-C.
 )";
 }
 
