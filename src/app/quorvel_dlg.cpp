@@ -11,15 +11,19 @@
 #include "app/quorvel_app.h"
 #include "app/running_functions.h"
 #include "app/screen_scale.h"
+#include "engine/control/alarm_settings.h"
 #include "engine/experiment/exp_list.h"
 #include "engine/experiment/mag_exp.h"
 #include "engine/experiment/ohs_exp.h"
 #include "language/language_info.h"
 #include "panels/busy_cursor.h"
+#include "panels/exp_ms_dlg.h"
+#include "panels/exp_ohs_dlg.h"
 #include "panels/set_dlg.h"
 #include "panels/station_instruments.h"
 #include "panels/work_dlg.h"
 #include "platform/program_version.h"
+#include "platform/remembered_settings.h"
 #include "widgets/lang_text.h"
 #include "widgets/my_tip_dlg.h"
 #include "widgets/text_format.h"
@@ -59,6 +63,7 @@ CQuorvelDlg::CQuorvelDlg(CQuorvelApp& app, QWidget* parent)
     frameColor = FromBgr(kBorderColour);
     backgroundColor = FromBgr(app.rgbColours[1]);
     instruments_ = std::make_unique<CStationInstruments>(app.g_ExpList);
+    LoadAlarmThresholds(*instruments_, app.Places.configDir + std::string(kSettingsFileName));
     work_ = std::make_unique<CWorkDlg>(*instruments_, app.Remembered, app.Places.configDir, this);
     settings_ = std::make_unique<CSetDlg>(
         *app.LangInfo, [this] { LanguageChosen(); }, this);
@@ -102,6 +107,26 @@ void CQuorvelDlg::CreateChildren() {
     tabs_[0].Create(this, kMagTabButton);
     tabs_[1].Create(this, kOhsTabButton);
     work_->AttachTabs(tabs_[0], tabs_[1]);
+    FollowAlarms();
+}
+
+void CQuorvelDlg::FollowAlarms() {
+    const std::array<CAlarmBar*, 2> bars = {&work_->MagPage().HostedPanel().Alarms(),
+                                            &work_->OhsPage().HostedPanel().Alarms()};
+    for (size_t i = 0; i < bars.size(); ++i) {
+        bars[i]->SetWaitingListener([this, i](bool waiting) {
+            tabAlarm_[i] = waiting;
+            SetTabText(i);
+        });
+    }
+}
+
+void CQuorvelDlg::SetTabText(size_t index) {
+    constexpr int kAlarmName = 611;
+    const bool marked = tabAlarm_[index];
+    tabs_[index].SetText(LangText(kTabTexts[index]) +
+                         (marked ? QStringLiteral(" \u26A0") : QString()));
+    tabs_[index].setAccessibleDescription(marked ? LangText(kAlarmName) : QString());
 }
 
 void CQuorvelDlg::SetDlgFont() {
@@ -181,8 +206,8 @@ void CQuorvelDlg::SetButtonTexts() {
     CMyBt* buttons[3] = {&workButton_, &setButton_, &aboutButton_};
     for (int i = 0; i < 3; ++i)
         buttons[i]->SetText(LangText(kPageButtonTexts[i]));
-    for (int i = 0; i < 2; ++i)
-        tabs_[i].SetText(LangText(kTabTexts[i]));
+    for (size_t i = 0; i < tabs_.size(); ++i)
+        SetTabText(i);
     setWindowTitle(Title());
 }
 

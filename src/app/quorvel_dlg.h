@@ -87,6 +87,9 @@ private:
     void SetButtonTexts();
     void StylePageButton(CMyBt& button, bool current);
     void StyleTab(CMyBt& tab);
+    // An instrument's tab is marked while its panel has an alarm waiting.
+    void FollowAlarms();
+    void SetTabText(size_t index);
     QWidget* PageWidget(int page);
     CMyBt* PageButton(int page);
     bool InCaption(const QPoint& point) const;
@@ -104,6 +107,7 @@ private:
     std::array<CMyDlgSizeBt, 3> captionButtons_;
     // The work page's instrument tabs, in the band beside the page buttons.
     std::array<CMyBt, 2> tabs_;
+    std::array<bool, 2> tabAlarm_{};
     CFontSet captionFont_;
     QRect title_;
     int captionHeight_ = kCaptionHeight;

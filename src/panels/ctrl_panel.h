@@ -13,6 +13,7 @@
 #include "engine/control/controller_observer.h"
 #include "engine/family/instrument_family.h"
 #include "grid/my_edit_lst.h"
+#include "panels/alarm_bar.h"
 #include "panels/busy_cursor.h"
 #include "panels/edit_mode_abs.h"
 #include "panels/link_readouts.h"
@@ -82,6 +83,7 @@ public:
     const CMySt& ProgressLine() const { return progress_.Line(); }
     CGeneCrv& SpeedView() { return speedCrv_; }
     CGeneCrv& SecondView() { return secondCrv_; }
+    CAlarmBar& Alarms() { return alarmBar_; }
 
 protected:
     CCtrlPanel(CInstrumentController& controller, CEditModeAbs& owner, QWidget* parent);
@@ -179,6 +181,7 @@ protected:
     CMySt hoursReadout_;
     CMySt minutesReadout_;
     CProgramProgress progress_;
+    CAlarmBar alarmBar_;
 
 private:
     void OnRunStep(CRunKind kind, CRunStep step) override;

@@ -133,6 +133,7 @@ void CCtrlPanel::CreateSharedControls() {
     progress_.Create(
         this, kProgressLine, list_, [this] { return Family().PlanOf(ListCells()); },
         controller_.Clock());
+    alarmBar_.Create(this, controller_);
 }
 
 void CCtrlPanel::ApplySharedFonts() {
@@ -144,6 +145,7 @@ void CCtrlPanel::ApplySharedFonts() {
     SetControlFont(speed_);
     SetControlFont(port_);
     SetControlFont(progress_.Line());
+    SetControlFont(alarmBar_.Text());
     for (CMySt* readout : {&speedReadout_, &secondReadout_, &hoursReadout_, &minutesReadout_}) {
         SetControlFont(*readout, kReadoutFontHeight);
     }
@@ -173,6 +175,7 @@ void CCtrlPanel::StyleSharedControls() {
     port_.SetLook(portLook);
     port_.SetTextColor(TextColor());
     progress_.Style();
+    alarmBar_.Style();
 }
 
 void CCtrlPanel::PlaceSharedControls() {
@@ -183,6 +186,8 @@ void CCtrlPanel::PlaceSharedControls() {
     PlaceChild(&export_, 1712, 16, 176, 44);
     PlaceChild(&RunButton(CRunKind::kProgram), 636, 482, 174, 44);
     PlaceChild(&progress_.Line(), 34, 530, 772, 34);
+    PlaceChild(&alarmBar_.Text(), 850, 16, 524, 44);
+    PlaceChild(&alarmBar_.AcknowledgeButton(), 1382, 16, 134, 44);
     PlaceChild(&list_, 28, 566, 784, 318);
     CMyBt* listButtons[4] = {&addRow_, &deleteRows_, &save_, &open_};
     for (int i = 0; i < 4; ++i)
@@ -241,6 +246,7 @@ void CCtrlPanel::SetCaptionTexts() {
     minutesReadout_.setAccessibleDescription(LangText(19) + QLatin1Char(' ') + LangText(27));
     port_.setAccessibleDescription(LangText(kPortCaption));
     progress_.Refresh();
+    alarmBar_.Refresh();
 }
 
 QStringList CCtrlPanel::ModelItems() const {
@@ -272,6 +278,7 @@ void CCtrlPanel::ShowSharedControls() {
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child != &hidden_ && !child->isWindow()) child->show();
     }
+    alarmBar_.Show();
 }
 
 void CCtrlPanel::SetReadingOrder(std::initializer_list<QWidget*> manual) {
@@ -291,7 +298,8 @@ std::vector<CMyBt*> CCtrlPanel::AllButtons() {
     std::vector<CMyBt*> buttons;
     for (CMyRunStopBt& button : run_)
         buttons.push_back(&button);
-    for (CMyBt* button : {&export_, &addRow_, &deleteRows_, &save_, &open_}) {
+    for (CMyBt* button :
+         {&export_, &addRow_, &deleteRows_, &save_, &open_, &alarmBar_.AcknowledgeButton()}) {
         buttons.push_back(button);
     }
     return buttons;

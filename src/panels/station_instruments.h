@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/control/instrument_controller.h"
@@ -42,5 +43,8 @@ private:
     COhSExp& ohs_;
     std::vector<std::unique_ptr<CInstrumentController>> controllers_;
 };
+
+// Each controller's alarm thresholds from its section of the settings file at path.
+void LoadAlarmThresholds(CStationInstruments& instruments, const std::string& path);
 
 }  // namespace quorvel

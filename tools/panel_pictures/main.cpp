@@ -1,6 +1,6 @@
 // Photographs the magnetic and the overhead control panels on simulated stirrers, idle and during a
-// program run with an hour of curves, for three screens and in both languages, as PNG files:
-// panel_pictures <folder>.
+// program run with an hour of curves (the magnetic one also with an alarm), for three screens and
+// in both languages, as PNG files: panel_pictures <folder>.
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
@@ -65,6 +65,10 @@ int main(int argc, char** argv) {
                     ok &= picture.save(name);
                 }
             }
+            const quorvel::CPanelShot alarm{screen.size, screen.ratio, true, true};
+            ok &= quorvel::ShootMagPanel(alarm).save(
+                QStringLiteral("%1/mag-panel-%2-%3-alarm.png")
+                    .arg(folder, language == 0 ? "zh" : "en", screen.name));
         }
     }
     return ok ? 0 : 1;

@@ -149,9 +149,10 @@ QImage ShootMagPanel(const CPanelShot& shot) {
     // The panel remembers its values when it goes: into a folder of its own.
     const QTemporaryDir settings;
     CMagCtrlDlg panel(controller, exp, remembered, settings.path().toStdString() + "/", owner);
-    return Shoot(panel, owner, shot, [&panel, &exp] {
+    return Shoot(panel, owner, shot, [&panel, &exp, &controller, &shot] {
         StartMagProgram(panel);
         FeedMagHour(exp);
+        if (shot.alarm) controller.RaiseAlarm(CAlarmKind::kSpeedOff, 412, 800);
     });
 }
 

@@ -11,6 +11,7 @@ struct CPanelShot {
     QSize screen;
     double pixelRatio = 1.0;
     bool running = false;
+    bool alarm = false;  // running, with an alarm waiting (the magnetic panel)
 };
 
 class CMagCtrlDlg;

@@ -12,6 +12,9 @@ namespace quorvel {
 // of range as the nearest allowed one.
 inline constexpr std::string_view kAlarmSection = "Alarms";
 
+// The section of the instrument at index (from 0): "Alarms", "Alarms 2", ...
+std::string AlarmSectionOf(size_t index);
+
 CAlarmThresholds ReadAlarmThresholds(const std::string& settingsPath,
                                      std::string_view section = kAlarmSection);
 // The profile file's result (kProfileWritten, ...).
