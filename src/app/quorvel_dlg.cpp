@@ -8,6 +8,7 @@
 
 #include "app/about_dlg.h"
 #include "app/about_info.h"
+#include "app/alarm_notifier.h"
 #include "app/quorvel_app.h"
 #include "app/running_functions.h"
 #include "app/screen_scale.h"
@@ -63,10 +64,14 @@ CQuorvelDlg::CQuorvelDlg(CQuorvelApp& app, QWidget* parent)
     frameColor = FromBgr(kBorderColour);
     backgroundColor = FromBgr(app.rgbColours[1]);
     instruments_ = std::make_unique<CStationInstruments>(app.g_ExpList);
-    LoadAlarmThresholds(*instruments_, app.Places.configDir + std::string(kSettingsFileName));
+    const std::string settingsPath = app.Places.configDir + std::string(kSettingsFileName);
+    LoadAlarmThresholds(*instruments_, settingsPath);
+    for (const auto& controller : instruments_->Controllers())
+        notifiers_.push_back(std::make_unique<CAlarmNotifier>(*controller));
     work_ = std::make_unique<CWorkDlg>(*instruments_, app.Remembered, app.Places.configDir, this);
     settings_ = std::make_unique<CSetDlg>(
         *app.LangInfo, [this] { LanguageChosen(); }, this);
+    AddAlarmSettings(settingsPath);
     about_ = std::make_unique<CAboutDlg>([&app] { return GatherAboutInfo(app); }, this);
     for (QWidget* page :
          std::initializer_list<QWidget*>{work_.get(), settings_.get(), about_.get()})
@@ -108,6 +113,17 @@ void CQuorvelDlg::CreateChildren() {
     tabs_[1].Create(this, kOhsTabButton);
     work_->AttachTabs(tabs_[0], tabs_[1]);
     FollowAlarms();
+}
+
+void CQuorvelDlg::AddAlarmSettings(const std::string& settingsPath) {
+    constexpr int kMagneticTitle = 627;
+    constexpr int kOverheadTitle = 628;
+    const auto& controllers = instruments_->Controllers();
+    for (size_t i = 0; i < controllers.size(); ++i) {
+        const bool magnetic = controllers[i]->Info().family == CFamilyKind::kMagnetic;
+        settings_->AddAlarmSettings(*controllers[i], settingsPath, AlarmSectionOf(i),
+                                    magnetic ? kMagneticTitle : kOverheadTitle);
+    }
 }
 
 void CQuorvelDlg::FollowAlarms() {

@@ -3,6 +3,8 @@
 #include <QShortcut>
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "panels/edit_mode_abs.h"
 #include "widgets/my_base_dlg.h"
@@ -12,6 +14,7 @@
 namespace quorvel {
 
 class CAboutDlg;
+class CAlarmNotifier;
 class CQuorvelApp;
 class CSetDlg;
 class CStationInstruments;
@@ -89,6 +92,8 @@ private:
     void StyleTab(CMyBt& tab);
     // An instrument's tab is marked while its panel has an alarm waiting.
     void FollowAlarms();
+    // Each instrument's thresholds on the settings page.
+    void AddAlarmSettings(const std::string& settingsPath);
     void SetTabText(size_t index);
     QWidget* PageWidget(int page);
     CMyBt* PageButton(int page);
@@ -98,6 +103,8 @@ private:
     CQuorvelApp& app_;
     // A controller for each instrument; the pages that view them go first.
     std::unique_ptr<CStationInstruments> instruments_;
+    // The desktop hears of each instrument's alarms.
+    std::vector<std::unique_ptr<CAlarmNotifier>> notifiers_;
     std::unique_ptr<CWorkDlg> work_;
     std::unique_ptr<CSetDlg> settings_;
     std::unique_ptr<CAboutDlg> about_;

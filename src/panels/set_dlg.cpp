@@ -8,6 +8,7 @@
 #include "panels/panel_layout.h"
 #include "widgets/control_messages.h"
 #include "widgets/lang_text.h"
+#include "widgets/my_tip_dlg.h"
 #include "widgets/text_format.h"
 #include "widgets/ui_scale.h"
 
@@ -19,6 +20,13 @@ constexpr int kCaptionText = 138;
 constexpr int kItemTexts[2] = {139, 140};
 constexpr int kMargin = 24;  // design pixels left of the caption
 constexpr int kGap = 12;     // between the caption and the selector
+// The alarm boxes: their window ids, and where they sit side by side.
+constexpr int kFirstAlarmId = 2610;
+constexpr int kAlarmIdStep = 40;
+constexpr int kAlarmTop = 80;
+constexpr int kAlarmColumn = 948;
+constexpr int kSavedText = 625;
+constexpr int kNotWrittenText = 629;
 
 }  // namespace
 
@@ -38,8 +46,29 @@ void CSetDlg::PrepareData() {
     frameWidth = 0;
 }
 
+void CSetDlg::AddAlarmSettings(CInstrumentController& controller, const std::string& settingsPath,
+                               const std::string& section, int titleText) {
+    alarms_.push_back(
+        std::make_unique<CAlarmSettingsBox>(controller, settingsPath, section, titleText));
+}
+
 void CSetDlg::CreateChildren() {
     selector_.Create(this, kLanguageSelector);
+    for (size_t i = 0; i < alarms_.size(); ++i)
+        alarms_[i]->Create(this, kFirstAlarmId + kAlarmIdStep * static_cast<int>(i));
+}
+
+void CSetDlg::OnCommand(int id) {
+    for (const auto& box : alarms_) {
+        if (id != box->SaveId()) continue;
+        QString complaint;
+        const int rc = box->Save(&complaint);
+        if (rc == 1) {
+            CMyTipDlg::ShowError(complaint);
+        } else {
+            CMyTipDlg::ShowNotice(LangText(rc == 0 ? kSavedText : kNotWrittenText));
+        }
+    }
 }
 
 void CSetDlg::SetDlgFont() {
@@ -50,12 +79,18 @@ void CSetDlg::ApplyFonts() {
     CMyBaseDlg::SetDlgFont();
     SetControlFont(selector_);
     selector_.Popup().SetRowHeight(ScaleY(40));
+    for (const auto& box : alarms_)
+        box->ApplyFonts();
 }
 
 void CSetDlg::StyleChildren() {
     StyleSelector(selector_, kLanguageTag);
     FillItems();
     selector_.SelectItem(language_.language == 0 ? 0 : 1);
+    for (const auto& box : alarms_) {
+        box->Style();
+        box->Refresh();
+    }
 }
 
 void CSetDlg::FillItems() {
@@ -82,16 +117,27 @@ void CSetDlg::LayoutChildren() {
                       selectorHeight);
     selector_.setGeometry(place);
     AddExcluded(place);
+    for (size_t i = 0; i < alarms_.size(); ++i) {
+        alarms_[i]->Place(kMargin + kAlarmColumn * static_cast<int>(i), kAlarmTop);
+        for (QWidget* child : alarms_[i]->Widgets())
+            AddExcluded(child->geometry());
+    }
     ComputeRegion();
 }
 
 void CSetDlg::ShowChildren() {
     selector_.show();
+    for (const auto& box : alarms_) {
+        for (QWidget* child : box->Widgets())
+            child->show();
+    }
 }
 
 void CSetDlg::DrawBackground(QPainter& painter) {
     DrawFormattedText(painter, caption_, LangText(kCaptionText),
                       kTextLeft | kTextVCenter | kTextSingleLine);
+    for (const auto& box : alarms_)
+        box->Draw(painter);
 }
 
 intptr_t CSetDlg::OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
@@ -108,6 +154,8 @@ void CSetDlg::RefreshTexts() {
     ApplyFonts();
     FillItems();
     selector_.SelectItem(language_.language == 0 ? 0 : 1);
+    for (const auto& box : alarms_)
+        box->Refresh();
     if (IsInitialized()) LayoutChildren();  // the caption's width follows the language
     selector_.update();
     InvalidateBackground();

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "panels/alarm_settings_box.h"
 #include "panels/edit_mode_abs.h"
 #include "widgets/my_base_dlg.h"
 #include "widgets/my_drop_ed.h"
@@ -10,7 +14,8 @@ namespace quorvel {
 
 class CLanguageInfo;
 
-// The settings page: the choice of the interface language.
+// The settings page: the choice of the interface language, and each instrument's alarm
+// thresholds.
 class CSetDlg : public CMyBaseDlg, public CEditModeAbs {
 public:
     enum : int { kLanguageSelector = 2260, kLanguageTag = 3 };
@@ -26,6 +31,13 @@ public:
     void RefreshTexts();
     // After the scale changed: fonts and the selector's metrics.
     void RefreshFonts();
+
+    // Before the page is initialised: the alarm thresholds of an instrument, kept in its
+    // section of the settings file at settingsPath; titleText names the instrument.
+    void AddAlarmSettings(CInstrumentController& controller, const std::string& settingsPath,
+                          const std::string& section, int titleText);
+    CAlarmSettingsBox& AlarmSettings(size_t index) { return *alarms_[index]; }
+    void OnCommand(int id) override;
 
     CMyCb& LanguageSelector() { return selector_; }
     // Where the caption is painted, as wide as its text.
@@ -48,6 +60,7 @@ private:
     CLanguageInfo& language_;
     std::function<void()> languageChosen_;
     CMyCb selector_;
+    std::vector<std::unique_ptr<CAlarmSettingsBox>> alarms_;
     QRect caption_;
     int code_ = 0;
 };

@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "engine/control/alarm_settings.h"
 #include "engine/workers/worker_messages.h"
 #include "panels/alarm_bar.h"
 #include "panels/mag_panel_rig.h"
+#include "panels/set_dlg.h"
 
 namespace quorvel {
 namespace {
@@ -48,6 +50,44 @@ TEST(AlarmBar, AnAlarmStaysLatchedAfterItClearedUntilAcknowledged) {
     EXPECT_FALSE(r.Find(CAlarmBar::kTextId)->isVisible());
     EXPECT_FALSE(r.Find(CAlarmBar::kAcknowledgeId)->isVisible());
     EXPECT_EQ(waiting, (std::vector<bool>{true, false}));
+}
+
+TEST(AlarmSettings, TheSettingsPageChecksAppliesAndStoresAnInstrumentsThresholds) {
+    CMagPanelRig r(9);
+    const std::string path = r.dir.File("SoftParameter.ini");
+    CSetDlg page(*CLanguageInfo::GetInstance(), {});
+    page.AddAlarmSettings(r.controller, path, "Alarms 2", 627);
+    page.resize(1920, 958);
+    page.InitDialog();
+    page.show();
+    CAlarmSettingsBox& box = page.AlarmSettings(0);
+    EXPECT_TRUE(box.Switch(0).Checked()) << "the defaults";
+    EXPECT_EQ(box.Field(4).FieldText(), "3.0");
+    EXPECT_EQ(box.Field(0).accessibleName(), "Speed off its set value · Tolerance / limit (%)");
+
+    // Field 8 is the temperature limit, in degrees on the page and tenths in the file.
+    for (const char* bad : {"hot", "600.0", ""}) {
+        box.Field(8).SetText(bad);
+        QTest::mouseClick(&box.SaveButton(), Qt::LeftButton);
+        EXPECT_EQ(r.LastBox(),
+                  "Temperature limit · Tolerance / limit (°C) takes a number from -50.0 to 500.0.")
+            << bad;
+    }
+    EXPECT_FALSE(r.controller.AlarmThresholds().limitOn) << "nothing applied";
+    box.Field(8).SetText("85.5");
+    QTest::mouseClick(&box.Switch(3), Qt::LeftButton);  // the limit on
+    QTest::mouseClick(&box.Switch(0), Qt::LeftButton);  // the speed off
+    QTest::mouseClick(&box.SaveButton(), Qt::LeftButton);
+    EXPECT_EQ(r.LastBox(), "The alarm settings are saved.");
+    const CAlarmThresholds applied = r.controller.AlarmThresholds();
+    EXPECT_TRUE(applied.limitOn);
+    EXPECT_EQ(applied.limit, 855);
+    EXPECT_FALSE(applied.speedOn);
+    const CAlarmThresholds stored = ReadAlarmThresholds(path, "Alarms 2");
+    EXPECT_TRUE(stored.limitOn);
+    EXPECT_EQ(stored.limit, 855);
+    EXPECT_FALSE(stored.speedOn);
+    EXPECT_EQ(stored.notReachedSettleSeconds, 1800);
 }
 
 }  // namespace

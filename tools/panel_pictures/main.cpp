@@ -66,9 +66,15 @@ int main(int argc, char** argv) {
                 }
             }
             const quorvel::CPanelShot alarm{screen.size, screen.ratio, true, true};
-            ok &= quorvel::ShootMagPanel(alarm).save(
-                QStringLiteral("%1/mag-panel-%2-%3-alarm.png")
-                    .arg(folder, language == 0 ? "zh" : "en", screen.name));
+            const QImage withAlarm = quorvel::ShootMagPanel(alarm);
+            const QString lang = language == 0 ? "zh" : "en";
+            ok &= withAlarm.save(
+                QStringLiteral("%1/mag-panel-%2-%3-alarm.png").arg(folder, lang, screen.name));
+            // The bar above the speed curve, as the README shows it.
+            if (screen.ratio == 1.0 && screen.size.width() == 1920) {
+                ok &= withAlarm.copy(QRect(830, 0, 1080, 470))
+                          .save(QStringLiteral("%1/alarm-bar-%2.png").arg(folder, lang));
+            }
         }
     }
     return ok ? 0 : 1;

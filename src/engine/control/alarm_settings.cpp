@@ -10,35 +10,23 @@ namespace quorvel {
 
 namespace {
 
-struct CNumberKey {
-    const char* key;
-    int32_t CAlarmThresholds::*member;
-    int32_t min;
-    int32_t max;
-};
-
-struct CSwitchKey {
-    const char* key;
-    bool CAlarmThresholds::*member;
-};
-
 constexpr int32_t kDay = 24 * 3600;
 
 // Temperatures in tenths of a degree, times in seconds.
-constexpr std::array<CNumberKey, 10> kNumbers = {{
-    {"SpeedTolerancePercent", &CAlarmThresholds::speedTolerancePercent, 0, 100},
-    {"SpeedToleranceRpm", &CAlarmThresholds::speedToleranceRpm, 0, 10000},
-    {"SpeedHoldSeconds", &CAlarmThresholds::speedHoldSeconds, 0, kDay},
-    {"SpeedSettleSeconds", &CAlarmThresholds::speedSettleSeconds, 0, kDay},
-    {"NotReachedToleranceTenths", &CAlarmThresholds::notReachedTolerance, 0, 5000},
-    {"NotReachedSettleSeconds", &CAlarmThresholds::notReachedSettleSeconds, 0, kDay},
-    {"TooHighMarginTenths", &CAlarmThresholds::tooHighMargin, 0, 5000},
-    {"TooHighHoldSeconds", &CAlarmThresholds::tooHighHoldSeconds, 0, kDay},
-    {"LimitTenths", &CAlarmThresholds::limit, -500, 5000},
-    {"LinkLostSeconds", &CAlarmThresholds::linkLostSeconds, 0, kDay},
+constexpr std::array<CAlarmNumber, 10> kNumbers = {{
+    {"SpeedTolerancePercent", &CAlarmThresholds::speedTolerancePercent, 0, 100, false},
+    {"SpeedToleranceRpm", &CAlarmThresholds::speedToleranceRpm, 0, 10000, false},
+    {"SpeedHoldSeconds", &CAlarmThresholds::speedHoldSeconds, 0, kDay, false},
+    {"SpeedSettleSeconds", &CAlarmThresholds::speedSettleSeconds, 0, kDay, false},
+    {"NotReachedToleranceTenths", &CAlarmThresholds::notReachedTolerance, 0, 5000, true},
+    {"NotReachedSettleSeconds", &CAlarmThresholds::notReachedSettleSeconds, 0, kDay, false},
+    {"TooHighMarginTenths", &CAlarmThresholds::tooHighMargin, 0, 5000, true},
+    {"TooHighHoldSeconds", &CAlarmThresholds::tooHighHoldSeconds, 0, kDay, false},
+    {"LimitTenths", &CAlarmThresholds::limit, -500, 5000, true},
+    {"LinkLostSeconds", &CAlarmThresholds::linkLostSeconds, 0, kDay, false},
 }};
 
-constexpr std::array<CSwitchKey, 8> kSwitches = {{
+constexpr std::array<CAlarmSwitch, 8> kSwitches = {{
     {"SpeedOn", &CAlarmThresholds::speedOn},
     {"NotReachedOn", &CAlarmThresholds::notReachedOn},
     {"TooHighOn", &CAlarmThresholds::tooHighOn},
@@ -51,6 +39,14 @@ constexpr std::array<CSwitchKey, 8> kSwitches = {{
 
 }  // namespace
 
+std::span<const CAlarmNumber> AlarmNumbers() {
+    return kNumbers;
+}
+
+std::span<const CAlarmSwitch> AlarmSwitches() {
+    return kSwitches;
+}
+
 std::string AlarmSectionOf(size_t index) {
     std::string section(kAlarmSection);
     return index == 0 ? section : section + ' ' + std::to_string(index + 1);
@@ -59,10 +55,10 @@ std::string AlarmSectionOf(size_t index) {
 CAlarmThresholds ReadAlarmThresholds(const std::string& settingsPath, std::string_view section) {
     const CProfileFile file(settingsPath);
     CAlarmThresholds t;
-    for (const CNumberKey& n : kNumbers) {
+    for (const CAlarmNumber& n : kNumbers) {
         t.*n.member = std::clamp(file.GetInt(section, n.key, t.*n.member), n.min, n.max);
     }
-    for (const CSwitchKey& s : kSwitches)
+    for (const CAlarmSwitch& s : kSwitches)
         t.*s.member = file.GetInt(section, s.key, t.*s.member ? 1 : 0) != 0;
     return t;
 }
@@ -70,9 +66,9 @@ CAlarmThresholds ReadAlarmThresholds(const std::string& settingsPath, std::strin
 int WriteAlarmThresholds(const std::string& settingsPath, const CAlarmThresholds& thresholds,
                          std::string_view section) {
     std::vector<CProfileEntry> entries;
-    for (const CSwitchKey& s : kSwitches)
+    for (const CAlarmSwitch& s : kSwitches)
         entries.push_back({s.key, thresholds.*s.member ? "1" : "0"});
-    for (const CNumberKey& n : kNumbers) {
+    for (const CAlarmNumber& n : kNumbers) {
         entries.push_back({n.key, std::to_string(thresholds.*n.member)});
     }
     CProfileFile file(settingsPath);
