@@ -49,7 +49,7 @@ void CAlarmBar::Show() {
     const bool waiting = !alarms.empty();
     QString text;
     if (waiting) {
-        text = QString::fromStdString(AlarmText(alarms.front()));
+        text = QStringLiteral("\u26A0 ") + QString::fromStdString(AlarmText(alarms.front()));
         if (alarms.size() > 1) text += QStringLiteral("  (+%1)").arg(alarms.size() - 1);
     }
     text_.SetText(text);

@@ -76,6 +76,8 @@ bool ReadField(const QString& text, const CAlarmNumber& number, int32_t* value) 
 
 void StyleSwitch(CMyCheckBt& check) {
     CCheckLook look;
+    look.uncheckedText = qRgb(0x39, 0x45, 0x65);
+    look.checkedText = look.uncheckedText;
     look.pictureMode = true;
     look.pictureBoxWidth = 28;
     look.textLeftOffset = 6;
@@ -104,11 +106,14 @@ void CAlarmSettingsBox::Create(QWidget* parent, int firstId) {
 
 std::vector<QWidget*> CAlarmSettingsBox::Widgets() {
     std::vector<QWidget*> widgets;
-    for (CMyCheckBt& check : switches_)
-        widgets.push_back(&check);
-    widgets.push_back(&heaterSwitch_);
-    for (CMyEd& field : fields_)
-        widgets.push_back(&field);
+    for (size_t row = 0; row < kRows; ++row) {
+        if (RowShown(row)) widgets.push_back(&switches_[row]);
+    }
+    if (RowShown(kLimitRow)) widgets.push_back(&heaterSwitch_);
+    for (size_t field = 0; field < kFields; ++field) {
+        if (RowShown(static_cast<size_t>(kFieldPlaces[field].row)))
+            widgets.push_back(&fields_[field]);
+    }
     widgets.push_back(&save_);
     return widgets;
 }
@@ -131,9 +136,21 @@ void CAlarmSettingsBox::Style() {
     StyleButton(save_);
 }
 
+// The temperature rows are left out for an instrument without a temperature.
+bool CAlarmSettingsBox::RowShown(size_t row) const {
+    constexpr size_t kFirstTemperatureRow = 1;
+    constexpr size_t kLastTemperatureRow = 3;
+    return controller_.Info().secondIsTemperature || row < kFirstTemperatureRow ||
+           row > kLastTemperatureRow;
+}
+
+// row kRows is the line below the last row shown.
 QRect CAlarmSettingsBox::Cell(int row, int column) const {
+    int line = 0;
+    for (size_t r = 0; r < static_cast<size_t>(row) && r < kRows; ++r)
+        line += RowShown(r) ? 1 : 0;
     const int x = column < 0 ? 0 : kColumnX[static_cast<size_t>(column)];
-    return QRect(origin_.x() + x, origin_.y() + kFirstRowY + kRowPitch * row, kFieldWidth,
+    return QRect(origin_.x() + x, origin_.y() + kFirstRowY + kRowPitch * line, kFieldWidth,
                  kRowHeight);
 }
 
@@ -147,7 +164,7 @@ void CAlarmSettingsBox::Place(int left, int top) {
         place.setWidth(kSwitchWidth);
         switches_[row].setGeometry(scaled(place));
     }
-    QRect heater = Cell(3, 1);
+    QRect heater = Cell(kLimitRow, 1);
     heater.setWidth(kColumnX[2] - kColumnX[1] - 8);
     heaterSwitch_.setGeometry(scaled(heater));
     for (size_t field = 0; field < kFields; ++field)
@@ -217,7 +234,7 @@ void CAlarmSettingsBox::Draw(QPainter& painter) const {
         DrawFormattedText(painter, scaled(header), LangText(kHeaderTexts[column]), single);
     }
     for (const CFieldPlace& place : kFieldPlaces) {
-        if (*place.unit == '\0') continue;
+        if (*place.unit == '\0' || !RowShown(static_cast<size_t>(place.row))) continue;
         const QRect field = Cell(place.row, place.column);
         const QRect unit(field.right() + 6, field.y(), kUnitWidth, field.height());
         DrawFormattedText(painter, scaled(unit), QString::fromUtf8(place.unit), single);

@@ -58,6 +58,8 @@ public:
     CMyBt& SaveButton() { return save_; }
 
 private:
+    static constexpr int kLimitRow = 3;
+    bool RowShown(size_t row) const;
     void ShowValues(const CAlarmThresholds& thresholds);
     QRect Cell(int row, int column) const;
 

@@ -152,7 +152,7 @@ QImage ShootMagPanel(const CPanelShot& shot) {
     return Shoot(panel, owner, shot, [&panel, &exp, &controller, &shot] {
         StartMagProgram(panel);
         FeedMagHour(exp);
-        if (shot.alarm) controller.RaiseAlarm(CAlarmKind::kSpeedOff, 412, 800);
+        if (shot.alarm) controller.RaiseAlarm(CAlarmKind::kLinkLost, 30, 0);
     });
 }
 
