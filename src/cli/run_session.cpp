@@ -159,7 +159,7 @@ void CRunSession::OnJournalFailure(const std::string& reason) {
 void CRunSession::OnAlarm(const CAlarm& alarm, CAlarmEvent event) {
     if (event == CAlarmEvent::kAcknowledged) return;
     progress_.Clear();
-    Complain((event == CAlarmEvent::kRaised ? "alarm: " : "alarm over: ") + AlarmText(alarm));
+    Complain((event == CAlarmEvent::kCleared ? "alarm over: " : "alarm: ") + AlarmText(alarm));
     progress_.Refresh();
     if (event == CAlarmEvent::kRaised && plan_.stopOnAlarm) alarmStop_ = true;
 }

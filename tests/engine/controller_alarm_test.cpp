@@ -63,9 +63,14 @@ struct CAlarmRig {
     bool RunUntilRaised(CAlarmKind kind) {
         return RunUntil([&] { return log.Raised(kind) > 0; });
     }
-    void StartProgram(const std::vector<std::string>& step) {
+    // Runs a program of one step of 30 s at speed and temp until the first alarm of kind:
+    // that alarm, or one with id 0 when none came.
+    CAlarm FirstAlarm(const char* speed, const char* temp, CAlarmKind kind) {
         std::string complaint;
-        ASSERT_EQ(controller.StartProgram({step}, &complaint), 0) << complaint;
+        const CProgramCells program{{"00:00:30", speed, temp, "00:00:00", "1"}};
+        EXPECT_EQ(controller.StartProgram(program, &complaint), 0) << complaint;
+        if (!RunUntilRaised(kind)) return {};
+        return log.alarms.front().first;
     }
     std::string JournalFile(const char* suffix) {
         controller.WaitForJournal();
@@ -94,9 +99,8 @@ TEST(ControllerAlarms, ASpeedHeldAtHalfItsSetValueRaisesOnceAfterTheHoldAndIsAck
     t.speedSettleSeconds = 1;
     t.speedHoldSeconds = 3;
     CAlarmRig r(tuning, t);
-    r.StartProgram({"00:00:30", "400", "30.0", "00:00:00", "1"});
-    ASSERT_TRUE(r.RunUntilRaised(CAlarmKind::kSpeedOff));
-    const CAlarm alarm = r.log.alarms.front().first;
+    const CAlarm alarm = r.FirstAlarm("400", "30.0", CAlarmKind::kSpeedOff);
+    ASSERT_NE(alarm.id, 0);
     ASSERT_FALSE(r.log.samples.empty());
     EXPECT_GE(alarm.time - r.log.samples.front().time, 1 + 3) << "settle and hold first";
     EXPECT_EQ(alarm.setValue, 400);
@@ -128,9 +132,8 @@ TEST(ControllerAlarms, ASlowHeaterRaisesNotReached) {
     t.notReachedOn = true;
     t.notReachedSettleSeconds = 2;
     CAlarmRig r(tuning, t);
-    r.StartProgram({"00:00:30", "300", "60.0", "00:00:00", "1"});
-    ASSERT_TRUE(r.RunUntilRaised(CAlarmKind::kTempNotReached));
-    const CAlarm alarm = r.log.alarms.front().first;
+    const CAlarm alarm = r.FirstAlarm("300", "60.0", CAlarmKind::kTempNotReached);
+    ASSERT_NE(alarm.id, 0);
     EXPECT_EQ(alarm.setValue, 600);
     EXPECT_LT(alarm.value, 570);
     EXPECT_EQ(r.controller.Stop(CRunKind::kProgram), 0);
@@ -144,9 +147,8 @@ TEST(ControllerAlarms, ATemperatureAboveTheLimitSwitchesTheHeaterOffAsTheStopBut
     t.limitOn = true;
     t.limit = 500;
     CAlarmRig r(tuning, t);
-    r.StartProgram({"00:00:30", "300", "40.0", "00:00:00", "1"});
-    ASSERT_TRUE(r.RunUntilRaised(CAlarmKind::kTempLimit));
-    const CAlarm alarm = r.log.alarms.front().first;
+    const CAlarm alarm = r.FirstAlarm("300", "40.0", CAlarmKind::kTempLimit);
+    ASSERT_NE(alarm.id, 0);
     EXPECT_EQ(alarm.action, CAlarmAction::kHeaterOff);
     EXPECT_EQ(alarm.value, 800);
     EXPECT_EQ(alarm.setValue, 500);

@@ -17,17 +17,10 @@
 #include "engine/family/mag_family.h"
 #include "language/language_info.h"
 #include "platform/clock.h"
-#include "support/child_process.h"
+#include "support/private_bus.h"
 
 namespace quorvel {
 namespace {
-
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "alarm_notifier_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-}
 
 // Stands in for the desktop's notification service: records each notification's summary
 // and body, and answers with its number.
@@ -62,12 +55,11 @@ bool WaitForShown(CFakeNotifications& service, qsizetype n) {
 }
 
 TEST(AlarmNotifier, EachAlarmIsShownOnceAndNothingWithoutAService) {
-    if (access("/usr/bin/dbus-daemon", X_OK) != 0) GTEST_SKIP() << "no dbus-daemon";
-    EnsureApplication();
+    if (access(test::kDbusDaemon, X_OK) != 0) GTEST_SKIP() << "no dbus-daemon";
+    test::EnsureCoreApplication();
     CLanguageInfo::GetInstance()->language = 1;
-    test::CChildProcess daemon({"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                "--print-address=1", "--address=unix:tmpdir=/tmp"});
-    const QString address = QString::fromStdString(daemon.ReadLine());
+    const test::CPrivateBus bus;
+    const QString& address = bus.Address();
     ASSERT_FALSE(address.isEmpty());
     QDBusConnection desktop = QDBusConnection::connectToBus(address, "quorvel-desktop");
     QDBusConnection station = QDBusConnection::connectToBus(address, "quorvel-station");

@@ -43,7 +43,8 @@ struct CAlarm {
     bool Cleared() const { return clearedTime != 0; }
 };
 
-// What happened to an alarm, as observers are told.
-enum class CAlarmEvent { kRaised, kCleared, kAcknowledged };
+// What happened to an alarm, as observers are told. kUpdated: what the station did about it
+// changed (its switch-off did not go through).
+enum class CAlarmEvent { kRaised, kCleared, kAcknowledged, kUpdated };
 
 }  // namespace quorvel

@@ -19,13 +19,18 @@ const CAlarm* CAlarmList::Clear(CAlarmKind kind, int64_t time) {
     return &*it;
 }
 
-int CAlarmList::Acknowledge(int id, CAlarm* was) {
+CAlarm* CAlarmList::Find(int id) {
     const auto it =
         std::find_if(alarms_.begin(), alarms_.end(), [id](const CAlarm& a) { return a.id == id; });
-    if (it == alarms_.end()) return -1;
-    *was = *it;
+    return it == alarms_.end() ? nullptr : &*it;
+}
+
+int CAlarmList::Acknowledge(int id, CAlarm* was) {
+    const CAlarm* found = Find(id);
+    if (found == nullptr) return -1;
+    *was = *found;
     was->acknowledged = true;
-    alarms_.erase(it);
+    alarms_.erase(alarms_.begin() + (found - alarms_.data()));
     return 0;
 }
 

@@ -19,6 +19,9 @@ public:
     // such alarm.
     int Acknowledge(int id, CAlarm* was);
 
+    // The waiting alarm of an id; null when there is none.
+    CAlarm* Find(int id);
+
     const std::vector<CAlarm>& Current() const { return alarms_; }
 
 private:

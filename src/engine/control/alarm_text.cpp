@@ -67,6 +67,8 @@ const char* EventName(CAlarmEvent event) {
             return "alarm";
         case CAlarmEvent::kCleared:
             return "cleared";
+        case CAlarmEvent::kUpdated:
+            return "updated";
         case CAlarmEvent::kAcknowledged:
             break;
     }

@@ -118,18 +118,24 @@ void CInstrumentController::Supervise(const std::vector<CConditionChange>& chang
     }
 }
 
-// The journal hears of the alarm before the safe action, which may end the journal.
+// The alarm is journaled and told before the safe action, which may end the journal and
+// make a window wait for the operator; a switch-off that did not go through is told after.
 void CInstrumentController::Raise(CAlarm alarm) {
     const bool switchOff = alarm.kind == CAlarmKind::kTempLimit &&
                            supervisor_.Thresholds().switchOffAtLimit &&
                            (Busy(CRunKind::kProgram) || HeatingRuns());
     if (switchOff) alarm.action = CAlarmAction::kHeaterOff;
     JournalAlarm(alarm, CAlarmEvent::kRaised);
-    if (switchOff) alarm.action = SwitchHeaterOff();
-    const CAlarm& raised = alarms_.Raise(std::move(alarm));
     // A copy: an observer may acknowledge it while it is told.
-    const CAlarm told = raised;
-    TellAlarm(told, CAlarmEvent::kRaised);
+    const CAlarm raised = alarms_.Raise(std::move(alarm));
+    TellAlarm(raised, CAlarmEvent::kRaised);
+    if (!switchOff || SwitchHeaterOff() == CAlarmAction::kHeaterOff) return;
+    CAlarm* waiting = alarms_.Find(raised.id);
+    CAlarm failed = waiting != nullptr ? *waiting : raised;
+    failed.action = CAlarmAction::kHeaterOffFailed;
+    if (waiting != nullptr) *waiting = failed;
+    JournalAlarm(failed, CAlarmEvent::kUpdated);
+    TellAlarm(failed, CAlarmEvent::kUpdated);
 }
 
 // As the stop button would: a program is stopped with its switch-off, else the heating.
@@ -139,9 +145,9 @@ CAlarmAction CInstrumentController::SwitchHeaterOff() {
 }
 
 void CInstrumentController::JournalAlarm(const CAlarm& alarm, CAlarmEvent event) {
-    const int64_t time = event == CAlarmEvent::kAcknowledged ? NowSeconds()
-                         : event == CAlarmEvent::kCleared    ? alarm.clearedTime
-                                                             : alarm.time;
+    int64_t time = NowSeconds();
+    if (event == CAlarmEvent::kRaised) time = alarm.time;
+    if (event == CAlarmEvent::kCleared) time = alarm.clearedTime;
     family_->Runs().journal.AppendEvent(AlarmEventsHeader(), AlarmEventLine(alarm, event, time),
                                         event == CAlarmEvent::kRaised);
 }
