@@ -68,6 +68,7 @@ public:
     CWorkDlg& WorkPage() { return *work_; }
     CSetDlg& SetPage() { return *settings_; }
     CAboutDlg& AboutPage() { return *about_; }
+    CStationInstruments& Instruments() { return *instruments_; }
 
 protected:
     void PlaceWindow() override;

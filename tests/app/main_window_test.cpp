@@ -23,6 +23,7 @@
 #include "ohs_sim_model.h"
 #include "panels/ohs_ctrl_dlg.h"
 #include "panels/set_dlg.h"
+#include "panels/station_instruments.h"
 #include "panels/work_dlg.h"
 #include "platform/lang_set.h"
 #include "platform/overhead_choice.h"
@@ -611,6 +612,18 @@ TEST_F(MainWindow, AnOverheadPortThatNoLongerAnswersIsLeftSilently) {
     Open();
     EXPECT_TRUE(tips.shown.empty()) << LastBox().toStdString();
     EXPECT_EQ(FindById<CMyRunStopBt>(&OhsPanel(), COverheadCtrlDlg::kLinkButton)->Mode(), 1);
+}
+
+TEST_F(MainWindow, AnInstrumentsTabIsMarkedWhileItsAlarmWaits) {
+    Open();
+    auto* ohsTab = Find<CMyBt>(CQuorvelDlg::kOhsTabButton);
+    window->Instruments().OhsController().RaiseAlarm(CAlarmKind::kLinkLost, 30, 0);
+    EXPECT_EQ(ohsTab->Text(), QString("Overhead stirrer \u26A0"));
+    EXPECT_EQ(ohsTab->accessibleDescription(), QString("Alarm"));
+    EXPECT_EQ(Find<CMyBt>(CQuorvelDlg::kMagTabButton)->Text(), QString("Magnetic stirrer"));
+    OhsPanel().Alarms().Acknowledge();
+    EXPECT_EQ(ohsTab->Text(), QString("Overhead stirrer"));
+    EXPECT_TRUE(ohsTab->accessibleDescription().isEmpty());
 }
 
 }  // namespace
