@@ -94,13 +94,17 @@ CAlarmSettingsBox::CAlarmSettingsBox(CInstrumentController& controller, std::str
       section_(std::move(section)),
       titleText_(titleText) {}
 
+// Made row by row, so that Tab goes through the page in reading order.
 void CAlarmSettingsBox::Create(QWidget* parent, int firstId) {
     firstId_ = firstId;
-    for (size_t row = 0; row < kRows; ++row)
+    for (size_t row = 0; row < kRows; ++row) {
         switches_[row].Create(parent, firstId + static_cast<int>(row));
-    heaterSwitch_.Create(parent, firstId + kHeaterSwitch);
-    for (size_t field = 0; field < kFields; ++field)
-        fields_[field].Create(parent, firstId + kFirstField + static_cast<int>(field));
+        for (size_t field = 0; field < kFields; ++field) {
+            if (static_cast<size_t>(kFieldPlaces[field].row) != row) continue;
+            fields_[field].Create(parent, firstId + kFirstField + static_cast<int>(field));
+        }
+        if (row == kLimitRow) heaterSwitch_.Create(parent, firstId + kHeaterSwitch);
+    }
     save_.Create(parent, firstId + kSave);
 }
 
@@ -164,7 +168,7 @@ void CAlarmSettingsBox::Place(int left, int top) {
         place.setWidth(kSwitchWidth);
         switches_[row].setGeometry(scaled(place));
     }
-    QRect heater = Cell(kLimitRow, 1);
+    QRect heater = Cell(static_cast<int>(kLimitRow), 1);
     heater.setWidth(kColumnX[2] - kColumnX[1] - 8);
     heaterSwitch_.setGeometry(scaled(heater));
     for (size_t field = 0; field < kFields; ++field)

@@ -58,7 +58,7 @@ public:
     CMyBt& SaveButton() { return save_; }
 
 private:
-    static constexpr int kLimitRow = 3;
+    static constexpr size_t kLimitRow = 3;
     bool RowShown(size_t row) const;
     void ShowValues(const CAlarmThresholds& thresholds);
     QRect Cell(int row, int column) const;

@@ -64,6 +64,15 @@ TEST(AlarmSettings, TheSettingsPageChecksAppliesAndStoresAnInstrumentsThresholds
     EXPECT_TRUE(box.Switch(0).Checked()) << "the defaults";
     EXPECT_EQ(box.Field(4).FieldText(), "3.0");
     EXPECT_EQ(box.Field(0).accessibleName(), "Speed off its set value · Tolerance / limit (%)");
+    // Tab goes along a row, then to the next row's switch.
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    box.Switch(0).setFocus(Qt::TabFocusReason);
+    for (QWidget* next : std::initializer_list<QWidget*>{
+             &box.Field(0), &box.Field(1), &box.Field(2), &box.Field(3), &box.Switch(1)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
 
     // Field 8 is the temperature limit, in degrees on the page and tenths in the file.
     for (const char* bad : {"hot", "600.0", ""}) {
