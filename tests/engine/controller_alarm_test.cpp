@@ -163,6 +163,18 @@ TEST(ControllerAlarms, ATemperatureAboveTheLimitSwitchesTheHeaterOffAsTheStopBut
         CountLines(r.JournalFile(kRunEventsSuffix), ",alarm,temp_limit,80.0,50.0,heater off,"), 1);
 }
 
+TEST(ControllerAlarms, ARunThatFailsRaisesItsAlarmWhileItsJournalIsStillOpen) {
+    CAlarmRig r({}, NoneOn());
+    r.rig.exp.linkGraceMs = 0;
+    std::string complaint;
+    ASSERT_EQ(r.controller.Start(CRunKind::kRecord, {}, &complaint), 0);
+    ASSERT_TRUE(r.RunUntil([&] { return !r.log.samples.empty(); }));
+    r.rig.device.Faults().Add(0xC6, sim::CFault{sim::FaultKind::kBadChecksum, 0, 1});
+    ASSERT_TRUE(r.RunUntilRaised(CAlarmKind::kRunFailed));
+    EXPECT_EQ(r.log.alarms.front().first.value, static_cast<int32_t>(IndexOf(CRunKind::kRecord)));
+    EXPECT_EQ(CountLines(r.JournalFile(kRunEventsSuffix), ",alarm,run_failed,"), 1);
+}
+
 TEST(ControllerAlarms, AFailedJournalAndAnAlarmFromElsewhereAreLatchedAndToldAlike) {
     CAlarmRig r({}, CAlarmThresholds{});
     r.controller.RaiseAlarm(CAlarmKind::kJournalFailed, 0, 0, "/runs: No space left on device");

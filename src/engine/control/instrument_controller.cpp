@@ -283,6 +283,12 @@ void CInstrumentController::OnWorkerMessage(unsigned msg, uintptr_t wParam, intp
 }
 
 void CInstrumentController::WorkerEnded(CRunKind kind) {
+    // The alarm comes first: the journal is still open for it, and the notice below may
+    // wait for the operator. The worker set its outcome before it posted its end.
+    if (family_->Runs().OutcomeOf(kind).load() == 1) {
+        const std::string name = CLanguageInfo::GetInstance()->GetText(Info().TextsOf(kind).name);
+        RaiseAlarm(CAlarmKind::kRunFailed, static_cast<int32_t>(IndexOf(kind)), 0, name);
+    }
     Tell([](CControllerObserver& o) { o.OnWaiting(true); });
     const int outcome = family_->Runs().JoinRun(kind);
     Tell([](CControllerObserver& o) { o.OnWaiting(false); });
@@ -292,10 +298,6 @@ void CInstrumentController::WorkerEnded(CRunKind kind) {
     Notice(kind, outcome != 0 ? CRunNotice::kEndedOnFailure : CRunNotice::kEndedNormally);
     if (kind == CRunKind::kProgram) clock_.End();
     SetStep(kind, CRunStep::kEnded);
-    if (outcome == 1) {
-        const std::string name = CLanguageInfo::GetInstance()->GetText(Info().TextsOf(kind).name);
-        RaiseAlarm(CAlarmKind::kRunFailed, static_cast<int32_t>(IndexOf(kind)), 0, name);
-    }
 }
 
 void CInstrumentController::TakeSample(uintptr_t wParam, intptr_t lParam) {
