@@ -20,6 +20,8 @@ void Texts(const MagStepPrm& step) {
     SpeedText(step);
     TemText(step);
     CyclesText(step);
+    WaitText(step);
+    RampText(step);
 }
 
 void Texts(const OhSStepPrm& step) {

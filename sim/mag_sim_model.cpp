@@ -69,6 +69,11 @@ void CMagSimModel::SetState(const CMagSimState& state) {
     state_ = state;
 }
 
+void CMagSimModel::SetHeatLag(double seconds) {
+    std::lock_guard lock(mutex_);
+    heatLagSeconds_ = seconds;
+}
+
 void CMagSimModel::Advance(double simSeconds) {
     const double dt = lastSeconds_ < 0 ? 0.0 : std::max(0.0, simSeconds - lastSeconds_);
     lastSeconds_ = simSeconds;
@@ -88,9 +93,8 @@ void CMagSimModel::Advance(double simSeconds) {
     if (tuning_.Pinned()) {
         s.actualTemp = tuning_.pinnedTemp;
     } else {
-        s.actualTemp = s.heatOn
-                           ? Approach(s.actualTemp, s.setTemp / 10.0, dt, tuning_.heatLagSeconds)
-                           : Approach(s.actualTemp, kAmbient, dt, kCoolLagSeconds);
+        s.actualTemp = s.heatOn ? Approach(s.actualTemp, s.setTemp / 10.0, dt, heatLagSeconds_)
+                                : Approach(s.actualTemp, kAmbient, dt, kCoolLagSeconds);
     }
 }
 

@@ -22,7 +22,6 @@ struct CMagSimState {
 // How a simulated plate departs from a healthy one, to play faults.
 struct CMagSimTuning {
     int maxSpeed = -1;               // rpm the motor cannot pass; -1: none
-    double heatLagSeconds = 60.0;    // the heater's time constant
     double pinnedTemp = kNotPinned;  // degrees the plate reads whatever it does
 
     static constexpr double kNotPinned = -1000.0;
@@ -41,9 +40,12 @@ public:
 
     CMagSimState State() const;
     void SetState(const CMagSimState& state);  // for tests: e.g. started on the front panel
+    // The heater's time constant in (instrument) seconds: a slow plate for waiting steps.
+    void SetHeatLag(double seconds);
 
     static constexpr double kAmbient = 22.0;
     static constexpr double kRampRpmPerSecond = 250.0;
+    static constexpr double kDefaultHeatLagSeconds = 60.0;
     static constexpr double kCoolLagSeconds = 240.0;
 
 private:
@@ -67,6 +69,7 @@ private:
     const CMagSimTuning tuning_;
     mutable std::mutex mutex_;
     CMagSimState state_;
+    double heatLagSeconds_ = kDefaultHeatLagSeconds;
     double lastSeconds_ = -1.0;
 };
 

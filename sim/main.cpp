@@ -36,7 +36,9 @@ int main(int argc, char** argv) {
     if (args.family == "overhead") {
         instrument = std::make_unique<COhsSimModel>(args.model);
     } else {
-        instrument = std::make_unique<CMagSimModel>(args.model, args.tuning);
+        auto magnetic = std::make_unique<CMagSimModel>(args.model, args.tuning);
+        magnetic->SetHeatLag(args.heatLagSeconds);
+        instrument = std::move(magnetic);
     }
     CSimDevice device(std::move(instrument), CSimOptions{args.pace, args.timeScale, args.linkPath});
     for (const auto& fault : args.faults) {

@@ -22,10 +22,10 @@ Options:
                      (0..2 B command set; 3 and 4 with three levels, 5 with two), default 4
   --pace             send replies at the real wire speed of 9600 baud
   --time-scale S     instrument time runs S times faster (timer minutes, heating), default 1
+  --heat-lag SECONDS time constant of the magnetic plate's heating, default 60
   --link PATH        make the port appear at PATH (default: a new folder under /tmp)
   --transcript FILE  append every frame received (>) and sent (<) to FILE
   --max-speed RPM    magnetic: the motor tops out at RPM whatever speed is set
-  --heat-lag SECONDS magnetic: the heater's time constant (default 60); larger heats slower
   --pin-temp C       magnetic: the plate reads C degrees whatever the heater does
   --fault FAULT      inject a fault: KIND[:CODE[:TIMES[:PARAM[:SKIP]]]], repeatable.
                      KIND: noreply, badchecksum, wrongecho, nak, cutshort, delay, garbage,
@@ -35,11 +35,10 @@ Options:
   -h, --help         show this help
 
 The simulated magnetic stirrer ramps its motor at 250 rpm/s, heats the plate toward the
-set temperature with a lag (--heat-lag) and cools it toward 22 C when off; its timer counts
-down in minutes and switches motor and heater off when it runs out. The overhead stirrer
-ramps at 400 rpm/s, reports a load figure as its auxiliary reading, and starts its countdown
-when a set time arrives (0 means none), stopping the motor when it runs out. Stop it with
-Ctrl-C.
+set temperature with a 60 s lag (--heat-lag) and cools it toward 22 C when off; its timer
+counts down in minutes and switches motor and heater off when it runs out. The overhead stirrer ramps
+at 400 rpm/s, reports a load figure as its auxiliary reading, and starts its countdown when
+a set time arrives (0 means none), stopping the motor when it runs out. Stop it with Ctrl-C.
 )";
 }
 
@@ -99,13 +98,13 @@ std::string ParseSimCommandLine(int argc, const char* const* argv, CSimCommandLi
             if (!ToInt(value, 0, 65535, &out->tuning.maxSpeed))
                 return "max speed must be a number of rpm from 0 to 65535";
             ++i;
-        } else if (arg == "--heat-lag") {
-            if (!ToNumber(value, 0.1, 1e6, &out->tuning.heatLagSeconds))
-                return "heat lag must be a number of seconds from 0.1 to 1000000";
-            ++i;
         } else if (arg == "--pin-temp") {
             if (!ToNumber(value, -50.0, 500.0, &out->tuning.pinnedTemp))
                 return "pinned temperature must be degrees from -50 to 500";
+            ++i;
+        } else if (arg == "--heat-lag") {
+            if (!ToScale(value, &out->heatLagSeconds))
+                return "heat lag must be a positive number of seconds";
             ++i;
         } else if (arg == "--link") {
             out->linkPath = value;

@@ -14,6 +14,7 @@ struct CSimCommandLine {
     bool modelGiven = false;
     bool pace = false;
     double timeScale = 1.0;
+    double heatLagSeconds = 60.0;  // the magnetic plate's time constant
     std::string linkPath;
     std::string transcriptPath;
     std::vector<std::string> faults;

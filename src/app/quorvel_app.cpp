@@ -67,6 +67,9 @@ void CQuorvelApp::ApplyLinkGrace() {
     const int graceMs = ReadLinkGraceSeconds(Places.configDir) * 1000;
     g_ExpList.Magnetic()->linkGraceMs = graceMs;
     g_ExpList.Overhead()->linkGraceMs = graceMs;
+    CMagExp& magnetic = *g_ExpList.Magnetic();
+    magnetic.waitToleranceTenths = ReadWaitToleranceTenths(Places.configDir);
+    magnetic.maxWaitSeconds = ReadMaxWaitMinutes(Places.configDir) * 60;
 }
 
 void CQuorvelApp::ShowStartupError(const QString& caption, const QString& text) {

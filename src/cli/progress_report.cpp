@@ -97,8 +97,9 @@ std::string CProgressReport::BarLine(int perMille, const std::string& line, int 
 }
 
 void CProgressReport::Begin() {
-    std::fprintf(out_, "quorvel-cli: %s\n",
-                 PredictedDurationText(ProgramDurationMs(clock_.Plan())).c_str());
+    std::fprintf(
+        out_, "quorvel-cli: %s\n",
+        PredictedDurationText(ProgramDurationMs(clock_.Plan()), WaitsFrom(clock_.Plan())).c_str());
     std::fflush(out_);
 }
 

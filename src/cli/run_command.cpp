@@ -148,6 +148,7 @@ int RunInstrument(const CPlan& plan, bool overhead) {
         thresholds.limit = static_cast<int32_t>(plan.tempLimit * 10);
     }
     instrument.Controller().SetAlarmThresholds(thresholds);
+    instrument.ApplyWaitSettings(FilePlaces().configDir);
     if (const int rc = ConnectInstrument(instrument.Channel(), plan.port); rc != kExitOk) return rc;
     if (!instrument.ApplyModel(static_cast<int>(plan.model))) return kExitNoInstrument;
     CProgramCells program;

@@ -7,6 +7,7 @@
 #include "language/language_info.h"
 #include "language/text_ids.h"
 #include "platform/local_time.h"
+#include "platform/station_settings.h"
 
 namespace quorvel::cli {
 
@@ -67,6 +68,12 @@ bool CRunInstrument::ApplyModel(int model) {
     }
     controller_->Family().ApplyModel(model);
     return true;
+}
+
+void CRunInstrument::ApplyWaitSettings(const std::string& configDir) {
+    if (!mag_) return;
+    mag_->waitToleranceTenths = ReadWaitToleranceTenths(configDir);
+    mag_->maxWaitSeconds = ReadMaxWaitMinutes(configDir) * 60;
 }
 
 bool CRunInstrument::LoadProgram(const std::string& path, CProgramCells* cells,

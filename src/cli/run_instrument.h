@@ -33,6 +33,9 @@ public:
     bool ApplyModel(int model);
     // Reads a program file into the rows to run; false with the complaint.
     bool LoadProgram(const std::string& path, CProgramCells* cells, std::string* complaint);
+    // The station's tolerance and longest wait for program steps that wait for their
+    // temperature, from the settings in configDir (a magnetic stirrer's only).
+    void ApplyWaitSettings(const std::string& configDir);
 
     // The sample lines: their header, and one sample (time, set and shown speed, the
     // second channel: set and shown temperature, or the reading's state and value).

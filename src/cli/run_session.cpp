@@ -135,6 +135,14 @@ void CRunSession::OnSample(const CRunSample& sample) {
     progress_.OnSample();
 }
 
+// The other notices end the run; its end says how.
+void CRunSession::OnRunNotice(CRunKind, CRunNotice notice) {
+    if (notice != CRunNotice::kWaitTimedOut) return;
+    progress_.Clear();
+    Complain(Text(kTextWaitGaveUp));
+    progress_.Refresh();
+}
+
 void CRunSession::OnLinkState(CRunKind, int secondsLeft) {
     progress_.Clear();
     if (secondsLeft == kLinkRestored) {

@@ -44,6 +44,7 @@ public:
 private:
     void OnRunStep(CRunKind kind, CRunStep step) override;
     void OnSample(const CRunSample& sample) override;
+    void OnRunNotice(CRunKind kind, CRunNotice notice) override;
     void OnLinkState(CRunKind kind, int secondsLeft) override;
     void OnProgramPosition(const CProgPosition& at) override;
     void OnJournalFailure(const std::string& reason) override;

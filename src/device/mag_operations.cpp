@@ -35,6 +35,11 @@ int StartHeating(CMagInstru& m, float temp) {
     return m.StartHeatB();
 }
 
+int SetTemperature(CMagInstru& m, float temp) {
+    if (!m.cmdSetB) return m.TransactC(MAG_C_SET_TEMP, TenthsOnWire(temp), 2);
+    return m.TransactB(MAG_B_SET_TEMP, TenthsOnWire(temp), 2);
+}
+
 int StopHeating(CMagInstru& m) {
     if (!m.cmdSetB) return m.TransactC(MAG_C_HEAT_SWITCH, 0, 1);
     return m.shortReplies ? m.StopHeatShortB() : m.StopHeatB();

@@ -13,6 +13,8 @@ int StartStirring(CMagInstru& instrument, int32_t speed);
 int StopStirring(CMagInstru& instrument);
 int SelectHeatMode(CMagInstru& instrument, int32_t mode);
 int StartHeating(CMagInstru& instrument, float temp);
+// Moves the set temperature of a plate that heats already (a ramp's next point): one command.
+int SetTemperature(CMagInstru& instrument, float temp);
 int StopHeating(CMagInstru& instrument);
 int StartTimer(CMagInstru& instrument, float minutes);
 int StopTimer(CMagInstru& instrument);

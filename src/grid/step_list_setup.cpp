@@ -21,11 +21,15 @@ constexpr int kTextSpeed = 174;
 constexpr int kTextTemp = 175;
 constexpr int kTextRestTime = 178;
 constexpr int kTextCycles = 179;
+constexpr int kTextWait = 702;
+constexpr int kTextRamp = 703;
 
-constexpr int kMagWeights[] = {7, 16, 20, 20, 16, 13};
+constexpr int kTwoLineHeaderHeight = 54;
+
+constexpr int kMagWeights[] = {6, 12, 20, 20, 8, 8, 12, 11};
 constexpr int kOhsWeights[] = {8, 18, 24, 20};
 
-enum class Kind { Text, Number, Real, Time, List };
+enum class Kind { Text, Number, Real, Time, List, Check };
 
 QString Formatted(int id, const std::vector<CTextArg>& args) {
     return QString::fromStdString(FormatText(LangText(id).toStdString(), args));
@@ -44,6 +48,7 @@ void AddTypedColumn(CMyEditLst& list, int index, const QString& header, Kind kin
     column.Kind.NumberKind = kind == Kind::Number || kind == Kind::Real;
     column.Kind.Number.isReal = kind == Kind::Real;
     column.Kind.TimeKind = kind == Kind::Time;
+    column.Kind.CheckKind = kind == Kind::Check;
     if (kind == Kind::List) {
         column.Kind.ListKind = true;
         column.InsetLeft = ScaleX(8);
@@ -64,6 +69,12 @@ void NameByHeaders(CMyEditLst& list) {
 }
 
 }  // namespace
+
+QString MagColumnHeader(int column) {
+    constexpr int kIds[kMagColumnCount] = {kTextStep, kTextRunTime, kTextSpeed,    kTextTemp,
+                                           kTextWait, kTextRamp,    kTextRestTime, kTextCycles};
+    return column >= 0 && column < kMagColumnCount ? LangText(kIds[column]) : QString();
+}
 
 QString MagSpeedHeader(int speedMin, int speedMax) {
     if (speedMin < 0 || speedMax < 0) return LangText(kTextSpeed);
@@ -91,15 +102,27 @@ void FitColumnWidths(CMyEditLst& list, const int* weights, int count) {
 
 void SetUpMagStepList(CMyEditLst& list, const CMagListRanges& ranges) {
     StyleList(list);
-    AddTypedColumn(list, kMagColStep, LangText(kTextStep), Kind::Text);
-    AddTypedColumn(list, kMagColRunTime, LangText(kTextRunTime), Kind::Time);
+    AddTypedColumn(list, kMagColStep, MagColumnHeader(kMagColStep), Kind::Text);
+    AddTypedColumn(list, kMagColRunTime, MagColumnHeader(kMagColRunTime), Kind::Time);
     AddTypedColumn(list, kMagColSpeed, MagSpeedHeader(ranges.speedMin, ranges.speedMax),
                    Kind::Number);
     AddTypedColumn(list, kMagColTemp, MagTempHeader(ranges.tempMin, ranges.tempMax), Kind::Real);
-    AddTypedColumn(list, kMagColRestTime, LangText(kTextRestTime), Kind::Time);
-    AddTypedColumn(list, kMagColCycles, LangText(kTextCycles), Kind::Number);
+    AddTypedColumn(list, kMagColWait, MagColumnHeader(kMagColWait), Kind::Check);
+    AddTypedColumn(list, kMagColRamp, MagColumnHeader(kMagColRamp), Kind::Real);
+    AddTypedColumn(list, kMagColRestTime, MagColumnHeader(kMagColRestTime), Kind::Time);
+    AddTypedColumn(list, kMagColCycles, MagColumnHeader(kMagColCycles), Kind::Number);
     FitColumnWidths(list, kMagWeights, static_cast<int>(std::size(kMagWeights)));
+    StyleMagHeaders(list);
     NameByHeaders(list);
+}
+
+void StyleMagHeaders(CMyEditLst& list) {
+    list.SetHeaderHeight(ScaleY(kTwoLineHeaderHeight));
+    for (int c = 0; c < list.ColumnCount(); ++c) {
+        ColumnInfo column = *list.Model().Column(c);
+        column.HeaderFormat = kTextCenter | kTextVCenter | kTextWordBreak | kTextEndEllipsis;
+        list.SetColumn(c, column, false);
+    }
 }
 
 void SetUpOhsStepList(CMyEditLst& list) {

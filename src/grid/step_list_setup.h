@@ -21,8 +21,11 @@ enum MagListColumn : int {
     kMagColRunTime = 1,
     kMagColSpeed = 2,
     kMagColTemp = 3,
-    kMagColRestTime = 4,
-    kMagColCycles = 5,
+    kMagColWait = 4,  // the step's time waits for its temperature
+    kMagColRamp = 5,  // degrees Celsius a minute
+    kMagColRestTime = 6,
+    kMagColCycles = 7,
+    kMagColumnCount = 8,
 };
 
 // Columns of the overhead stirrer's step list.
@@ -33,13 +36,19 @@ enum OhsListColumn : int {
     kOhsColLevel = 3,
 };
 
-// The panels' fonts, header height and columns on an empty list: six columns (step, run
-// time, speed, temperature, rest time, cycles) for the magnetic stirrer, four (step, run
-// time, speed with the header the panel sets, level) for the overhead stirrer. Column
-// widths share out the list's width.
+// The panels' fonts, header height and columns on an empty list: eight columns (step, run
+// time, speed, temperature, wait, ramp, rest time, cycles) for the magnetic stirrer, four (step,
+// run time, speed with the header the panel sets, level) for the overhead stirrer. Column widths
+// share out the list's width.
 void SetUpMagStepList(CMyEditLst& list, const CMagListRanges& ranges);
+// Eight columns share the magnetic list: its headers take two lines, so the speed and
+// temperature ranges stay whole ("Speed" over "(50-1500 rpm)").
+void StyleMagHeaders(CMyEditLst& list);
 void SetUpOhsStepList(CMyEditLst& list);
 
+// Header texts of the magnetic list's columns, by column (the speed and temperature columns
+// take the ranges from the two functions below).
+QString MagColumnHeader(int column);
 // Header texts of the magnetic list's speed and temperature columns.
 QString MagSpeedHeader(int speedMin, int speedMax);
 QString MagTempHeader(double tempMin, double tempMax);

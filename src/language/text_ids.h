@@ -20,4 +20,7 @@ inline constexpr int kTextJournalFailed = 232;  // %s: what went wrong
 inline constexpr int kTextUnfinishedRun = 233;  // %s start time, %d samples; then the path
 inline constexpr int kTextOpenFolder = 234;     // the button beside text 233
 
+// Program steps that wait for their temperature.
+inline constexpr int kTextWaitGaveUp = 708;  // the longest wait is over, the step runs on
+
 }  // namespace quorvel

@@ -232,10 +232,18 @@ void CCtrlPanel::StopProgram() {
     controller_.Stop(CRunKind::kProgram);
 }
 
+std::vector<int> CCtrlPanel::CellColumns() const {
+    std::vector<int> columns;
+    for (int c = 1; c < list_.ColumnCount(); ++c)
+        columns.push_back(c);
+    return columns;
+}
+
 CProgramCells CCtrlPanel::ListCells() const {
     CProgramCells cells(static_cast<size_t>(list_.RowCount()));
+    const std::vector<int> columns = CellColumns();
     for (int r = 0; r < list_.RowCount(); ++r) {
-        for (int c = 1; c < list_.ColumnCount(); ++c)
+        for (const int c : columns)
             cells[static_cast<size_t>(r)].push_back(list_.GetCellText(r, c).toStdString());
     }
     return cells;
@@ -275,6 +283,9 @@ void CCtrlPanel::OnRunNotice(CRunKind kind, CRunNotice notice) {
             break;
         case CRunNotice::kProgramStopped:
             Notice(kProgramStoppedText);
+            break;
+        case CRunNotice::kWaitTimedOut:
+            // The program runs on: no box holds the window, the journal keeps the note.
             break;
     }
 }
@@ -400,10 +411,14 @@ void CCtrlPanel::OpenProgramFile() {
         return;
     }
     std::vector<QStringList> rows;
+    const std::vector<int> columns = CellColumns();
     for (const auto& cells : Family().ProgramCells()) {
-        QStringList row{QString::number(rows.size() + 1)};
-        for (const std::string& cell : cells)
-            row << QString::fromStdString(cell);
+        QStringList row;
+        for (int c = 0; c < list_.ColumnCount(); ++c)
+            row << QString();
+        row[0] = QString::number(rows.size() + 1);
+        for (size_t i = 0; i < cells.size() && i < columns.size(); ++i)
+            row[columns[i]] = QString::fromStdString(cells[i]);
         rows.push_back(row);
     }
     ReplaceRows(list_, rows);

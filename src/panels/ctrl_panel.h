@@ -106,6 +106,9 @@ protected:
     virtual void OnModelChosen(int index) = 0;
     // A new row of the step list, as "Add step" appends it.
     virtual void AppendEmptyRow() = 0;
+    // The list column of each program cell, in the cells' order (the family's program
+    // rows); by default the columns after the step number, in order.
+    virtual std::vector<int> CellColumns() const;
 
     // --- Shared steps of the initialisation.
     void CreateSharedControls();

@@ -108,7 +108,8 @@ void CMagCtrlDlg::ApplyMagCapabilities(bool redraw) {
     hours_.setEnabled(exp_.hasTimer != 0);
     minutes_.setEnabled(exp_.hasTimer != 0);
     list_.SetColumnLocked(kMagColSpeed, !exp_.hasStir, redraw);
-    list_.SetColumnLocked(kMagColTemp, !exp_.hasHeat, redraw);
+    for (const int column : {kMagColTemp, kMagColWait, kMagColRamp})
+        list_.SetColumnLocked(column, !exp_.hasHeat, redraw);
 }
 
 void CMagCtrlDlg::SetListHeaders() {
@@ -145,10 +146,17 @@ void CMagCtrlDlg::ShowSecondSet(int32_t tenths) {
     temp_.SetText(Tenths(tenths));
 }
 
+// Waiting and the ramp stand beside the temperature in the list, last in the program rows.
+std::vector<int> CMagCtrlDlg::CellColumns() const {
+    return {kMagColRunTime, kMagColSpeed, kMagColTemp, kMagColRestTime,
+            kMagColCycles,  kMagColWait,  kMagColRamp};
+}
+
 void CMagCtrlDlg::AppendEmptyRow() {
     const QString number = QString::number(list_.RowCount() + 1);
-    AppendRow(list_, {number, QStringLiteral("00:00:00"), QString(), QString(),
-                      QStringLiteral("00:00:00"), QStringLiteral("1")});
+    AppendRow(list_,
+              {number, QStringLiteral("00:00:00"), QString(), QString(), QStringLiteral("FALSE"),
+               QString(), QStringLiteral("00:00:00"), QStringLiteral("1")});
 }
 
 }  // namespace quorvel

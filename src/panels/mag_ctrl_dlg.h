@@ -46,6 +46,7 @@ protected:
     std::vector<int> ModelItemTexts() const override;
     void RefreshFamilyTexts() override;
     void AppendEmptyRow() override;
+    std::vector<int> CellColumns() const override;
 
 private:
     void ApplyMagCapabilities(bool redraw);

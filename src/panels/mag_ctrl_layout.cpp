@@ -16,8 +16,9 @@ namespace {
 // Rows of the manual functions: speed, temperature, heating mode, timer.
 constexpr int kTempRow = 306;
 constexpr int kModeRow = 362;
-// Shares of the list's width: step, run time, speed, temperature, rest time, cycles.
-constexpr int kColumnWeights[] = {6, 12, 24, 28, 12, 12};
+// Shares of the list's width: step, run time, speed, temperature, wait, ramp, rest time,
+// cycles.
+constexpr int kColumnWeights[] = {6, 12, 20, 20, 8, 8, 12, 11};
 
 // Text 22 is the axis dialog's range message in the text table, so it is not painted here.
 constexpr CPanelCaption kCaptions[] = {
@@ -50,6 +51,7 @@ void CMagCtrlDlg::SetDlgFont() {
         SetControlFont(*field);
     SetControlFont(heatMode_);
     ApplySharedFonts();
+    StyleMagHeaders(list_);
 }
 
 void CMagCtrlDlg::StyleChildren() {
@@ -65,10 +67,8 @@ void CMagCtrlDlg::RefreshFamilyTexts() {
     const int mode = heatMode_.SelectedIndex();
     heatMode_.SetItems(HeatModeItems());
     heatMode_.SelectItem(mode);
-    const int headers[] = {30, 31, 0, 0, 178, 179};
-    for (int column = 0; column < 6; ++column) {
-        if (headers[column] != 0) list_.SetColumnHeader(LangText(headers[column]), column, false);
-    }
+    for (int column = 0; column < kMagColumnCount; ++column)
+        list_.SetColumnHeader(MagColumnHeader(column), column, false);
     SetListHeaders();
     SetFieldNames();
 }
@@ -76,7 +76,7 @@ void CMagCtrlDlg::RefreshFamilyTexts() {
 void CMagCtrlDlg::LayoutChildren() {
     CMyBaseDlg::LayoutChildren();
     PlaceSharedControls();
-    FitColumnWidths(list_, kColumnWeights, 6);
+    FitColumnWidths(list_, kColumnWeights, kMagColumnCount);
     PlaceFunctionRows(kTempRow);
     PlaceChild(&temp_, kSetX, kTempRow, 190, kRowHeight);
     PlaceChild(&heatMode_, kSetX, kModeRow, 190, kRowHeight);

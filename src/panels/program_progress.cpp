@@ -100,7 +100,8 @@ void CProgramProgress::Show() {
     if (following_ && clock_->Running()) {
         line_.SetText(FromStd(ProgressLineText(*clock_, MonotonicMs(), NowSeconds())));
     } else if (list_ != nullptr && list_->RowCount() > 0) {
-        line_.SetText(FromStd(PredictedDurationText(ProgramDurationMs(planOfRows_()))));
+        const CProgramPlan plan = planOfRows_();
+        line_.SetText(FromStd(PredictedDurationText(ProgramDurationMs(plan), WaitsFrom(plan))));
     } else {
         line_.SetText(QString());
     }

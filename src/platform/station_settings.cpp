@@ -7,10 +7,27 @@
 
 namespace quorvel {
 
-int ReadLinkGraceSeconds(const std::string& progDir) {
+namespace {
+
+int ReadStationInt(const std::string& progDir, std::string_view key, int missing, int min,
+                   int max) {
     const CProfileFile file(progDir + std::string(kSettingsFileName));
-    const int seconds = file.GetInt(kStationSection, kLinkGraceKey, kDefaultLinkGraceSeconds);
-    return std::clamp(seconds, 0, kMaxLinkGraceSeconds);
+    return std::clamp(file.GetInt(kStationSection, key, missing), min, max);
+}
+
+}  // namespace
+
+int ReadLinkGraceSeconds(const std::string& progDir) {
+    return ReadStationInt(progDir, kLinkGraceKey, kDefaultLinkGraceSeconds, 0,
+                          kMaxLinkGraceSeconds);
+}
+
+int ReadWaitToleranceTenths(const std::string& progDir) {
+    return ReadStationInt(progDir, kWaitToleranceKey, kDefaultWaitToleranceTenths, 1, 500);
+}
+
+int ReadMaxWaitMinutes(const std::string& progDir) {
+    return ReadStationInt(progDir, kMaxWaitKey, kDefaultMaxWaitMinutes, 0, 7 * 24 * 60);
 }
 
 }  // namespace quorvel

@@ -17,4 +17,14 @@ inline constexpr int kMaxLinkGraceSeconds = 24 * 3600;
 // ones as 0.
 int ReadLinkGraceSeconds(const std::string& progDir);
 
+// How close the plate must come to a waiting program step's temperature, in tenths of a
+// degree (20 when missing; 1 to 500), and how long such a step waits at most, in minutes
+// (120 when missing; 0 to a week), from the same file.
+inline constexpr std::string_view kWaitToleranceKey = "WaitToleranceTenths";
+inline constexpr std::string_view kMaxWaitKey = "MaxWaitMinutes";
+inline constexpr int kDefaultWaitToleranceTenths = 20;
+inline constexpr int kDefaultMaxWaitMinutes = 120;
+int ReadWaitToleranceTenths(const std::string& progDir);
+int ReadMaxWaitMinutes(const std::string& progDir);
+
 }  // namespace quorvel

@@ -188,6 +188,15 @@ std::string SaveShortProgram(const test::CTempDir& dir) {
     return path;
 }
 
+// The lines of standard error that tell where the program is.
+std::vector<std::string> ProgressLines(const std::string& err) {
+    std::vector<std::string> progress;
+    for (const std::string& line : Lines(err)) {
+        if (line.find("step ") != std::string::npos) progress.push_back(line);
+    }
+    return progress;
+}
+
 const std::string kEndsAt = " · ends at ([0-9]{2}/[0-9]{2} )?[0-9]{2}:[0-9]{2}";
 
 // Without a terminal: the duration, then one line per phase; the samples as they were.
@@ -201,10 +210,7 @@ TEST(CliEndToEnd, ARunIntoAPipeReportsOneProgressLinePerPhase) {
               0)
         << err;
     EXPECT_THAT(err, HasSubstr("quorvel-cli: Predicted duration: 8 s\n"));
-    std::vector<std::string> progress;
-    for (const std::string& line : Lines(err)) {
-        if (line.find("step ") != std::string::npos) progress.push_back(line);
-    }
+    const std::vector<std::string> progress = ProgressLines(err);
     const std::vector<std::string> phases = {"step 1 of 2 · cycle 1 of 2 · run · 00:00:02 left",
                                              "step 1 of 2 · cycle 1 of 2 · rest · 00:00:01 left",
                                              "step 1 of 2 · cycle 2 of 2 · run · 00:00:02 left",
@@ -221,6 +227,35 @@ TEST(CliEndToEnd, ARunIntoAPipeReportsOneProgressLinePerPhase) {
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[0], "time\tset_speed\tspeed\tset_temp\ttemp");
     EXPECT_THAT(lines[1], ::testing::MatchesRegex("[0-9/]+ [0-9:]+\t0\t0\t40.0\t[0-9.]+"));
+}
+
+// A version 3 file: the step ramps from the plate's 22 degrees to 25 at 50 a minute, waits
+// for a plate with a time constant of a second, then runs its second.
+TEST(CliEndToEnd, AStepThatRampsAndWaitsRunsAsInTheStation) {
+    test::CTempDir dir;
+    CMagStepMng program;
+    program.AppendStep(MagStepPrm{1.0f, -1, 25.0f, 0.0f, 1, true, 50.0f});
+    ASSERT_EQ(program.SaveProgram(dir.File("held.proc")), 0);
+    CSimProcess sim({"--model", "3", "--heat-lag", "1"});
+    std::string out, err;
+    ASSERT_EQ(Cli({"run", dir.File("held.proc"), "--port", sim.port, "--lang", "en", "--journal",
+                   dir.File("runs")},
+                  &out, &err),
+              0)
+        << err;
+    EXPECT_THAT(err, HasSubstr("quorvel-cli: Predicted duration: at least 1 s\n"));
+    const std::vector<std::string> progress = ProgressLines(err);
+    const std::string earliest = kEndsAt + " or later";
+    const std::vector<std::string> phases = {
+        "step 1 of 1 · cycle 1 of 1 · ramping to 25.0 °C · 00:00:01 left" + earliest,
+        "step 1 of 1 · cycle 1 of 1 · waiting for 25.0 °C \\(now [0-9]+\\.[0-9] °C\\) · "
+        "00:00:01 left" +
+            earliest,
+        "step 1 of 1 · cycle 1 of 1 · run · 00:00:01 left" + kEndsAt,
+        "step 1 of 1 · cycle 1 of 1 · rest · 00:00:00 left" + kEndsAt};
+    ASSERT_EQ(progress.size(), phases.size()) << err;
+    for (size_t i = 0; i < phases.size(); ++i)
+        EXPECT_THAT(progress[i], ::testing::MatchesRegex("quorvel-cli: " + phases[i])) << i;
 }
 
 // On a terminal: a bar drawn again in place on standard error, taken off before a sample

@@ -164,7 +164,7 @@ TEST(InstrumentModels, TheSimulatorsPlateFaultsAreReadOrRefusedWithTheirReason) 
         if (*c.error != '\0') continue;
         EXPECT_TRUE(error.empty()) << error;
         EXPECT_EQ(line.tuning.maxSpeed, 200);
-        EXPECT_DOUBLE_EQ(line.tuning.heatLagSeconds, 600.5);
+        EXPECT_DOUBLE_EQ(line.heatLagSeconds, 600.5);
         EXPECT_TRUE(line.tuning.Pinned());
         EXPECT_DOUBLE_EQ(line.tuning.pinnedTemp, -5.0);
     }

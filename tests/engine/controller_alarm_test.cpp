@@ -126,12 +126,11 @@ TEST(ControllerAlarms, ASpeedHeldAtHalfItsSetValueRaisesOnceAfterTheHoldAndIsAck
 }
 
 TEST(ControllerAlarms, ASlowHeaterRaisesNotReached) {
-    sim::CMagSimTuning tuning;
-    tuning.heatLagSeconds = 100000;
     CAlarmThresholds t = NoneOn();
     t.notReachedOn = true;
     t.notReachedSettleSeconds = 2;
-    CAlarmRig r(tuning, t);
+    CAlarmRig r({}, t);
+    r.rig.Model().SetHeatLag(100000);
     const CAlarm alarm = r.FirstAlarm("300", "60.0", CAlarmKind::kTempNotReached);
     ASSERT_NE(alarm.id, 0);
     EXPECT_EQ(alarm.setValue, 600);

@@ -8,6 +8,7 @@
 #include "device/mag_commands.h"
 #include "engine/control/instrument_controller.h"
 #include "engine/control/task_queue.h"
+#include "engine/journal/run_facts.h"
 #include "platform/clock.h"
 #include "support/exp_rig.h"
 
@@ -118,6 +119,34 @@ TEST(Controller, AProgramReportsItsPhasesAndEndsByItself) {
     EXPECT_EQ(r.controller.OutcomeOf(CRunKind::kProgram), 0);
     EXPECT_FALSE(r.controller.Clock().Running());
     EXPECT_GE(r.log.samples.size(), 2u);
+}
+
+// The journal's facts keep each step's wait and ramp and when each ended; a wait that
+// gives up is told as a notice, and the program runs on.
+TEST(Controller, TheJournalNotesWhenRampsAndWaitsEnded) {
+    CControllerRig r(9);
+    r.rig.Model().SetHeatLag(1.0);
+    r.rig.exp.maxWaitSeconds = 1;
+    std::string complaint;
+    ASSERT_EQ(r.controller.StartProgram({{"00:00:01", "300", "26.0", "00:00:00", "1", "TRUE", "50"},
+                                         {"00:00:01", "300", "90.0", "00:00:00", "1", "TRUE", ""}},
+                                        &complaint),
+              0)
+        << complaint;
+    ASSERT_TRUE(r.RunUntil(
+        [&] { return r.controller.StepOf(CRunKind::kProgram) == CRunStep::kEnded; }, 30000));
+    EXPECT_THAT(r.log.notices, ElementsAre(CRunNotice::kWaitTimedOut, CRunNotice::kEndedNormally));
+    r.controller.WaitForJournal();
+    const std::string csv = r.controller.JournalPath();
+    const CJournalFacts facts =
+        ParseFacts(test::ReadWholeFile(csv.substr(0, csv.size() - 4) + kRunFactsSuffix));
+    EXPECT_EQ(FactOf(facts, "step1"),
+              "run 00:00:01, speed 300, temperature 26.0, rest 00:00:00, cycles 1, wait yes, "
+              "ramp 50.0 C/min");
+    EXPECT_THAT(FactOf(facts, "step1.cycle1.ramp_end"), ::testing::Not(::testing::IsEmpty()));
+    EXPECT_THAT(FactOf(facts, "step1.cycle1.wait_end"), ::testing::EndsWith(", reached"));
+    EXPECT_THAT(FactOf(facts, "step2.cycle1.wait_end"), ::testing::EndsWith(", gave up"));
+    EXPECT_EQ(FactOf(facts, "step2.cycle1.ramp_end"), "");
 }
 
 TEST(Controller, AStopTheOperatorTakesBackLeavesTheFunctionRunning) {

@@ -54,8 +54,11 @@ constexpr int32_t kMag = CMagStepMng::kFileMagic;
 constexpr int32_t kOhS = COhSStepMng::kFileMagic;
 
 // Floats compared by their bits, so NaN steps compare equal to themselves.
-std::array<uint32_t, 5> Bits(const MagStepPrm& s) {
-    return std::bit_cast<std::array<uint32_t, 5>>(s);
+std::array<uint32_t, 7> Bits(const MagStepPrm& s) {
+    return {std::bit_cast<uint32_t>(s.RunTime), static_cast<uint32_t>(s.SetSpeed),
+            std::bit_cast<uint32_t>(s.SetTem),  std::bit_cast<uint32_t>(s.RestTime),
+            static_cast<uint32_t>(s.Cycles),    s.WaitTemp ? 1u : 0u,
+            std::bit_cast<uint32_t>(s.RampRate)};
 }
 std::array<uint32_t, 3> Bits(const OhSStepPrm& s) {
     return std::bit_cast<std::array<uint32_t, 3>>(s);
@@ -112,7 +115,7 @@ protected:
 TEST_F(ProgramFileTest, FileSettingsOfBothKinds) {
     const CMagStepMng mag;
     EXPECT_EQ(mag.FileMagic, 0x72717679);
-    EXPECT_EQ(mag.FileVersion, 2);
+    EXPECT_EQ(mag.FileVersion, 3);
     EXPECT_EQ(mag.ProcFolder, "proc");
     EXPECT_EQ(mag.ProcExt, ".proc");
     EXPECT_EQ(mag.ProcFile, "magstep.proc");
@@ -138,6 +141,37 @@ TEST_F(ProgramFileTest, SmallFilesHaveExactlyTheseBytes) {
     ASSERT_EQ(ohs.SaveProgram(dir / "a.proc_os"), 0);
     EXPECT_EQ(Read(dir / "a.proc_os"), (Bytes{0x81, 0x76, 0x71, 0x72, 1,    0, 0, 0, 1, 0, 0, 0,
                                               0x00, 0x00, 0x20, 0x41, 0xC8, 0, 0, 0, 2, 0, 0, 0}));
+}
+
+// A step that waits or ramps needs version 3, with both fields on every step; a program
+// without either is written as version 2, as before.
+TEST_F(ProgramFileTest, WaitingAndRampsTakeVersionThreeOnlyWhenUsed) {
+    CMagStepMng plain;
+    plain.AppendStep({60.0f, 500, 80.0f, 10.0f, 1});
+    ASSERT_EQ(plain.SaveProgram(dir / "plain.proc"), 0);
+    CFileBytes v2;
+    v2.Header(kMag, 2, 1).Float(60.0f).Int(500).Float(80.0f).Float(10.0f).Int(1);
+    EXPECT_EQ(Read(dir / "plain.proc"), v2.bytes);
+
+    CMagStepMng held;
+    held.AppendStep({60.0f, 500, 80.0f, 10.0f, 1, true});
+    held.AppendStep({30.0f, 400, 120.0f, 0.0f, 2, false, 1.5f});
+    ASSERT_EQ(held.SaveProgram(dir / "held.proc"), 0);
+    CFileBytes v3;
+    v3.Header(kMag, 3, 2);
+    v3.Float(60.0f).Int(500).Float(80.0f).Float(10.0f).Int(1).Int(1).Float(-1.0f);
+    v3.Float(30.0f).Int(400).Float(120.0f).Float(0.0f).Int(2).Int(0).Float(1.5f);
+    EXPECT_EQ(Read(dir / "held.proc"), v3.bytes);
+
+    CMagStepMng loaded;
+    ASSERT_EQ(loaded.LoadProgram(Write("v3.proc", v3.bytes)), 0);
+    EXPECT_EQ(StepBits(loaded), StepBits(held));
+    // Any non-zero wait word reads as waiting.
+    CFileBytes odd;
+    odd.Header(kMag, 3, 1).Float(1.0f).Int(1).Float(40.0f).Float(0.0f).Int(1).Int(7).Float(2.0f);
+    ASSERT_EQ(loaded.LoadProgram(Write("odd.proc", odd.bytes)), 0);
+    ASSERT_EQ(loaded.StepList().Count(), 1);
+    EXPECT_TRUE(loaded.StepList().begin()->WaitTemp);
 }
 
 TEST_F(ProgramFileTest, MagneticProgramsRoundTripBitForBit) {
@@ -207,7 +241,7 @@ TEST_F(ProgramFileTest, MagneticLoadOutcomes) {
     const auto step = [](CFileBytes& f) -> CFileBytes& {
         return f.Float(5.0f).Int(600).Float(40.0f).Float(1.0f).Int(2);
     };
-    CFileBytes f[12];
+    CFileBytes f[13];
     const CLoadCase cases[] = {
         {"empty file", {}, -3, 0},
         {"one byte", Bytes{0x79}, -3, 0},
@@ -215,12 +249,14 @@ TEST_F(ProgramFileTest, MagneticLoadOutcomes) {
         {"no version", f[1].Int(kMag).bytes, -4, 0},
         {"no count", f[2].Int(kMag).Int(2).bytes, -4, 0},
         {"overhead file", step(f[3].Header(kOhS, 1, 1)).bytes, -3, 0},
-        {"newer version", step(f[4].Header(kMag, 3, 1)).bytes, 1, 0},
+        {"newer version", step(f[4].Header(kMag, 4, 1)).bytes, 1, 0},
         {"no steps", f[5].Header(kMag, 2, 0).bytes, 0, 0},
         {"negative count", step(f[6].Header(kMag, 2, -5)).bytes, 0, 0},
         {"third record cut", step(step(step(f[7].Header(kMag, 2, 3)))).Cut(1).bytes, -4, 2},
         {"count of two billion", step(f[8].Header(kMag, 2, 2000000000)).bytes, -4, 1},
         {"bytes after the last step", step(f[9].Header(kMag, 2, 1)).Int(99).bytes, 0, 1},
+        {"version 3 record without its ramp", step(f[11].Header(kMag, 3, 1)).Int(1).bytes, -4, 0},
+        {"version 3 with 20-byte records", step(step(f[12].Header(kMag, 3, 2))).bytes, -4, 1},
         {"version 0 has short records",
          f[10].Header(kMag, 0, 2).Int(1).Int(2).Int(3).Int(4).Int(5).Int(6).bytes, 0, 2},
     };

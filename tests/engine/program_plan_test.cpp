@@ -151,6 +151,76 @@ TEST_F(ProgramClockTest, NothingCountsOnceTheProgramEnded) {
     EXPECT_EQ(clock.PhaseLeftMs(), 10000);
 }
 
+// A waiting step's ramp comes before its run time and counts in the prediction; the
+// first step ramps from a plate temperature nobody knows yet, and later cycles of a step
+// start at its own temperature. A ramp whose step does not wait runs in the run time.
+TEST(ProgramPlan, HeldRampsCountAndWaitingMakesTheDurationAMinimum) {
+    const MagStepPrm first{60, 300, 80, 0, 1, true, 1.0f};
+    const MagStepPrm hotter{60, 300, 120, 0, 2, true, 2.0f};   // 40 degrees at 2 a minute
+    const MagStepPrm cooler{60, 300, 100, 0, 1, false, 0.5f};  // in its run time
+    const CProgramPlan plan = MagProgramPlan(MagSteps({first, hotter, cooler}), false);
+    const int64_t plain = 60000 + 500 + 2 * 60000 + 500 + 60000;
+    EXPECT_EQ(ProgramDurationMs(plan), plain + 20 * 60000);
+    EXPECT_TRUE(WaitsFrom(plan));
+    EXPECT_TRUE(WaitsFrom(plan, 2));
+    EXPECT_FALSE(WaitsFrom(plan, 3));
+    EXPECT_EQ(MsAfterPhase(plan, {2, 1, CProgPhase::kWait, 60}), 60000 + 500 + 60000)
+        << "a waiting run phase has its whole time and the rest still to come";
+
+    const CProgramPlan noHeater = MagProgramPlan(MagSteps({first, hotter, cooler}), false, false);
+    EXPECT_EQ(ProgramDurationMs(noHeater), plain);
+    EXPECT_FALSE(WaitsFrom(noHeater));
+}
+
+// While a run phase waits, its time stands still and the end moves out with the clock.
+TEST_F(ProgramClockTest, AWaitingPhaseDoesNotCountItsSamples) {
+    clock.Begin(MagProgramPlan(MagSteps({{10, 300, 40, 4, 2, true}}), true), kStart);
+    clock.OnPosition({1, 1, CProgPhase::kWait, 10}, kStart);
+    for (int s = 0; s <= 30; ++s)
+        clock.OnSample(kStart + s * 1000);
+    EXPECT_EQ(clock.PhaseLeftMs(), 10000);
+    EXPECT_EQ(clock.EndMs(), kStart + 30000 + kWhole);
+    EXPECT_TRUE(clock.EndIsEarliest());
+    clock.OnPosition({1, 1, CProgPhase::kRun, 10}, kStart + 31000);
+    clock.OnSample(kStart + 31000);
+    clock.OnSample(kStart + 32000);
+    EXPECT_EQ(clock.PhaseLeftMs(), 9000);
+    EXPECT_TRUE(clock.EndIsEarliest()) << "the second cycle waits again";
+    clock.OnPosition({1, 2, CProgPhase::kRun, 10}, kStart + 60000);
+    EXPECT_FALSE(clock.EndIsEarliest());
+}
+
+TEST(ProgressText, RampingAndWaitingInBothLanguages) {
+    CLanguageInfo* texts = CLanguageInfo::GetInstance();
+    const int before = texts->language;
+    CProgramClock clock;
+    const CProgramPlan plan =
+        MagProgramPlan(MagSteps({{60, 300, 80, 0, 1, true}, {60, 300, 120, 0, 1, false, 1}}), true);
+    const int64_t nowEpoch = 1'800'000'000;
+    clock.Begin(plan, 0);
+    texts->language = kEnglish;
+    EXPECT_EQ(ProgressLineText(clock, 0, nowEpoch), "Predicted duration: at least 2 min 5 s");
+    clock.OnPosition({1, 1, CProgPhase::kWait, 60}, 0);
+    clock.OnPlateTemperature(764);
+    const std::string line = ProgressLineText(clock, 0, nowEpoch);
+    EXPECT_NE(line.find("step 1 of 2 · cycle 1 of 1 · waiting for 80.0 °C (now 76.4 °C) · "
+                        "00:01:00 left · ends at "),
+              std::string::npos)
+        << line;
+    EXPECT_EQ(line.substr(line.size() - 9), " or later") << line;
+    texts->language = kChinese;
+    EXPECT_NE(ProgressLineText(clock, 0, nowEpoch).find("等待 80.0 ℃（当前 76.4 ℃）"),
+              std::string::npos);
+    clock.OnPosition({2, 1, CProgPhase::kRamp, 60}, 0);
+    const std::string ramping = ProgressLineText(clock, 0, nowEpoch);
+    EXPECT_NE(ramping.find("渐变至 120.0 ℃"), std::string::npos) << ramping;
+    EXPECT_EQ(ramping.find("最早"), std::string::npos) << "nothing waits any more";
+    texts->language = kEnglish;
+    EXPECT_NE(ProgressLineText(clock, 0, nowEpoch).find("· ramping to 120.0 °C ·"),
+              std::string::npos);
+    texts->language = before;
+}
+
 TEST(ProgressText, DurationsAndTheLineInBothLanguages) {
     CLanguageInfo* texts = CLanguageInfo::GetInstance();
     const int before = texts->language;

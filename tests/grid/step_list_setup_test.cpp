@@ -5,6 +5,7 @@
 #include "grid/my_edit_lst.h"
 #include "language/language_info.h"
 #include "widgets/lang_text.h"
+#include "widgets/text_format.h"
 #include "widgets/widget_test_support.h"
 
 namespace quorvel {
@@ -23,24 +24,32 @@ bool operator==(const Kinds& a, const Kinds& b) {
     return a.number == b.number && a.real == b.real && a.time == b.time && a.list == b.list;
 }
 
-TEST(StepListSetUp, TheMagneticListHasSixColumnsWithTheirHeadersAndEditors) {
+// Waiting (a check box) and the ramp (a real number) stand beside the temperature; the
+// headers take two lines so the ranges stay whole.
+TEST(StepListSetUp, TheMagneticListHasEightColumnsWithTheirHeadersAndEditors) {
     CLanguageInfo::GetInstance()->language = 1;
     CMyEditLst list;
     list.resize(900, 300);
     SetUpMagStepList(list, {100, 1500, 0, 340});
-    ASSERT_EQ(list.ColumnCount(), 6);
+    ASSERT_EQ(list.ColumnCount(), 8);
     EXPECT_EQ(list.Model().Column(0)->Header, LangText(30));
     EXPECT_EQ(list.Model().Column(1)->Header, LangText(31));
     EXPECT_EQ(list.Model().Column(2)->Header, QStringLiteral("Speed (100-1500 rpm)"));
     EXPECT_EQ(list.Model().Column(3)->Header, QStringLiteral("Temperature (0-340 °C)"));
-    EXPECT_EQ(list.Model().Column(4)->Header, LangText(178));
-    EXPECT_EQ(list.Model().Column(5)->Header, LangText(179));
+    EXPECT_EQ(list.Model().Column(kMagColWait)->Header, QStringLiteral("Wait"));
+    EXPECT_EQ(list.Model().Column(kMagColRamp)->Header, QStringLiteral("Ramp"));
+    EXPECT_EQ(list.Model().Column(kMagColRestTime)->Header, LangText(178));
+    EXPECT_EQ(list.Model().Column(kMagColCycles)->Header, LangText(179));
     const Kinds expected[] = {{false, false, false, false}, {false, false, true, false},
                               {true, false, false, false},  {true, true, false, false},
+                              {false, false, false, false}, {true, true, false, false},
                               {false, false, true, false},  {true, false, false, false}};
-    for (int c = 0; c < 6; ++c)
+    for (int c = 0; c < 8; ++c) {
         EXPECT_TRUE(KindsOf(list, c) == expected[c]) << c;
-    EXPECT_EQ(list.HeaderHeight(), ScaleY(36));
+        EXPECT_EQ(list.Model().Column(c)->Kind.CheckKind, c == kMagColWait) << c;
+        EXPECT_NE(list.Model().Column(c)->HeaderFormat & kTextWordBreak, 0) << c;
+    }
+    EXPECT_EQ(list.HeaderHeight(), ScaleY(54));
     EXPECT_EQ(list.HeaderFont().weight(), QFont::DemiBold);
     EXPECT_EQ(list.Model().TotalWidth(), list.BodyRect().width() - list.ScrollBarSize());
 

@@ -1,5 +1,7 @@
 #include <QAccessible>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include "engine/experiment/mag_exp.h"
 #include "engine/workers/worker_messages.h"
 #include "grid/my_edit_lst.h"
+#include "grid/step_list_setup.h"
 #include "language/language_info.h"
 #include "panels/mag_panel_rig.h"
 #include "platform/remembered_settings.h"
@@ -170,7 +173,7 @@ TEST(MagPanel, DeletingSelectedRowsRenumbersTheRest) {
     ASSERT_EQ(list.RowCount(), 5);
     EXPECT_EQ(list.GetCellText(4, 0), QStringLiteral("5"));
     EXPECT_EQ(list.GetCellText(4, 1), QStringLiteral("00:00:00"));
-    EXPECT_EQ(list.GetCellText(4, 5), QStringLiteral("1"));
+    EXPECT_EQ(list.GetCellText(4, kMagColCycles), QStringLiteral("1"));
     p.Click(Panel::kDeleteRows);
     EXPECT_EQ(p.LastBox(), Text(137));
     list.SetRowSelected(1, true);
@@ -191,17 +194,38 @@ struct CRowCase {
 TEST(MagPanel, TheProgramListCheckRunsBeforeSaving) {
     CLanguageInfo::GetInstance()->language = 1;
     const std::vector<CRowCase> cases = {
-        {"empty speed with stirring", 9, {"1", "00:00:10", "", "40", "00:00:00", "1"}, Text(145)},
-        {"empty speed without stirring", 3, {"1", "00:00:10", "", "40", "00:00:00", "1"}, ""},
-        {"cycles at the limit", 9, {"1", "00:00:10", "300", "40", "00:00:00", "100000"}, ""},
+        {"empty speed with stirring",
+         9,
+         {"1", "00:00:10", "", "40", "FALSE", "", "00:00:00", "1"},
+         Text(145)},
+        {"empty speed without stirring",
+         3,
+         {"1", "00:00:10", "", "40", "FALSE", "", "00:00:00", "1"},
+         ""},
+        {"cycles at the limit",
+         9,
+         {"1", "00:00:10", "300", "40", "FALSE", "", "00:00:00", "100000"},
+         ""},
         {"cycles beyond it",
          9,
-         {"1", "00:00:10", "300", "40", "00:00:00", "100001"},
+         {"1", "00:00:10", "300", "40", "FALSE", "", "00:00:00", "100001"},
          Format(183, {0, 100000})},
         {"speed too high",
          9,
-         {"1", "00:00:10", "1600", "40", "00:00:00", "1"},
+         {"1", "00:00:10", "1600", "40", "FALSE", "", "00:00:00", "1"},
          Format(147, {50, 1500})},
+        {"waiting with a ramp",
+         9,
+         {"1", "00:00:10", "300", "40", "TRUE", "2.5", "00:00:00", "1"},
+         ""},
+        {"a ramp of nothing",
+         9,
+         {"1", "00:00:10", "300", "40", "TRUE", "0", "00:00:00", "1"},
+         Format(700, {50.0})},
+        {"waiting without a heater",
+         5,
+         {"1", "00:00:10", "300", "", "TRUE", "", "00:00:00", "1"},
+         Text(701)},
     };
     for (const CRowCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,11 +241,42 @@ TEST(MagPanel, TheProgramListCheckRunsBeforeSaving) {
     }
 }
 
+// A copied step keeps its wait and ramp; the pasted one waits too, and both go into the
+// program that runs.
+TEST(MagPanel, WaitAndRampAreCopiedAndPastedLikeTheOtherColumns) {
+    CMagPanelRig p(9);
+    p.Open();
+    p.Click(Panel::kAddRow);
+    CMyEditLst& list = List(p);
+    FillRow(list, 0, {"1", "00:01:00", "300", "80.0", "TRUE", "2.5", "00:00:00", "1"});
+    list.SetRowSelected(0, true);
+    ASSERT_EQ(list.CopySelectedRows(), 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("1/00:01:00/300/80.0/TRUE/2.5/00:00:00/1/\n"));
+    ASSERT_EQ(list.PasteRows(), 0);
+    ASSERT_EQ(list.RowCount(), 2);
+    EXPECT_TRUE(list.Model().Cell(1, kMagColWait)->Checked);
+    EXPECT_EQ(list.GetCellText(1, kMagColRamp), QStringLiteral("2.5"));
+    const QString path = QString::fromStdString(p.dir.Dir() + "copied.proc");
+    p.files.answer = path;
+    p.Click(Panel::kSaveProgram);
+    CMagStepMng saved;
+    ASSERT_EQ(saved.LoadProgram(path.toStdString()), 0) << p.LastBox().toStdString();
+    ASSERT_EQ(saved.StepList().Count(), 2);
+    for (const MagStepPrm& step : saved.StepList()) {
+        EXPECT_TRUE(step.WaitTemp);
+        EXPECT_EQ(step.RampRate, 2.5f);
+        EXPECT_EQ(step.SetSpeed, 300);
+    }
+}
+
 TEST(MagPanel, SaveAndOpenGoThroughProgramFiles) {
     CMagPanelRig p(9);
     p.Open();
     p.Click(Panel::kAddRow);
-    FillRow(List(p), 0, {"1", "00:01:30", "300", "45.5", "00:00:10", "2"});
+    FillRow(List(p), 0, {"1", "00:01:30", "300", "45.5", "FALSE", "", "00:00:10", "2"});
+    p.Click(Panel::kAddRow);
+    FillRow(List(p), 1, {"2", "00:02:00", "300", "80.0", "TRUE", "1.5", "00:00:00", "1"});
     const QString path = QString::fromStdString(p.dir.Dir() + "two.proc");
     p.files.answer = path;
     p.Click(Panel::kSaveProgram);
@@ -231,9 +286,15 @@ TEST(MagPanel, SaveAndOpenGoThroughProgramFiles) {
     EXPECT_EQ(p.files.requests.back().filter,
               QStringLiteral("Original data file(*.proc)|*.proc||"));
     CMyEditLst& list = List(p);
-    ASSERT_EQ(list.RowCount(), 1);
+    ASSERT_EQ(list.RowCount(), 2);
     EXPECT_EQ(list.GetCellText(0, 1), QStringLiteral("00:01:30"));
-    EXPECT_EQ(list.GetCellText(0, 5), QStringLiteral("2"));
+    EXPECT_EQ(list.GetCellText(0, kMagColWait), QStringLiteral("FALSE"));
+    EXPECT_EQ(list.GetCellText(0, kMagColRamp), QString());
+    EXPECT_EQ(list.GetCellText(0, kMagColCycles), QStringLiteral("2"));
+    EXPECT_EQ(list.GetCellText(1, kMagColTemp), QStringLiteral("80.0"));
+    EXPECT_EQ(list.GetCellText(1, kMagColWait), QStringLiteral("TRUE"));
+    EXPECT_EQ(list.GetCellText(1, kMagColRamp), QStringLiteral("1.5"));
+    EXPECT_EQ(list.GetCellText(1, kMagColRestTime), QStringLiteral("00:00:00"));
 
     p.files.answer = QString::fromStdString(p.dir.Dir() + "not-a-program.proc");
     std::ofstream(p.files.answer.toStdString()) << "abc";
@@ -283,7 +344,7 @@ TEST(MagPanel, AProgramFromAFileRunsInOrderIsQueriedOnStopAndItsDataExport) {
     EXPECT_GE(Views(p)[0]->Line(1)->Points.Count(), 2u);
 
     // Saving during the run writes the rows, never the running program.
-    FillRow(list, 1, {"2", "00:10:00", "900", "50", "00:00:00", "1"});
+    FillRow(list, 1, {"2", "00:10:00", "900", "50", "FALSE", "", "00:00:00", "1"});
     p.files.answer = QString::fromStdString(p.dir.Dir() + "edited.proc");
     p.Click(Panel::kSaveProgram);
     ASSERT_EQ(p.rig.exp.StepList().Count(), 2);
@@ -315,7 +376,7 @@ TEST(MagPanel, AProgramThatRunsToItsEndSaysSo) {
     CMagPanelRig p(9);
     p.Open();
     p.Click(Panel::kAddRow);
-    FillRow(List(p), 0, {"1", "00:00:01", "300", "40", "00:00:00", "1"});
+    FillRow(List(p), 0, {"1", "00:00:01", "300", "40", "FALSE", "", "00:00:00", "1"});
     p.Click(kProgramRun);
     ASSERT_TRUE(p.WaitFor([&] { return !p.tips.shown.empty(); }, 20000));
     EXPECT_EQ(p.LastBox(), Text(88));
@@ -453,11 +514,18 @@ TEST(MagPanel, AModelChangeAppliesCapabilitiesAndListHeaders) {
     EXPECT_FALSE(p.Enabled(kSpeedRun));
     EXPECT_TRUE(List(p).Model().Column(2)->Locked);
 
+    model.SelectItem(5, false);  // no heater: no temperature, no waiting, no ramp
+    QCoreApplication::sendPostedEvents();
+    for (const int column : {kMagColTemp, kMagColWait, kMagColRamp})
+        EXPECT_TRUE(List(p).Model().Column(column)->Locked) << column;
+
     model.SelectItem(0, false);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(p.rig.exp.cmdSetB, 1);
     EXPECT_TRUE(p.Enabled(kSpeedRun));
     EXPECT_FALSE(List(p).Model().Column(2)->Locked);
+    for (const int column : {kMagColTemp, kMagColWait, kMagColRamp})
+        EXPECT_FALSE(List(p).Model().Column(column)->Locked) << column;
     EXPECT_EQ(List(p).Model().Column(2)->Header, Format(32, {100, 1500}));
     const CMagExp& exp = p.rig.exp;
     EXPECT_EQ(List(p).Model().Column(3)->Header,

@@ -145,9 +145,10 @@ std::vector<CClickCase<Rig>> SharedCases(const QStringList& row, const QStringLi
 TEST(PendingEdit, EachMagneticCommandTakesTheOpenEditFirst) {
     CLanguageInfo::GetInstance()->language = 1;  // the texts the cases are made with
     using Case = CClickCase<CMagPanelRig>;
-    const QStringList row = {"1", "00:10:00", "1200", "40", "00:00:00", "1"};
-    std::vector<Case> cases = SharedCases<CMagPanelRig>(
-        row, {"1", "00:00:10", "", "", "00:00:00", "1"}, "5000", Format(147, {50, 1500}));
+    const QStringList row = {"1", "00:10:00", "1200", "40", "FALSE", "", "00:00:00", "1"};
+    std::vector<Case> cases =
+        SharedCases<CMagPanelRig>(row, {"1", "00:00:10", "", "", "FALSE", "", "00:00:00", "1"},
+                                  "5000", Format(147, {50, 1500}));
     cases.push_back({"open program (not a program file)",
                      CCtrlPanel::kOpenProgram,
                      0,

@@ -51,8 +51,8 @@ TEST(ProgramProgress, TheLineAndTheRowFollowAMagneticProgramToItsEnd) {
     EXPECT_EQ(LineOf(p), "") << "no rows, no duration";
     p.Click(kAddRow);
     p.Click(kAddRow);
-    p.FillRow(0, {"1", "00:00:02", "300", "40", "00:00:01", "2"});
-    p.FillRow(1, {"2", "00:00:01", "400", "45", "00:00:00", "1"});
+    p.FillRow(0, {"1", "00:00:02", "300", "40", "FALSE", "", "00:00:01", "2"});
+    p.FillRow(1, {"2", "00:00:01", "400", "45", "FALSE", "", "00:00:00", "1"});
     // Two cycles of 2 + 1 s with the motor's 2 s after each, 0.5 s, then 1 + 2 s.
     ASSERT_TRUE(LineShows(p, "^Predicted duration: 14 s$", 2000)) << LineOf(p);
     CLineRead read = ReadLine(p.panel->ProgressLine());
@@ -90,9 +90,9 @@ TEST(ProgramProgress, AnEditMovesTheDurationAndAStopTakesTheLineAway) {
     CMagPanelRig p(9);
     p.Open();
     p.Click(kAddRow);
-    p.FillRow(0, {"1", "00:10:00", "300", "40", "00:05:00", "3"});
+    p.FillRow(0, {"1", "00:10:00", "300", "40", "FALSE", "", "00:05:00", "3"});
     ASSERT_TRUE(LineShows(p, "^Predicted duration: 45 min 6 s$", 2000)) << LineOf(p);
-    p.FillRow(0, {"1", "00:10:00", "300", "40", "00:05:00", "2"});
+    p.FillRow(0, {"1", "00:10:00", "300", "40", "FALSE", "", "00:05:00", "2"});
     ASSERT_TRUE(LineShows(p, "^Predicted duration: 30 min 4 s$", 2000)) << LineOf(p);
 
     p.Click(kProgramRun);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/profile_file.h"
 #include "support/temp_dir.h"
 
@@ -111,6 +113,23 @@ TEST(StationSettings, TheGracePeriodHasASectionOfItsOwn) {
     for (const auto& [text, seconds] : cases) {
         dir.Write("SoftParameter.ini", text);
         EXPECT_EQ(ReadLinkGraceSeconds(dir.Dir()), seconds) << text;
+    }
+}
+
+TEST(StationSettings, WaitingStepsToleranceAndLongestWait) {
+    const CTempDir dir;
+    EXPECT_EQ(ReadWaitToleranceTenths(dir.Dir()), 20) << "no file";
+    EXPECT_EQ(ReadMaxWaitMinutes(dir.Dir()), 120) << "no file";
+    const std::tuple<const char*, int, int> cases[] = {
+        {"[Station]\r\nWaitToleranceTenths=5\r\nMaxWaitMinutes=30\r\n", 5, 30},
+        {"[MagnetStir]\r\nWaitToleranceTenths=5\r\n", 20, 120},
+        {"[Station]\r\nWaitToleranceTenths=0\r\nMaxWaitMinutes=-1\r\n", 1, 0},
+        {"[Station]\r\nWaitToleranceTenths=9999\r\nMaxWaitMinutes=99999999\r\n", 500, 10080},
+    };
+    for (const auto& [text, tenths, minutes] : cases) {
+        dir.Write("SoftParameter.ini", text);
+        EXPECT_EQ(ReadWaitToleranceTenths(dir.Dir()), tenths) << text;
+        EXPECT_EQ(ReadMaxWaitMinutes(dir.Dir()), minutes) << text;
     }
 }
 

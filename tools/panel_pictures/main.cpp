@@ -1,6 +1,7 @@
 // Photographs the magnetic and the overhead control panels on simulated stirrers, idle and during a
-// program run with an hour of curves (the magnetic one also with an alarm), for three screens and
-// in both languages, as PNG files: panel_pictures <folder>.
+// program run with an hour of curves (the magnetic one also while a step ramps and waits for
+// its temperature, and with an alarm), for three screens and in both languages, as PNG files:
+// panel_pictures <folder>.
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
@@ -65,7 +66,11 @@ int main(int argc, char** argv) {
                     ok &= picture.save(name);
                 }
             }
-            const quorvel::CPanelShot alarm{screen.size, screen.ratio, true, true};
+            const quorvel::CPanelShot waiting{screen.size, screen.ratio, true, true};
+            ok &= quorvel::ShootMagPanel(waiting).save(
+                QStringLiteral("%1/mag-panel-%2-%3-waiting.png")
+                    .arg(folder, language == 0 ? "zh" : "en", screen.name));
+            const quorvel::CPanelShot alarm{screen.size, screen.ratio, true, false, true};
             const QImage withAlarm = quorvel::ShootMagPanel(alarm);
             const QString lang = language == 0 ? "zh" : "en";
             ok &= withAlarm.save(

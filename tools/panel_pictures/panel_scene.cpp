@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -73,6 +74,30 @@ void FeedAnHour(CExpRuns& runs, int firstSet, int secondSet, int start, int32_t 
     QCoreApplication::sendPostedEvents();
 }
 
+// Half an hour of a program whose first step ramps to 80 degrees at 2 a minute and then
+// waits for the plate: the set temperature climbs, the plate follows with a lag, and the
+// step waits with the plate at 76.4 degrees.
+void FeedARampAndAWait(CExpRuns& runs) {
+    CMessageTarget& worker = *runs.PanelWnd.load();
+    const auto announce = [&worker](CProgPhase phase) {
+        const CProgPosition at{1, 1, phase, 7200};
+        worker.Post(WM_PROG_POSITION, PositionWParam(at), PositionLParam(at));
+    };
+    announce(CProgPhase::kRampHeld);
+    double speed = 0, plate = 220;
+    for (int s = 0; s < 1800; ++s) {
+        if (s == 1740) announce(CProgPhase::kWait);
+        const int set = std::min(800, 220 + s / 3);
+        speed += (400 - speed) * 0.08 + std::sin(s * 0.7) * 3;
+        plate += (set - plate) * (s < 1740 ? 0.006 : 0.0012);
+        const auto first = static_cast<uintptr_t>((400 << 16) | (static_cast<int>(speed) & 0xFFFF));
+        worker.Post(WM_RECORD_DATA, first,
+                    static_cast<intptr_t>((set << 16) | static_cast<int>(plate)));
+    }
+    worker.Post(WM_PROG_HOLD, 764, 0);
+    QCoreApplication::sendPostedEvents();
+}
+
 void StartProgram(CCtrlPanel& panel, std::initializer_list<QStringList> rows) {
     CMyEditLst& list = panel.StepList();
     for (const QStringList& cells : rows) {
@@ -120,9 +145,15 @@ void Settle(int ms) {
 }
 
 void StartMagProgram(CMagCtrlDlg& panel) {
-    StartProgram(panel, {{"1", "00:30:00", "400", "45.0", "00:00:00", "1"},
-                         {"2", "00:45:00", "800", "60.0", "00:05:00", "2"},
-                         {"3", "01:00:00", "300", "30.0", "00:00:00", "1"}});
+    StartProgram(panel, {{"1", "00:30:00", "400", "45.0", "FALSE", "", "00:00:00", "1"},
+                         {"2", "00:45:00", "800", "60.0", "FALSE", "", "00:05:00", "2"},
+                         {"3", "01:00:00", "300", "30.0", "FALSE", "", "00:00:00", "1"}});
+}
+
+void StartMagHoldProgram(CMagCtrlDlg& panel) {
+    StartProgram(panel, {{"1", "02:00:00", "400", "80.0", "TRUE", "2.0", "00:00:00", "1"},
+                         {"2", "00:30:00", "600", "40.0", "FALSE", "1.0", "00:00:00", "1"},
+                         {"3", "00:10:00", "300", "25.0", "FALSE", "", "00:00:00", "1"}});
 }
 
 void FeedMagHour(CMagExp& exp) {
@@ -131,7 +162,15 @@ void FeedMagHour(CMagExp& exp) {
 
 QImage ShootMagPanel(const CPanelShot& shot) {
     SetScreen(shot.screen);
-    sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(kModel), {});
+    auto model = std::make_unique<sim::CMagSimModel>(kModel);
+    if (shot.holding) {
+        // The real worker reads the plate too: it stays where the picture's step waits.
+        sim::CMagSimState state;
+        state.actualTemp = 76.4;
+        model->SetState(state);
+        model->SetHeatLag(1e9);
+    }
+    sim::CSimDevice device(std::move(model), {});
     CMagExp exp;
     device.Start();
     exp.SetPortName(device.PortPath());
@@ -150,6 +189,11 @@ QImage ShootMagPanel(const CPanelShot& shot) {
     const QTemporaryDir settings;
     CMagCtrlDlg panel(controller, exp, remembered, settings.path().toStdString() + "/", owner);
     return Shoot(panel, owner, shot, [&panel, &exp, &controller, &shot] {
+        if (shot.holding) {
+            StartMagHoldProgram(panel);
+            FeedARampAndAWait(exp);
+            return;
+        }
         StartMagProgram(panel);
         FeedMagHour(exp);
         if (shot.alarm) controller.RaiseAlarm(CAlarmKind::kLinkLost, 30, 0);

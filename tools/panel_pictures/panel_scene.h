@@ -11,6 +11,8 @@ struct CPanelShot {
     QSize screen;
     double pixelRatio = 1.0;
     bool running = false;
+    // The program's first step ramps and then waits for its temperature (magnetic only).
+    bool holding = false;
     bool alarm = false;  // running, with an alarm waiting (the magnetic panel)
 };
 

@@ -29,6 +29,7 @@ void CStationDriver::FillProgram() {
         list.InsertRow(i);
         const QStringList cells = {QString::number(i + 1),         QStringLiteral("00:00:40"),
                                    QString::number(200 + 100 * i), QString::number(30 + 4 * i),
+                                   QStringLiteral("FALSE"),        QString(),
                                    QStringLiteral("00:00:05"),     QStringLiteral("1")};
         for (int c = 0; c < cells.size(); ++c)
             list.SetCellText(cells[c], i, c, false);

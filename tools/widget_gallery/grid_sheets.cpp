@@ -58,10 +58,10 @@ QImage Render(CGallerySheet& sheet, const CMyEditLst& list) {
 
 bool WriteMagSheet(const QString& folder, const QString& suffix) {
     CGallerySheet sheet(Pick("磁力搅拌器步骤列表", "Magnetic stirrer step list"), 1100, 420);
-    sheet.BeginRow(
-        Pick("温度列只读（无加热），第 5 行选中，其转速编辑中",
-             "Temperature read-only (no heating), row 5 selected, its speed being edited"),
-        kListHeight);
+    sheet.BeginRow(Pick("温度、等待与渐变列只读（无加热），第 5 行选中，其转速编辑中",
+                        "Temperature, wait and ramp read-only (no heating), row 5 selected, its "
+                        "speed being edited"),
+                   kListHeight);
     CMyEditLst& list = sheet.Add(std::make_unique<CMyEditLst>(), kListWidth);
     SetUpMagStepList(list, {100, 1500, 0, 340});
     Widen(list);
@@ -72,13 +72,16 @@ bool WriteMagSheet(const QString& folder, const QString& suffix) {
             QStringLiteral("00:%1:00").arg(5 + row % 4 * 5, 2, 10, QChar('0')),
             QString::number(300 + row * 50),
             QStringLiteral("%1.0").arg(40 + row * 2),
+            row % 4 == 1 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"),
+            row % 4 == 2 ? QStringLiteral("1.5") : QString(),
             QStringLiteral("00:00:30"),
             QString::number(1 + row % 3)};
         for (int c = 0; c < texts.size(); ++c)
             list.SetCellText(texts[c], row, c);
     }
     sheet.show();
-    list.SetColumnLocked(kMagColTemp, true);
+    for (const int column : {kMagColTemp, kMagColWait, kMagColRamp})
+        list.SetColumnLocked(column, true);
     list.ScrollTo(0, 28);
     DoubleClickCell(list, 4, kMagColSpeed);
     return SaveImage(Render(sheet, list), folder, QStringLiteral("grid_mag_%1.png").arg(suffix));

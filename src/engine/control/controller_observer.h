@@ -29,6 +29,7 @@ enum class CRunNotice {
     kEndedNormally,
     kEndedOnFailure,
     kProgramStopped,  // a program stopped on request
+    kWaitTimedOut,    // a program step gave up waiting for its temperature and runs on
 };
 
 // Whole seconds of grace left while a run's instrument does not answer, or this when it

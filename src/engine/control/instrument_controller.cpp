@@ -268,12 +268,12 @@ void CInstrumentController::OnWorkerMessage(unsigned msg, uintptr_t wParam, intp
         case WM_RECORD_DATA:
             TakeSample(wParam, lParam);
             break;
-        case WM_PROG_POSITION: {
-            const CProgPosition at = PositionOf(wParam, lParam);
-            clock_.OnPosition(at, MonotonicMs());
-            Tell([&at](CControllerObserver& o) { o.OnProgramPosition(at); });
+        case WM_PROG_POSITION:
+            TakePosition(PositionOf(wParam, lParam));
             break;
-        }
+        case WM_PROG_HOLD:
+            TakeHold(wParam, lParam);
+            break;
         case WM_LINK_STATE:
             if (KindOfEndMessage(static_cast<unsigned>(wParam), &kind)) LinkState(kind, lParam);
             break;
@@ -316,6 +316,34 @@ void CInstrumentController::TakeSample(uintptr_t wParam, intptr_t lParam) {
     Tell([&sample](CControllerObserver& o) { o.OnSample(sample); });
     TellJournalFailure();
     SuperviseSample(sample);
+}
+
+// The journal learns when a step's ramp and its wait for the temperature ended.
+void CInstrumentController::TakePosition(const CProgPosition& at) {
+    const CProgPosition was = clock_.Position();
+    if (clock_.HasPosition() && at.phase != was.phase) {
+        const std::string key =
+            "step" + std::to_string(was.step) + ".cycle" + std::to_string(was.cycle) + ".";
+        const std::string now = FormatDateTime(LocalNow());
+        CRunJournal& journal = family_->Runs().journal;
+        if (was.phase == CProgPhase::kRamp || was.phase == CProgPhase::kRampHeld) {
+            // A ramp whose step does not wait may be cut short by the end of the run time.
+            journal.NoteFact(key + "ramp_end",
+                             now + (at.phase == CProgPhase::kRest ? ", cut short" : ""));
+        }
+        if (was.phase == CProgPhase::kWait)
+            journal.NoteFact(key + "wait_end", now + (waitTimedOut_ ? ", gave up" : ", reached"));
+    }
+    waitTimedOut_ = false;
+    clock_.OnPosition(at, MonotonicMs());
+    Tell([&at](CControllerObserver& o) { o.OnProgramPosition(at); });
+}
+
+void CInstrumentController::TakeHold(uintptr_t wParam, intptr_t lParam) {
+    clock_.OnPlateTemperature(static_cast<int32_t>(wParam));
+    if (lParam != kHoldTimedOut) return;
+    waitTimedOut_ = true;
+    Notice(CRunKind::kProgram, CRunNotice::kWaitTimedOut);
 }
 
 void CInstrumentController::LinkState(CRunKind kind, intptr_t secondsLeft) {

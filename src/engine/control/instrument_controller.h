@@ -105,6 +105,8 @@ private:
     void OnWorkerMessage(unsigned msg, uintptr_t wParam, intptr_t lParam);
     void WorkerEnded(CRunKind kind);
     void TakeSample(uintptr_t wParam, intptr_t lParam);
+    void TakePosition(const CProgPosition& at);
+    void TakeHold(uintptr_t wParam, intptr_t lParam);
     void LinkState(CRunKind kind, intptr_t secondsLeft);
     void LinkBack(CRunKind kind);
     void TellJournalFailure();
@@ -136,6 +138,7 @@ private:
     int64_t lastSampleMs_ = -1;  // monotonic; -1 before the run's first sample
     CRunSupervisor supervisor_;
     CAlarmList alarms_;
+    bool waitTimedOut_ = false;  // the program's current wait gave up
 };
 
 }  // namespace quorvel

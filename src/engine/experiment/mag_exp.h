@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "device/mag_instru.h"
@@ -22,6 +23,14 @@ public:
     int CheckTime();
     // 0 written; -1 empty path; -2 not creatable; -3 not completely written.
     int ExportCsv(const std::string& path) const;
+
+    // How close the plate must come to a waiting program step's temperature before the
+    // step's time starts, and how long the step waits at most. Set by the owner thread
+    // before a start.
+    std::atomic<int> waitToleranceTenths{kDefaultWaitToleranceTenths};
+    std::atomic<int> maxWaitSeconds{kDefaultMaxWaitSeconds};
+    static constexpr int kDefaultWaitToleranceTenths = 20;
+    static constexpr int kDefaultMaxWaitSeconds = 2 * 3600;
 
     int32_t TemCtrlMode = 0;
     std::string SetTemText;

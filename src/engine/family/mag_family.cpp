@@ -117,14 +117,14 @@ int CMagFamily::SaveProgram(const CProgramCells& cells, const std::string& path)
 CProgramCells CMagFamily::ProgramCells() const {
     CProgramCells cells;
     for (const CMagProgramRow& r : MagProgramRows(exp_))
-        cells.push_back({r.runTime, r.speed, r.temp, r.restTime, r.cycles});
+        cells.push_back({r.runTime, r.speed, r.temp, r.restTime, r.cycles, r.wait, r.ramp});
     return cells;
 }
 
 CProgramPlan CMagFamily::PlanOf(const CProgramCells& cells) const {
     CMagStepMng program;
     MagRowsToProgram(RowsOf(cells), &program);
-    return MagProgramPlan(program.StepList(), exp_.hasStir != 0);
+    return MagProgramPlan(program.StepList(), exp_.hasStir != 0, exp_.hasHeat != 0);
 }
 
 }  // namespace quorvel

@@ -8,7 +8,7 @@ namespace quorvel {
 
 // The magnetic hot-plate stirrer: speed, heating with its modes, timer, recording and
 // programs with cycles and rest phases.
-class CMagFamily final : public CFamilyOf<CMagExp, &CMagExp::hasHeat, CMagProgramRow, 5> {
+class CMagFamily final : public CFamilyOf<CMagExp, &CMagExp::hasHeat, CMagProgramRow, 7> {
 public:
     explicit CMagFamily(CMagExp& exp);
 

@@ -26,6 +26,7 @@ int CRunJournal::Open(const std::string& folder, const std::string& instrument,
         if (inRun_) QueueLocked(CCloseJob{"cleared", NowSeconds(), {}});
         ++run_;
         inRun_ = false;
+        noted_.clear();
         folder_ = folder;
         csvPath_.clear();
         if (StartWriterLocked()) {
@@ -72,7 +73,15 @@ void CRunJournal::Close(const std::string& how, const CJournalFacts& more) {
     inRun_ = false;
     // A failure of the end itself is set by the writer when it meets it.
     if (state_ == CJournalState::kWriting) state_ = CJournalState::kOff;
-    QueueLocked(CCloseJob{how, NowSeconds(), more});
+    CJournalFacts facts = std::move(noted_);
+    noted_.clear();
+    facts.insert(facts.end(), more.begin(), more.end());
+    QueueLocked(CCloseJob{how, NowSeconds(), std::move(facts)});
+}
+
+void CRunJournal::NoteFact(const std::string& key, const std::string& value) {
+    std::lock_guard lock(mutex_);
+    if (inRun_) noted_.emplace_back(key, value);
 }
 
 void CRunJournal::WaitIdle() {

@@ -55,6 +55,9 @@ public:
     // time, how the run ended, its number of samples and any further facts. Nothing when
     // none is open.
     void Close(const std::string& how, const CJournalFacts& more = {});
+    // A fact learnt while the run goes on (when a program step's ramp ended), written with
+    // the run's end. Nothing when no journal is open.
+    void NoteFact(const std::string& key, const std::string& value);
     // Returns once everything queued before the call is written. Not from the failure
     // listener or the sync hook.
     void WaitIdle();
@@ -118,6 +121,7 @@ private:
     std::string folder_;  // of the latest Open
     std::string csvPath_;
     std::string failure_;
+    CJournalFacts noted_;  // since the latest Open
     bool failureNoticed_ = true;
     std::function<void()> listener_;
     std::function<void()> syncHook_;

@@ -42,8 +42,15 @@ int Begin(Exp& exp, const std::string& instrument, CJournalFacts facts) {
 CJournalFacts MagJournalFacts(const CMagExp& exp, CRunKind kind) {
     CJournalFacts facts = CommonFacts(exp, "magnetic", MagModelName(exp.modelIndex), kind);
     AddProgram(exp, kind, &facts, [](const MagStepPrm& s) {
-        return "run " + RunTimeText(s) + ", speed " + SpeedText(s) + ", temperature " + TemText(s) +
-               ", rest " + RestTimeText(s) + ", cycles " + CyclesText(s);
+        std::string text = "run " + RunTimeText(s) + ", speed " + SpeedText(s) + ", temperature " +
+                           TemText(s) + ", rest " + RestTimeText(s) + ", cycles " + CyclesText(s);
+        // Programs that neither wait nor ramp keep the facts they always had.
+        if (s.UsesHold()) {
+            const std::string ramp = RampText(s);
+            text += std::string(", wait ") + (s.WaitTemp ? "yes" : "no") + ", ramp " +
+                    (ramp.empty() ? "none" : ramp + " C/min");
+        }
+        return text;
     });
     return facts;
 }

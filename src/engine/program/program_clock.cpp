@@ -21,6 +21,7 @@ void CProgramClock::Begin(CProgramPlan plan, int64_t nowMs) {
     afterPhaseMs_ = ProgramDurationMs(plan_);
     phaseSeconds_ = 0;
     lastSampleMs_ = -1;
+    plateTenths_ = 0;
 }
 
 void CProgramClock::OnPosition(const CProgPosition& at, int64_t nowMs) {
@@ -39,19 +40,39 @@ void CProgramClock::OnSample(int64_t nowMs) {
     // whose seconds the worker counts as ticks.
     const int64_t since = nowMs - (lastSampleMs_ < 0 ? lastEventMs_ : lastSampleMs_);
     const int64_t ticks = (since + kSecondMs / 2) / kSecondMs;
-    phaseSeconds_ += lastSampleMs_ < 0 ? ticks : std::max<int64_t>(1, ticks);
+    if (PhaseTimeCounts(at_.phase))
+        phaseSeconds_ += lastSampleMs_ < 0 ? ticks : std::max<int64_t>(1, ticks);
     lastSampleMs_ = nowMs;
     lastEventMs_ = nowMs;
 }
 
-int64_t CProgramClock::CycleCount() const {
+const CStepTiming* CProgramClock::CurrentStep() const {
     if (!hasPosition_ || at_.step < 1 || static_cast<size_t>(at_.step) > plan_.steps.size())
-        return 0;
-    return plan_.steps[static_cast<size_t>(at_.step) - 1].cycles;
+        return nullptr;
+    return &plan_.steps[static_cast<size_t>(at_.step) - 1];
+}
+
+int64_t CProgramClock::CycleCount() const {
+    const CStepTiming* step = CurrentStep();
+    return step != nullptr ? step->cycles : 0;
+}
+
+int32_t CProgramClock::StepTempTenths() const {
+    const CStepTiming* step = CurrentStep();
+    return step != nullptr ? step->tempTenths : 0;
+}
+
+bool CProgramClock::EndIsEarliest() const {
+    if (!hasPosition_) return WaitsFrom(plan_);
+    const CStepTiming* step = CurrentStep();
+    const bool laterCycleWaits = step != nullptr && step->waits && at_.cycle < step->cycles;
+    return !PhaseTimeCounts(at_.phase) || laterCycleWaits || WaitsFrom(plan_, at_.step + 1);
 }
 
 int64_t CProgramClock::PhaseLeftMsAt(int64_t nowMs) const {
     if (!hasPosition_) return 0;
+    // The run phase's time has not begun: all of it is still to come.
+    if (!PhaseTimeCounts(at_.phase)) return std::max<int64_t>(0, at_.seconds * kSecondMs);
     const int64_t waited = std::max<int64_t>(0, nowMs - lastEventMs_) / kSecondMs;
     return std::max<int64_t>(0, (at_.seconds - phaseSeconds_ - waited) * kSecondMs);
 }

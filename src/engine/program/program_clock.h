@@ -20,6 +20,14 @@ public:
 
     void OnPosition(const CProgPosition& at, int64_t nowMs);
     void OnSample(int64_t nowMs);
+    // The plate's temperature in tenths as the worker last read it while a step ramped or
+    // waited.
+    void OnPlateTemperature(int32_t tenths) { plateTenths_ = tenths; }
+    int32_t PlateTenths() const { return plateTenths_; }
+    // The set temperature of the current step, in tenths (0 before the first position).
+    int32_t StepTempTenths() const;
+    // Whether the end is only the earliest: the current phase waits or a step to come does.
+    bool EndIsEarliest() const;
 
     // Whether a phase has been reported since the start.
     bool HasPosition() const { return hasPosition_; }
@@ -39,6 +47,8 @@ public:
     int PerMille(int64_t nowMs) const;
 
 private:
+    const CStepTiming* CurrentStep() const;  // null before the first position
+
     CProgramPlan plan_;
     bool running_ = false;
     bool hasPosition_ = false;
@@ -48,6 +58,7 @@ private:
     int64_t lastEventMs_ = 0;   // the position or the last sample
     int64_t lastSampleMs_ = -1;
     int64_t phaseSeconds_ = 0;  // of the phase's clock
+    int32_t plateTenths_ = 0;
 };
 
 }  // namespace quorvel

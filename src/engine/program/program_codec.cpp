@@ -44,8 +44,22 @@ private:
 struct CMagRecord {
     using Step = MagStepPrm;
     static constexpr int32_t kFullVersion = 2;  // rest time and cycles appeared here
+    static constexpr int32_t kHoldVersion = 3;  // waiting for the temperature and ramps
 
-    static size_t Fields(int32_t version) { return version >= kFullVersion ? 5 : 3; }
+    static size_t Fields(int32_t version) {
+        if (version >= kHoldVersion) return 7;
+        return version >= kFullVersion ? 5 : 3;
+    }
+
+    // A program that neither waits nor ramps keeps the older version, so stations that
+    // know only that one still read it.
+    static int32_t VersionFor(const CNodeList<Step>& steps, int32_t newest) {
+        if (newest < kHoldVersion) return newest;
+        for (const Step& step : steps) {
+            if (step.UsesHold()) return kHoldVersion;
+        }
+        return kFullVersion;
+    }
 
     static Step Defaults() {
         Step step;
@@ -60,6 +74,9 @@ struct CMagRecord {
         if (version < kFullVersion) return;
         PutFloat(step.RestTime, out);
         PutInt(step.Cycles, out);
+        if (version < kHoldVersion) return;
+        PutInt(step.WaitTemp ? 1 : 0, out);
+        PutFloat(step.RampRate, out);
     }
 
     static void Get(CFieldReader& in, int32_t version, Step* step) {
@@ -69,6 +86,9 @@ struct CMagRecord {
         if (version < kFullVersion) return;
         step->RestTime = in.Float();
         step->Cycles = in.Int();
+        if (version < kHoldVersion) return;
+        step->WaitTemp = in.Int() != 0;
+        step->RampRate = in.Float();
     }
 };
 
@@ -76,6 +96,7 @@ struct COhSRecord {
     using Step = OhSStepPrm;
 
     static size_t Fields(int32_t) { return 3; }
+    static int32_t VersionFor(const CNodeList<Step>&, int32_t newest) { return newest; }
     static Step Defaults() { return Step{}; }
 
     static void Put(const Step& step, int32_t, std::vector<uint8_t>* out) {
@@ -94,14 +115,15 @@ struct COhSRecord {
 template <class Record>
 std::vector<uint8_t> Encode(const CFileInfo& info, const CNodeList<typename Record::Step>& steps) {
     std::vector<uint8_t> out;
+    const int32_t version = Record::VersionFor(steps, info.FileVersion);
     const size_t fields =
-        kHeaderFields + Record::Fields(info.FileVersion) * static_cast<size_t>(steps.Count());
+        kHeaderFields + Record::Fields(version) * static_cast<size_t>(steps.Count());
     out.reserve(fields * kFieldBytes);
     PutInt(info.FileMagic, &out);
-    PutInt(info.FileVersion, &out);
+    PutInt(version, &out);
     PutInt(steps.Count(), &out);
     for (const auto& step : steps)
-        Record::Put(step, info.FileVersion, &out);
+        Record::Put(step, version, &out);
     return out;
 }
 

@@ -28,7 +28,9 @@ CProgPosition PositionOf(uintptr_t wParam, intptr_t lParam) {
     CProgPosition p;
     p.step = static_cast<int32_t>(static_cast<uint32_t>(w >> 32));
     p.cycle = static_cast<int32_t>(static_cast<uint32_t>(w & kLow));
-    p.phase = (l >> 32) == 1 ? CProgPhase::kRest : CProgPhase::kRun;
+    const uint64_t phase = l >> 32;
+    p.phase = phase <= static_cast<uint64_t>(CProgPhase::kWait) ? static_cast<CProgPhase>(phase)
+                                                                : CProgPhase::kRun;
     p.seconds = static_cast<int32_t>(static_cast<uint32_t>(l & kLow));
     return p;
 }

@@ -29,6 +29,25 @@ bool Outside(T value, T min, T max) {
 }
 
 constexpr uint32_t kMaxCycles = 100000;
+constexpr double kMaxRampPerMinute = 50.0;
+
+constexpr int kTextRampRange = 700;  // %.1f: the fastest ramp
+constexpr int kTextHoldNoHeater = 701;
+
+bool WaitOf(const std::string& cell) {
+    return cell == "TRUE";
+}
+
+// Waiting and ramps need a heater; a ramp moves by more than nothing and at most 50 degrees
+// a minute.
+std::string HoldComplaint(const CMagProgramRow& row, const CMagInstru& m) {
+    const bool ramps = !row.ramp.empty();
+    if (!m.hasHeat) return WaitOf(row.wait) || ramps ? Text(kTextHoldNoHeater) : std::string();
+    const double rate = LeadingDecimal(row.ramp);
+    if (ramps && !(rate > 0.0 && rate <= kMaxRampPerMinute))
+        return FormatText(Text(kTextRampRange), {kMaxRampPerMinute});
+    return {};
+}
 
 // The first complaint about one magnetic row, or empty.
 std::string MagRowComplaint(const CMagProgramRow& row, const CMagInstru& m) {
@@ -50,6 +69,7 @@ std::string MagRowComplaint(const CMagProgramRow& row, const CMagInstru& m) {
             return FormatText(Text(148), {double{m.tempMin}, double{m.tempMax}});
         }
     }
+    if (std::string complaint = HoldComplaint(row, m); !complaint.empty()) return complaint;
     if (row.restTime.empty()) return Text(180);
     if (Outside<double>(ParseHms(row.restTime), minSeconds, maxSeconds)) {
         return FormatText(Text(181), {minSeconds, maxSeconds});
@@ -118,7 +138,7 @@ std::vector<CMagProgramRow> MagProgramRows(const CMagStepMng& program) {
     std::vector<CMagProgramRow> rows;
     for (const MagStepPrm& step : program.StepList()) {
         rows.push_back({RunTimeText(step), SpeedText(step), TemText(step), RestTimeText(step),
-                        CyclesText(step)});
+                        CyclesText(step), WaitText(step), RampText(step)});
     }
     return rows;
 }
@@ -136,9 +156,10 @@ std::vector<COhsProgramRow> OhsProgramRows(const COhSStepMng& program,
 void MagRowsToProgram(const std::vector<CMagProgramRow>& rows, CMagStepMng* program) {
     program->ClearSteps();
     for (const CMagProgramRow& row : rows) {
-        program->AppendStep(MagStepPrm{
-            static_cast<float>(ParseHms(row.runTime)), WholeOrNone(row.speed), RealOrNone(row.temp),
-            static_cast<float>(ParseHms(row.restTime)), WholeOrNone(row.cycles)});
+        program->AppendStep(
+            MagStepPrm{static_cast<float>(ParseHms(row.runTime)), WholeOrNone(row.speed),
+                       RealOrNone(row.temp), static_cast<float>(ParseHms(row.restTime)),
+                       WholeOrNone(row.cycles), WaitOf(row.wait), RealOrNone(row.ramp)});
     }
 }
 

@@ -10,13 +10,16 @@ class COhSInstru;
 class CMagStepMng;
 class COhSStepMng;
 
-// A step program as the panels' lists hold it: one row of cell texts per step.
+// A step program as the panels' lists hold it: one row of cell texts per step. The fields
+// that came later stand last, so rows of five cells still mean what they always did.
 struct CMagProgramRow {
     std::string runTime;  // "hh:mm:ss"
     std::string speed;
     std::string temp;
     std::string restTime;  // "hh:mm:ss"
     std::string cycles;
+    std::string wait;  // "TRUE" waits for the temperature; "FALSE" or empty does not
+    std::string ramp;  // degrees Celsius a minute; empty: none
 };
 
 struct COhsProgramRow {

@@ -18,6 +18,10 @@ constexpr int kTextLineCycles = 284;  // step %d of %d, cycle %d of %d, %s phase
 constexpr int kTextRun = 285;
 constexpr int kTextRest = 286;
 constexpr int kTextLineSteps = 287;  // step %d of %d, %s left, %s end
+constexpr int kTextWaiting = 704;    // %.1f the step's temperature, %.1f the plate's
+constexpr int kTextRamping = 705;    // %.1f the step's temperature
+constexpr int kTextAtLeast = 706;    // %s a duration
+constexpr int kTextEarliest = 707;   // %s a clock time
 
 std::string Text(int id, const std::vector<CTextArg>& args) {
     return FormatText(CLanguageInfo::GetInstance()->GetText(id), args);
@@ -35,6 +39,27 @@ std::string Hms(int64_t ms) {
     return text;
 }
 
+double Degrees(int32_t tenths) {
+    return tenths / 10.0;
+}
+
+// "run", "rest", or what a run phase's temperature does before its time counts.
+std::string PhaseText(const CProgramClock& clock) {
+    const double target = Degrees(clock.StepTempTenths());
+    switch (clock.Position().phase) {
+        case CProgPhase::kRest:
+            return CLanguageInfo::GetInstance()->GetText(kTextRest);
+        case CProgPhase::kRamp:
+        case CProgPhase::kRampHeld:
+            return Text(kTextRamping, {target});
+        case CProgPhase::kWait:
+            return Text(kTextWaiting, {target, Degrees(clock.PlateTenths())});
+        case CProgPhase::kRun:
+            break;
+    }
+    return CLanguageInfo::GetInstance()->GetText(kTextRun);
+}
+
 }  // namespace
 
 std::string DurationText(int64_t ms) {
@@ -45,8 +70,9 @@ std::string DurationText(int64_t ms) {
     return Text(kTextHoursMinutes, {Int(minutes / 60), Int(minutes % 60)});
 }
 
-std::string PredictedDurationText(int64_t ms) {
-    return Text(kTextPredicted, {DurationText(ms)});
+std::string PredictedDurationText(int64_t ms, bool atLeast) {
+    const std::string duration = DurationText(ms);
+    return Text(kTextPredicted, {atLeast ? Text(kTextAtLeast, {duration}) : duration});
 }
 
 std::string ClockText(const CLocalTime& at, const CLocalTime& now) {
@@ -62,17 +88,16 @@ std::string ClockText(const CLocalTime& at, const CLocalTime& now) {
 
 std::string ProgressLineText(const CProgramClock& clock, int64_t nowMs, int64_t nowEpochS) {
     const int64_t leftMs = clock.EndMs() - nowMs;
-    if (!clock.HasPosition()) return PredictedDurationText(leftMs);
+    if (!clock.HasPosition()) return PredictedDurationText(leftMs, clock.EndIsEarliest());
     const int64_t endS = nowEpochS + (leftMs > 0 ? (leftMs + 500) / 1000 : 0);
-    const std::string end = ClockText(LocalTimeOf(endS), LocalTimeOf(nowEpochS));
+    std::string end = ClockText(LocalTimeOf(endS), LocalTimeOf(nowEpochS));
+    if (clock.EndIsEarliest()) end = Text(kTextEarliest, {end});
     const CProgPosition& at = clock.Position();
     const std::string phaseLeft = Hms(clock.PhaseLeftMsAt(nowMs));
     if (!clock.Plan().hasCycles)
         return Text(kTextLineSteps, {at.step, clock.StepCount(), phaseLeft, end});
-    const std::string phase =
-        CLanguageInfo::GetInstance()->GetText(at.phase == CProgPhase::kRun ? kTextRun : kTextRest);
     return Text(kTextLineCycles, {at.step, clock.StepCount(), at.cycle, Int(clock.CycleCount()),
-                                  phase, phaseLeft, end});
+                                  PhaseText(clock), phaseLeft, end});
 }
 
 }  // namespace quorvel

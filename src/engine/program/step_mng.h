@@ -45,7 +45,8 @@ extern template class CStepMng<OhSStepPrm>;
 class CMagStepMng : public CStepMng<MagStepPrm> {
 public:
     static constexpr int32_t kFileMagic = 0x72717679;
-    static constexpr int32_t kFileVersion = 2;
+    // Programs that neither wait for the temperature nor ramp are still written as 2.
+    static constexpr int32_t kFileVersion = 3;
     CMagStepMng();
 };
 

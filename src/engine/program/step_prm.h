@@ -11,8 +11,16 @@ struct MagStepPrm {
     float SetTem = -1.0f;    // degrees Celsius during the run phase
     float RestTime = -1.0f;  // seconds of the rest phase, motor and heater off
     int32_t Cycles = -1;     // how often run and rest phase repeat
+    // The run phase's time starts once the plate is within the station's tolerance of
+    // SetTem (after the ramp, when there is one).
+    bool WaitTemp = false;
+    // Degrees Celsius a minute at which the set temperature moves to SetTem; -1.0: none,
+    // the step sets SetTem at once.
+    float RampRate = -1.0f;
+
+    // Whether the step needs the file version that carries WaitTemp and RampRate.
+    bool UsesHold() const { return WaitTemp || RampRate != -1.0f; }
 };
-static_assert(sizeof(MagStepPrm) == 20);
 
 // One step of an overhead stirrer program.
 struct OhSStepPrm {

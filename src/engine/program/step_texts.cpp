@@ -73,6 +73,12 @@ std::string TemText(const MagStepPrm& step) {
 std::string CyclesText(const MagStepPrm& step) {
     return std::to_string(step.Cycles);
 }
+std::string WaitText(const MagStepPrm& step) {
+    return step.WaitTemp ? "TRUE" : "FALSE";
+}
+std::string RampText(const MagStepPrm& step) {
+    return step.RampRate > 0.0f ? FixedText(step.RampRate, 1) : "";
+}
 std::string RunSecText(const OhSStepPrm& step) {
     return FixedText(step.RunTime, 0);
 }

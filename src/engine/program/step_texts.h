@@ -19,6 +19,8 @@ std::string RestTimeText(const MagStepPrm& step);  // as RunTimeText
 std::string SpeedText(const MagStepPrm& step);     // "%d" above 0, else empty
 std::string TemText(const MagStepPrm& step);       // "%.1f" above 0, else empty
 std::string CyclesText(const MagStepPrm& step);    // "%d", always
+std::string WaitText(const MagStepPrm& step);      // "TRUE" or "FALSE", as check cells hold it
+std::string RampText(const MagStepPrm& step);      // "%.1f" above 0, else empty
 std::string RunSecText(const OhSStepPrm& step);    // "%.0f" of the run time
 std::string SpeedText(const OhSStepPrm& step);     // "%d" above 0, else empty
 

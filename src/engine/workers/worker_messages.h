@@ -23,5 +23,11 @@ inline constexpr intptr_t kLinkBack = -1;
 // A program phase starts: which step, cycle and phase, and how long it lasts (see
 // program_position.h for the parameters).
 inline constexpr unsigned WM_PROG_POSITION = 3040;
+// While a magnetic program's step ramps or waits for its temperature, after each sample:
+// wParam the plate's temperature in tenths as read (not filtered for display); lParam
+// kHoldTimedOut once the longest wait is over (the step's time then starts regardless),
+// else 0.
+inline constexpr unsigned WM_PROG_HOLD = 3041;
+inline constexpr intptr_t kHoldTimedOut = 1;
 
 }  // namespace quorvel
