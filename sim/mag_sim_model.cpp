@@ -40,14 +40,17 @@ constexpr uint8_t kNak = 0x01;
 
 }  // namespace
 
-CMagSimModel::CMagSimModel(int model)
+CMagSimModel::CMagSimModel(int model, const CMagSimTuning& tuning)
     : model_(std::clamp(model, 0, 11)),
       cmdSetB_(model_ <= 2),
       shortReplies_(model_ == 2),
       hasStir_(Facts(model_).stir),
       hasHeat_(Facts(model_).heat),
       hasHeatMode_(Facts(model_).heatMode),
-      hasTimer_(Facts(model_).timer) {}
+      hasTimer_(Facts(model_).timer),
+      tuning_(tuning) {
+    if (tuning_.Pinned()) state_.actualTemp = tuning_.pinnedTemp;
+}
 
 std::string CMagSimModel::Describe() const {
     return "magnetic stirrer model " + std::to_string(model_) + " (" +
@@ -83,10 +86,16 @@ void CMagSimModel::Advance(double simSeconds) {
             s.timerOn = s.stirOn = s.heatOn = false;
         }
     }
-    const double targetSpeed = s.stirOn ? s.setSpeed : 0.0;
+    const int topSpeed =
+        tuning_.maxSpeed >= 0 ? std::min(s.setSpeed, tuning_.maxSpeed) : s.setSpeed;
+    const double targetSpeed = s.stirOn ? topSpeed : 0.0;
     s.actualSpeed = Ramp(s.actualSpeed, targetSpeed, kRampRpmPerSecond * dt);
-    s.actualTemp = s.heatOn ? Approach(s.actualTemp, s.setTemp / 10.0, dt, heatLagSeconds_)
-                            : Approach(s.actualTemp, kAmbient, dt, kCoolLagSeconds);
+    if (tuning_.Pinned()) {
+        s.actualTemp = tuning_.pinnedTemp;
+    } else {
+        s.actualTemp = s.heatOn ? Approach(s.actualTemp, s.setTemp / 10.0, dt, heatLagSeconds_)
+                                : Approach(s.actualTemp, kAmbient, dt, kCoolLagSeconds);
+    }
 }
 
 std::optional<std::vector<uint8_t>> CMagSimModel::Answer(const CRequest& request,

@@ -19,12 +19,21 @@ struct CMagSimState {
     double remaining = 0.0;  // minutes
 };
 
+// How a simulated plate departs from a healthy one, to play faults.
+struct CMagSimTuning {
+    int maxSpeed = -1;               // rpm the motor cannot pass; -1: none
+    double pinnedTemp = kNotPinned;  // degrees the plate reads whatever it does
+
+    static constexpr double kNotPinned = -1000.0;
+    bool Pinned() const { return pinnedTemp > kNotPinned; }
+};
+
 // A magnetic hot-plate stirrer of one of the twelve models: the motor runs up and down,
 // the plate heats with a lag and cools when off, the timer counts down in minutes and
 // switches motor and heater off when it runs out.
 class CMagSimModel : public CSimInstrument {
 public:
-    explicit CMagSimModel(int model);
+    explicit CMagSimModel(int model, const CMagSimTuning& tuning = {});
 
     std::optional<std::vector<uint8_t>> Answer(const CRequest& request, double simSeconds) override;
     std::string Describe() const override;
@@ -57,6 +66,7 @@ private:
     const bool hasHeat_;
     const bool hasHeatMode_;
     const bool hasTimer_;
+    const CMagSimTuning tuning_;
     mutable std::mutex mutex_;
     CMagSimState state_;
     double heatLagSeconds_ = kDefaultHeatLagSeconds;

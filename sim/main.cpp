@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     if (args.family == "overhead") {
         instrument = std::make_unique<COhsSimModel>(args.model);
     } else {
-        auto magnetic = std::make_unique<CMagSimModel>(args.model);
+        auto magnetic = std::make_unique<CMagSimModel>(args.model, args.tuning);
         magnetic->SetHeatLag(args.heatLagSeconds);
         instrument = std::move(magnetic);
     }

@@ -25,6 +25,8 @@ Options:
   --heat-lag SECONDS time constant of the magnetic plate's heating, default 60
   --link PATH        make the port appear at PATH (default: a new folder under /tmp)
   --transcript FILE  append every frame received (>) and sent (<) to FILE
+  --max-speed RPM    magnetic: the motor tops out at RPM whatever speed is set
+  --pin-temp C       magnetic: the plate reads C degrees whatever the heater does
   --fault FAULT      inject a fault: KIND[:CODE[:TIMES[:PARAM[:SKIP]]]], repeatable.
                      KIND: noreply, badchecksum, wrongecho, nak, cutshort, delay, garbage,
                      overlong, split. CODE: command code (0xC6) or any. TIMES: how many
@@ -58,6 +60,14 @@ bool ToScale(const char* text, double* out) {
     return true;
 }
 
+bool ToNumber(const char* text, double min, double max, double* out) {
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (*text == '\0' || *end != '\0' || !(value >= min && value <= max)) return false;
+    *out = value;
+    return true;
+}
+
 }  // namespace
 
 std::string ParseSimCommandLine(int argc, const char* const* argv, CSimCommandLine* out) {
@@ -83,6 +93,14 @@ std::string ParseSimCommandLine(int argc, const char* const* argv, CSimCommandLi
             out->modelGiven = true;
         } else if (arg == "--time-scale") {
             if (!ToScale(value, &out->timeScale)) return "time scale must be a positive number";
+            ++i;
+        } else if (arg == "--max-speed") {
+            if (!ToInt(value, 0, 65535, &out->tuning.maxSpeed))
+                return "max speed must be a number of rpm from 0 to 65535";
+            ++i;
+        } else if (arg == "--pin-temp") {
+            if (!ToNumber(value, -50.0, 500.0, &out->tuning.pinnedTemp))
+                return "pinned temperature must be degrees from -50 to 500";
             ++i;
         } else if (arg == "--heat-lag") {
             if (!ToScale(value, &out->heatLagSeconds))

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "mag_sim_model.h"
+
 namespace quorvel::sim {
 
 // The command line of quorvel-sim.
@@ -16,6 +18,7 @@ struct CSimCommandLine {
     std::string linkPath;
     std::string transcriptPath;
     std::vector<std::string> faults;
+    CMagSimTuning tuning;
     bool help = false;
 };
 

@@ -8,19 +8,24 @@
 
 #include "app/about_dlg.h"
 #include "app/about_info.h"
+#include "app/alarm_notifier.h"
 #include "app/quorvel_app.h"
 #include "app/running_functions.h"
 #include "app/screen_scale.h"
 #include "app/station_remote.h"
+#include "engine/control/alarm_settings.h"
 #include "engine/experiment/exp_list.h"
 #include "engine/experiment/mag_exp.h"
 #include "engine/experiment/ohs_exp.h"
 #include "language/language_info.h"
 #include "panels/busy_cursor.h"
+#include "panels/exp_ms_dlg.h"
+#include "panels/exp_ohs_dlg.h"
 #include "panels/set_dlg.h"
 #include "panels/station_instruments.h"
 #include "panels/work_dlg.h"
 #include "platform/program_version.h"
+#include "platform/remembered_settings.h"
 #include "widgets/lang_text.h"
 #include "widgets/my_tip_dlg.h"
 #include "widgets/text_format.h"
@@ -72,6 +77,10 @@ CQuorvelDlg::CQuorvelDlg(CQuorvelApp& app, QWidget* parent)
     frameColor = FromBgr(kBorderColour);
     backgroundColor = FromBgr(app.rgbColours[1]);
     instruments_ = std::make_unique<CStationInstruments>(app.g_ExpList);
+    const std::string settingsPath = app.Places.configDir + std::string(kSettingsFileName);
+    LoadAlarmThresholds(*instruments_, settingsPath);
+    for (const auto& controller : instruments_->Controllers())
+        notifiers_.push_back(std::make_unique<CAlarmNotifier>(*controller));
     work_ = std::make_unique<CWorkDlg>(*instruments_, app.Remembered, app.Places.configDir, this);
     settings_ = std::make_unique<CSetDlg>(
         *app.LangInfo, [this] { LanguageChosen(); }, this);
@@ -81,6 +90,7 @@ CQuorvelDlg::CQuorvelDlg(CQuorvelApp& app, QWidget* parent)
         WriteRemoteSettings(app_.Places.configDir, chosen);
         return ServeRemote(chosen);
     });
+    AddAlarmSettings(settingsPath);
     about_ = std::make_unique<CAboutDlg>([&app] { return GatherAboutInfo(app); }, this);
     for (QWidget* page :
          std::initializer_list<QWidget*>{work_.get(), settings_.get(), about_.get()})
@@ -126,6 +136,17 @@ void CQuorvelDlg::CreateChildren() {
             work_->ShowTabs(currentPage_ == kWorkPage);
             InvalidateBackground();
         });
+}
+
+void CQuorvelDlg::AddAlarmSettings(const std::string& settingsPath) {
+    constexpr int kMagneticTitle = 627;
+    constexpr int kOverheadTitle = 628;
+    const auto& controllers = instruments_->Controllers();
+    for (size_t i = 0; i < controllers.size(); ++i) {
+        const bool magnetic = controllers[i]->Info().family == CFamilyKind::kMagnetic;
+        settings_->AddAlarmSettings(*controllers[i], settingsPath, AlarmSectionOf(i),
+                                    magnetic ? kMagneticTitle : kOverheadTitle);
+    }
 }
 
 void CQuorvelDlg::SetDlgFont() {

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "panels/edit_mode_abs.h"
 #include "platform/station_settings.h"
@@ -14,6 +16,7 @@
 namespace quorvel {
 
 class CAboutDlg;
+class CAlarmNotifier;
 class CQuorvelApp;
 class CSetDlg;
 class CStationInstruments;
@@ -68,6 +71,7 @@ public:
     CWorkDlg& WorkPage() { return *work_; }
     CSetDlg& SetPage() { return *settings_; }
     CAboutDlg& AboutPage() { return *about_; }
+    CStationInstruments& Instruments() { return *instruments_; }
 
 protected:
     void PlaceWindow() override;
@@ -93,6 +97,8 @@ private:
     // The instrument tabs side by side from the page buttons on, narrower as they grow in
     // number; the title takes the room left.
     void LayoutTabs();
+    // Each instrument's thresholds on the settings page.
+    void AddAlarmSettings(const std::string& settingsPath);
     QWidget* PageWidget(int page);
     CMyBt* PageButton(int page);
     bool InCaption(const QPoint& point) const;
@@ -104,6 +110,8 @@ private:
     std::unique_ptr<CStationInstruments> instruments_;
     // Serves the instruments to lab automation while the settings say so.
     std::unique_ptr<CStationRemote> remote_;
+    // The desktop hears of each instrument's alarms.
+    std::vector<std::unique_ptr<CAlarmNotifier>> notifiers_;
     std::unique_ptr<CWorkDlg> work_;
     std::unique_ptr<CSetDlg> settings_;
     std::unique_ptr<CAboutDlg> about_;

@@ -7,21 +7,25 @@
 #include "cli/connect_instrument.h"
 #include "cli/run_instrument.h"
 #include "cli/run_session.h"
+#include "engine/control/alarm_settings.h"
 #include "engine/control/task_queue.h"
 #include "engine/experiment/exp_runs.h"
 #include "engine/journal/journal_folder.h"
 #include "language/language_info.h"
 #include "platform/file_places.h"
+#include "platform/remembered_settings.h"
 #include "platform/station_settings.h"
 #include "platform/ui_language.h"
 
 namespace quorvel::cli {
 
 const CCliGrammar kRunGrammar{
-    {"--port", "--model", "--csv", "--family", "--lang", "--journal", "--grace"}, {"--help"}};
+    {"--port", "--model", "--csv", "--family", "--lang", "--journal", "--grace", "--temp-limit"},
+    {"--help", "--stop-on-alarm"}};
 const char kRunHelp[] = R"(Usage: quorvel-cli run PROGRAM [--port NAME] [--model N] [--csv FILE]
                          [--family magnetic|overhead] [--lang zh|en]
                          [--journal FOLDER] [--grace SECONDS]
+                         [--temp-limit C] [--stop-on-alarm]
 
 Runs a step program unattended, as the station's program button does: connects (the named
 port, or the first port that answers), identifies the magnetic stirrer's model (or takes
@@ -55,18 +59,29 @@ When an instrument command fails (after the grace period), the tool says which, 
 motor off and heater off once each (no further attempts, each waiting at most 6 s for
 its reply) and says which of them may still be on, then exits with status 5.
 
+Alarms: every sample is checked as the station checks it (speed off its set value,
+temperature not reached or too high, a temperature limit, an instrument that has not
+answered for a while, a journal that cannot be written), with the thresholds of section
+[Alarms] of SoftParameter.ini (the settings page writes them). Each alarm is printed on
+standard error as "alarm: ..." when it comes and "alarm over: ..." when its condition
+clears, and goes to the journal's ".events.csv" file. --temp-limit C sets the temperature
+limit to C whole degrees: above it the heater is switched off by stopping the program as
+Ctrl-C does, and the tool exits with status 8. --stop-on-alarm stops the run as Ctrl-C
+does at the first alarm of any kind, and exits with status 8.
+
 Exit status: 0 completed, 1 no instrument (or its model unknown), 2 bad arguments, 3 no log
 folder, 4 the program was refused, 5 an instrument command failed, 6 stopped by a signal,
-7 the CSV was not written.
+7 the CSV was not written, 8 stopped on an alarm.
 )";
 
-const CCliGrammar kRecordGrammar{
-    {"--seconds", "--port", "--model", "--csv", "--family", "--lang", "--journal", "--grace"},
-    {"--help"}};
+const CCliGrammar kRecordGrammar{{"--seconds", "--port", "--model", "--csv", "--family", "--lang",
+                                  "--journal", "--grace", "--temp-limit"},
+                                 {"--help", "--stop-on-alarm"}};
 const char kRecordHelp[] =
     R"(Usage: quorvel-cli record --seconds N [--port NAME] [--model N] [--csv FILE]
                             [--family magnetic|overhead] [--lang zh|en]
                             [--journal FOLDER] [--grace SECONDS]
+                            [--temp-limit C] [--stop-on-alarm]
 
 Records for N seconds, as the station's recording button does: one sample a second of set
 and shown speed and temperature (overhead: speed and auxiliary reading), printed one line
@@ -74,7 +89,8 @@ each, then "outcome=...". A magnetic stirrer that does not report its model need
 as for 'quorvel-cli run'. With --csv the samples are written as the station's export does.
 Ctrl-C or SIGTERM ends the recording early and still writes the CSV. A recording whose
 instrument failed ends with status 5, also when the failure came to light only after the N
-seconds were up. Journal and grace period as for 'quorvel-cli run'.
+seconds were up. Journal, grace period and alarms as for 'quorvel-cli run'; a recording
+switches nothing on, so above the temperature limit it only raises the alarm.
 
 Exit status as for 'quorvel-cli run'.
 )";
@@ -138,6 +154,13 @@ int RunInstrument(const CPlan& plan, bool overhead) {
     const long grace =
         plan.graceSeconds >= 0 ? plan.graceSeconds : ReadLinkGraceSeconds(FilePlaces().configDir);
     runs.linkGraceMs = static_cast<int>(grace * 1000);
+    CAlarmThresholds thresholds =
+        ReadAlarmThresholds(FilePlaces().configDir + std::string(kSettingsFileName));
+    if (plan.tempLimit >= 0) {
+        thresholds.limitOn = true;
+        thresholds.limit = static_cast<int32_t>(plan.tempLimit * 10);
+    }
+    instrument.Controller().SetAlarmThresholds(thresholds);
     instrument.ApplyWaitSettings(FilePlaces().configDir);
     if (const int rc = ConnectInstrument(instrument.Channel(), plan.port); rc != kExitOk) return rc;
     if (!instrument.ApplyModel(static_cast<int>(plan.model))) return kExitNoInstrument;
@@ -170,6 +193,11 @@ std::string ReadCommonOptions(const CCliArgs& args, CPlan* plan, bool* overhead)
         !ParseWholeNumber(args.Value("--grace"), 0, kMaxLinkGraceSeconds, &plan->graceSeconds)) {
         return "--grace takes whole seconds from 0 to " + std::to_string(kMaxLinkGraceSeconds);
     }
+    if (args.values.count("--temp-limit") != 0 &&
+        !ParseWholeNumber(args.Value("--temp-limit"), 0, 500, &plan->tempLimit)) {
+        return "--temp-limit takes whole degrees from 0 to 500";
+    }
+    plan->stopOnAlarm = args.Has("--stop-on-alarm");
     plan->port = args.Value("--port");
     plan->csv = args.Value("--csv");
     plan->journal = args.Value("--journal");

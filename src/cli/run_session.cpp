@@ -7,6 +7,7 @@
 #include "cli/connect_instrument.h"
 #include "cli/run_report.h"
 #include "device/frame_com_proc.h"
+#include "engine/control/alarm_text.h"
 #include "engine/experiment/exp_runs.h"
 #include "language/language_info.h"
 #include "language/text_ids.h"
@@ -35,6 +36,8 @@ int ExitOf(CEnd end) {
             return kExitOk;
         case CEnd::kFailed:
             return kExitFailed;
+        case CEnd::kAlarm:
+            return kExitAlarm;
         case CEnd::kStopped:
             break;
     }
@@ -47,6 +50,8 @@ const char* NameOf(CEnd end) {
             return "completed";
         case CEnd::kFailed:
             return "failed";
+        case CEnd::kAlarm:
+            return "alarm";
         case CEnd::kStopped:
             break;
     }
@@ -81,6 +86,7 @@ CEnd CRunSession::RunToEnd() {
     const int64_t deadline = MonotonicMs() + plan_.seconds * 1000;
     for (;;) {
         if (signals_ != 0) return StopNow(CEnd::kStopped);
+        if (alarmStop_ && !ended_) return StopNow(CEnd::kAlarm);
         if (plan_.kind == CRunKind::kRecord && MonotonicMs() >= deadline)
             return StopNow(CEnd::kCompleted);
         queue_.RunNext(kPollMs);
@@ -108,8 +114,14 @@ int CRunSession::Start(const CProgramCells& program) {
 
 // ---- What the controller tells
 
+// A stop the tool did not ask for is the safe action of an alarm.
 void CRunSession::OnRunStep(CRunKind kind, CRunStep step) {
-    if (kind != plan_.kind || step != CRunStep::kEnded) return;
+    if (kind != plan_.kind) return;
+    if (step == CRunStep::kStopped && !stopping_) {
+        ended_ = true;
+        end_ = CEnd::kAlarm;
+    }
+    if (step != CRunStep::kEnded) return;
     ended_ = true;
     end_ = controller_.OutcomeOf(kind) == 0 ? CEnd::kCompleted : CEnd::kFailed;
 }
@@ -152,6 +164,14 @@ void CRunSession::OnJournalFailure(const std::string& reason) {
              "); the run goes on, its samples are kept in memory");
 }
 
+void CRunSession::OnAlarm(const CAlarm& alarm, CAlarmEvent event) {
+    if (event == CAlarmEvent::kAcknowledged) return;
+    progress_.Clear();
+    Complain((event == CAlarmEvent::kCleared ? "alarm over: " : "alarm: ") + AlarmText(alarm));
+    progress_.Refresh();
+    if (event == CAlarmEvent::kRaised && plan_.stopOnAlarm) alarmStop_ = true;
+}
+
 // ---- Ending
 
 CEnd CRunSession::ReportFailure() {
@@ -192,7 +212,9 @@ void CRunSession::StopSequence(CSwitchOffTries tries) {
         return 0;
     });
     CSwitchOff off;
+    stopping_ = true;
     const int rc = controller_.Stop(plan_.kind, &off, tries);
+    stopping_ = false;
     if (watcher) watcher->RequestStop();
     if (rc == -1) Complain("the channel stayed busy: the run was not stopped");
     if (const std::string text = SwitchOffText(off); !text.empty()) Complain(text);

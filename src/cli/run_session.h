@@ -19,9 +19,12 @@ struct CPlan {
     std::string csv;
     std::string journal;     // folder; empty: the station's
     long graceSeconds = -1;  // -1: from the settings file
+    long tempLimit = -1;     // whole degrees; -1: from the settings file
+    bool stopOnAlarm = false;
 };
 
-enum class CEnd { kCompleted, kFailed, kStopped };
+// kAlarm: stopped on an alarm, by the tool (--stop-on-alarm) or by the safe action.
+enum class CEnd { kCompleted, kFailed, kStopped, kAlarm };
 
 // One run of the tool: it starts the recording or program on the instrument's controller,
 // prints every sample it tells, and stops the run when its time is up or a signal asks
@@ -45,6 +48,7 @@ private:
     void OnLinkState(CRunKind kind, int secondsLeft) override;
     void OnProgramPosition(const CProgPosition& at) override;
     void OnJournalFailure(const std::string& reason) override;
+    void OnAlarm(const CAlarm& alarm, CAlarmEvent event) override;
 
     int Start(const CProgramCells& program);
     CEnd RunToEnd();
@@ -65,6 +69,8 @@ private:
     CProgressReport progress_;
     bool ended_ = false;
     CEnd end_ = CEnd::kFailed;
+    bool stopping_ = false;   // the tool's own stop sequence runs
+    bool alarmStop_ = false;  // an alarm came and --stop-on-alarm was given
 };
 
 // Exit statuses of run and record beyond those every command shares.
@@ -72,5 +78,6 @@ inline constexpr int kExitRefused = 4;
 inline constexpr int kExitFailed = 5;
 inline constexpr int kExitStopped = 6;
 inline constexpr int kExitCsv = 7;
+inline constexpr int kExitAlarm = 8;
 
 }  // namespace quorvel::cli

@@ -71,6 +71,10 @@ void CCtrlPanel::OnCommand(int id) {
         ToggleLine(id - kSpeedLine0);
         return;
     }
+    if (id == CAlarmBar::kAcknowledgeId) {
+        alarmBar_.Acknowledge();
+        return;
+    }
     switch (id) {
         case kLinkButton:
             ToggleLink();

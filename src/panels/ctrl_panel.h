@@ -14,6 +14,7 @@
 #include "engine/control/controller_observer.h"
 #include "engine/family/instrument_family.h"
 #include "grid/my_edit_lst.h"
+#include "panels/alarm_bar.h"
 #include "panels/busy_cursor.h"
 #include "panels/edit_mode_abs.h"
 #include "panels/link_readouts.h"
@@ -104,6 +105,7 @@ public:
     const CMySt& ProgressLine() const { return progress_.Line(); }
     CGeneCrv& SpeedView() { return speedCrv_; }
     CGeneCrv& SecondView() { return secondCrv_; }
+    CAlarmBar& Alarms() { return alarmBar_; }
 
 protected:
     CCtrlPanel(CInstrumentController& controller, CEditModeAbs& owner, QWidget* parent);
@@ -213,6 +215,7 @@ protected:
     CProgramProgress progress_;
     CPortSelector portSelector_;
     CMyRunStopBt linkButton_;
+    CAlarmBar alarmBar_;
 
 private:
     void OnRunStep(CRunKind kind, CRunStep step) override;

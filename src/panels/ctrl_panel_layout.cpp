@@ -136,6 +136,7 @@ void CCtrlPanel::CreateSharedControls() {
     progress_.Create(
         this, kProgressLine, list_, [this] { return Family().PlanOf(ListCells()); },
         controller_.Clock());
+    alarmBar_.Create(this, controller_);
 }
 
 void CCtrlPanel::ApplySharedFonts() {
@@ -148,6 +149,7 @@ void CCtrlPanel::ApplySharedFonts() {
     SetControlFont(portSelector_);
     SetControlFont(linkButton_);
     SetControlFont(progress_.Line());
+    SetControlFont(alarmBar_.Text());
     for (CMySt* readout : {&speedReadout_, &secondReadout_, &hoursReadout_, &minutesReadout_}) {
         SetControlFont(*readout, kReadoutFontHeight);
     }
@@ -175,6 +177,7 @@ void CCtrlPanel::StyleSharedControls() {
     StyleSelector(portSelector_, 0);
     StyleButton(linkButton_);
     progress_.Style();
+    alarmBar_.Style();
 }
 
 void CCtrlPanel::PlaceSharedControls() {
@@ -186,6 +189,8 @@ void CCtrlPanel::PlaceSharedControls() {
     PlaceChild(&export_, 1712, 16, 176, 44);
     PlaceChild(&RunButton(CRunKind::kProgram), 636, 482, 174, 44);
     PlaceChild(&progress_.Line(), 34, 530, 772, 34);
+    PlaceChild(&alarmBar_.Text(), 850, 16, 524, 44);
+    PlaceChild(&alarmBar_.AcknowledgeButton(), 1382, 16, 134, 44);
     PlaceChild(&list_, 28, 566, 784, 318);
     CMyBt* listButtons[4] = {&addRow_, &deleteRows_, &save_, &open_};
     for (int i = 0; i < 4; ++i)
@@ -245,6 +250,7 @@ void CCtrlPanel::SetCaptionTexts() {
     portSelector_.setAccessibleName(LangText(kPortCaption));
     linkButton_.SetCaptions(LangText(kConnectText), LangText(kDisconnectText));
     progress_.Refresh();
+    alarmBar_.Refresh();
 }
 
 QStringList CCtrlPanel::ModelItems() const {
@@ -276,6 +282,7 @@ void CCtrlPanel::ShowSharedControls() {
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child != &hidden_ && !child->isWindow()) child->show();
     }
+    alarmBar_.Show();
 }
 
 void CCtrlPanel::SetReadingOrder(std::initializer_list<QWidget*> manual) {
@@ -295,7 +302,8 @@ std::vector<CMyBt*> CCtrlPanel::AllButtons() {
     std::vector<CMyBt*> buttons;
     for (CMyRunStopBt& button : run_)
         buttons.push_back(&button);
-    for (CMyBt* button : {&export_, &addRow_, &deleteRows_, &save_, &open_}) {
+    for (CMyBt* button :
+         {&export_, &addRow_, &deleteRows_, &save_, &open_, &alarmBar_.AcknowledgeButton()}) {
         buttons.push_back(button);
     }
     return buttons;

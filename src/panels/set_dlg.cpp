@@ -8,6 +8,7 @@
 #include "panels/panel_layout.h"
 #include "widgets/control_messages.h"
 #include "widgets/lang_text.h"
+#include "widgets/my_tip_dlg.h"
 #include "widgets/text_format.h"
 #include "widgets/ui_scale.h"
 
@@ -27,6 +28,14 @@ constexpr int kGap = 12;      // between the caption and the selector
 constexpr int kRowTop = 10;   // design pixels above the first row
 constexpr int kRowStep = 60;  // from one row to the next
 constexpr int kLineHeight = 40;
+// The alarm boxes: their window ids, and where they sit, two side by side a row.
+constexpr int kFirstAlarmId = 2610;
+constexpr int kAlarmIdStep = 40;
+constexpr int kAlarmTop = 270;
+constexpr int kAlarmColumn = 948;
+constexpr int kAlarmRowStep = 530;
+constexpr int kSavedText = 625;
+constexpr int kNotWrittenText = 629;
 
 int CaptionWidth(const QFont& font, int text) {
     return QFontMetrics(font).horizontalAdvance(LangText(text)) + 2;
@@ -50,10 +59,18 @@ void CSetDlg::PrepareData() {
     frameWidth = 0;
 }
 
+void CSetDlg::AddAlarmSettings(CInstrumentController& controller, const std::string& settingsPath,
+                               const std::string& section, int titleText) {
+    alarms_.push_back(
+        std::make_unique<CAlarmSettingsBox>(controller, settingsPath, section, titleText));
+}
+
 void CSetDlg::CreateChildren() {
     selector_.Create(this, kLanguageSelector);
     remote_.Create(this, kRemoteSelector);
     port_.Create(this, kRemotePortField);
+    for (size_t i = 0; i < alarms_.size(); ++i)
+        alarms_[i]->Create(this, kFirstAlarmId + kAlarmIdStep * static_cast<int>(i));
 }
 
 void CSetDlg::SetRemote(const CRemoteSettings& current, const QStringList& status,
@@ -64,6 +81,19 @@ void CSetDlg::SetRemote(const CRemoteSettings& current, const QStringList& statu
     remote_.SelectItem(current.on ? 1 : 0);
     port_.SetText(QString::number(current.port));
     InvalidateBackground();
+}
+
+void CSetDlg::OnCommand(int id) {
+    for (const auto& box : alarms_) {
+        if (id != box->SaveId()) continue;
+        QString complaint;
+        const int rc = box->Save(&complaint);
+        if (rc == 1) {
+            CMyTipDlg::ShowError(complaint);
+        } else {
+            CMyTipDlg::ShowNotice(LangText(rc == 0 ? kSavedText : kNotWrittenText));
+        }
+    }
 }
 
 void CSetDlg::SetDlgFont() {
@@ -77,6 +107,8 @@ void CSetDlg::ApplyFonts() {
         cb->Popup().SetRowHeight(ScaleY(kLineHeight));
     }
     SetControlFont(port_);
+    for (const auto& box : alarms_)
+        box->ApplyFonts();
 }
 
 void CSetDlg::StyleChildren() {
@@ -90,6 +122,10 @@ void CSetDlg::StyleChildren() {
     selector_.SelectItem(language_.language == 0 ? 0 : 1);
     remote_.SelectItem(remoteSettings_.on ? 1 : 0);
     port_.SetText(QString::number(remoteSettings_.port));
+    for (const auto& box : alarms_) {
+        box->Style();
+        box->Refresh();
+    }
 }
 
 void CSetDlg::FillItems() {
@@ -120,6 +156,12 @@ void CSetDlg::LayoutChildren() {
     selector_.setGeometry(place);
     AddExcluded(place);
     LayoutRemote(kRowTop + kRowStep);
+    for (size_t i = 0; i < alarms_.size(); ++i) {
+        alarms_[i]->Place(kMargin + kAlarmColumn * static_cast<int>(i % 2),
+                          kAlarmTop + kAlarmRowStep * static_cast<int>(i / 2));
+        for (QWidget* child : alarms_[i]->Widgets())
+            AddExcluded(child->geometry());
+    }
     ComputeRegion();
 }
 
@@ -142,13 +184,17 @@ void CSetDlg::LayoutRemote(int top) {
     AddExcluded(choice);
     AddExcluded(field);
     statusRect_ = QRect(ScaleX(kMargin), ScaleY(top + kRowStep), width() - ScaleX(2 * kMargin),
-                        ScaleY(kLineHeight * 6));
+                        ScaleY(kLineHeight * 3));
 }
 
 void CSetDlg::ShowChildren() {
     selector_.show();
     remote_.show();
     port_.show();
+    for (const auto& box : alarms_) {
+        for (QWidget* child : box->Widgets())
+            child->show();
+    }
 }
 
 void CSetDlg::DrawBackground(QPainter& painter) {
@@ -159,6 +205,8 @@ void CSetDlg::DrawBackground(QPainter& painter) {
     const QStringList lines = status_.isEmpty() ? QStringList{LangText(kRemoteHintText)} : status_;
     DrawFormattedText(painter, statusRect_, lines.join(QLatin1Char('\n')),
                       kTextLeft | kTextWordBreak);
+    for (const auto& box : alarms_)
+        box->Draw(painter);
 }
 
 intptr_t CSetDlg::OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
@@ -206,6 +254,8 @@ void CSetDlg::RefreshTexts() {
     FillItems();
     selector_.SelectItem(language_.language == 0 ? 0 : 1);
     remote_.SelectItem(remoteSettings_.on ? 1 : 0);
+    for (const auto& box : alarms_)
+        box->Refresh();
     if (IsInitialized()) LayoutChildren();  // the caption's width follows the language
     selector_.update();
     remote_.update();

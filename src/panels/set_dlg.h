@@ -2,7 +2,11 @@
 
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "panels/alarm_settings_box.h"
 #include "panels/edit_mode_abs.h"
 #include "platform/station_settings.h"
 #include "widgets/my_base_dlg.h"
@@ -12,8 +16,8 @@ namespace quorvel {
 
 class CLanguageInfo;
 
-// The settings page: the choice of the interface language, and remote control by lab
-// automation (on or off, and its port).
+// The settings page: the choice of the interface language, remote control by lab
+// automation (on or off, and its port), and each instrument's alarm thresholds.
 class CSetDlg : public CMyBaseDlg, public CEditModeAbs {
 public:
     enum : int {
@@ -41,6 +45,12 @@ public:
 
     // The remote-control choice as it stands, what is served, and who applies a change.
     void SetRemote(const CRemoteSettings& current, const QStringList& status, CRemoteChosen chosen);
+    // Before the page is initialised: the alarm thresholds of an instrument, kept in its
+    // section of the settings file at settingsPath; titleText names the instrument.
+    void AddAlarmSettings(CInstrumentController& controller, const std::string& settingsPath,
+                          const std::string& section, int titleText);
+    CAlarmSettingsBox& AlarmSettings(size_t index) { return *alarms_[index]; }
+    void OnCommand(int id) override;
 
     CMyCb& LanguageSelector() { return selector_; }
     CMyCb& RemoteSelector() { return remote_; }
@@ -69,6 +79,7 @@ private:
     CLanguageInfo& language_;
     std::function<void()> languageChosen_;
     CMyCb selector_;
+    std::vector<std::unique_ptr<CAlarmSettingsBox>> alarms_;
     QRect caption_;
     CMyCb remote_;
     CMyEd port_;

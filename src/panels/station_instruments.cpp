@@ -1,5 +1,6 @@
 #include "panels/station_instruments.h"
 
+#include "engine/control/alarm_settings.h"
 #include "engine/experiment/exp_list.h"
 #include "engine/experiment/mag_exp.h"
 #include "engine/experiment/ohs_exp.h"
@@ -78,6 +79,12 @@ int CStationInstruments::StopEverything() {
     for (const auto& controller : controllers_)
         failures += controller->StopEverything();
     return failures;
+}
+
+void LoadAlarmThresholds(CStationInstruments& instruments, const std::string& path) {
+    const auto& controllers = instruments.Controllers();
+    for (size_t i = 0; i < controllers.size(); ++i)
+        controllers[i]->SetAlarmThresholds(ReadAlarmThresholds(path, AlarmSectionOf(i)));
 }
 
 }  // namespace quorvel

@@ -32,6 +32,7 @@ constexpr int kRunningText = 503;
 constexpr int kLinkLostText = 504;
 constexpr int kNotConnectedText = 261;
 constexpr int kTooManyText = 507;
+constexpr int kAlarmText = 611;
 constexpr int kMarkMs = 500;
 
 int TabId(int instrument) {
@@ -118,6 +119,7 @@ void CWorkDlg::AddPage(int instrument) {
     }
     page->hide();
     auto* panel = static_cast<CCtrlPanel*>(page->hostedPanel);
+    panel->Alarms().SetWaitingListener([this](bool) { RefreshTabs(); });
     panel->SetLinkSetup({[this, instrument] { return FreePorts(instrument); },
                          LogNameOf(instrument),
                          [this] {
@@ -282,13 +284,19 @@ void CWorkDlg::RefreshTabs() {
             mark = CInstrumentTab::Mark::kRunning;
             words = kRunningText;
         }
-        const QString title = InstrumentTitle(i);
+        // An alarm waiting for its acknowledgement marks the tab until then.
+        const bool alarmed = !controller.Alarms().empty();
+        const QString title =
+            InstrumentTitle(i) + (alarmed ? QStringLiteral(" \u26A0") : QString());
         if (tabs_[i]->Text() != title) {
             tabs_[i]->SetText(title);
             // Narrow tabs cut a long title short; the tip shows it whole.
             tabs_[i]->setToolTip(title);
         }
-        tabs_[i]->SetMark(mark, words == 0 ? QString() : LangText(words));
+        QStringList description;
+        if (alarmed) description << LangText(kAlarmText);
+        if (words != 0) description << LangText(words);
+        tabs_[i]->SetMark(mark, description.join(QStringLiteral(", ")));
     }
     if (plusTab_) plusTab_->setAccessibleName(LangText(kConnectAnotherText));
 }

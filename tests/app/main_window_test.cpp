@@ -25,6 +25,7 @@
 #include "ohs_sim_model.h"
 #include "panels/ohs_ctrl_dlg.h"
 #include "panels/set_dlg.h"
+#include "panels/station_instruments.h"
 #include "panels/work_dlg.h"
 #include "platform/instrument_choices.h"
 #include "platform/lang_set.h"
@@ -771,6 +772,19 @@ TEST_F(MainWindow, AnOverheadPortThatNoLongerAnswersIsLeftSilently) {
     Open();
     EXPECT_TRUE(tips.shown.empty()) << LastBox().toStdString();
     EXPECT_EQ(FindById<CMyRunStopBt>(&OhsPanel(), COverheadCtrlDlg::kLinkButton)->Mode(), 1);
+}
+
+TEST_F(MainWindow, AnInstrumentsTabIsMarkedWhileItsAlarmWaits) {
+    Open();
+    CWorkDlg& work = window->WorkPage();
+    CInstrumentTab& ohsTab = work.Tab(1);
+    window->Instruments().OhsController().RaiseAlarm(CAlarmKind::kLinkLost, 30, 0);
+    EXPECT_EQ(ohsTab.Text(), QString("Overhead stirrer \u26A0"));
+    EXPECT_EQ(ohsTab.accessibleDescription(), QString("Alarm, not connected"));
+    EXPECT_EQ(work.Tab(0).Text(), QString("Magnetic stirrer"));
+    OhsPanel().Alarms().Acknowledge();
+    EXPECT_EQ(ohsTab.Text(), QString("Overhead stirrer"));
+    EXPECT_EQ(ohsTab.accessibleDescription(), QString("not connected"));
 }
 
 }  // namespace

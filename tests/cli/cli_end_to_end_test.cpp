@@ -751,3 +751,56 @@ TEST(CliEndToEnd, AfterTheGraceASilentInstrumentIsSwitchedOffOnceEach) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// The text of the one file in folder whose name ends in suffix; empty when there is none.
+std::string OnlyFileEndingIn(const std::string& folder, const std::string& suffix) {
+    std::string text;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > suffix.size() && name.ends_with(suffix)) {
+            EXPECT_TRUE(text.empty()) << "a second " << name;
+            text = ReadFileText(entry.path().string());
+        }
+    }
+    return text;
+}
+
+TEST(CliEndToEnd, ATemperatureAboveTheLimitSwitchesTheHeaterOffAndEndsTheRunOnTheAlarm) {
+    test::CTempDir dir;
+    CMagStepMng program;
+    program.AppendStep(MagStepPrm{600.0f, 300, 40.0f, 0.0f, 1});
+    ASSERT_EQ(program.SaveProgram(dir.File("hot.proc")), 0);
+    CSimProcess sim({"--model", "9", "--pin-temp", "80", "--transcript", dir.File("wire.txt")});
+    std::string out, err;
+    EXPECT_EQ(Cli({"run", dir.File("hot.proc"), "--port", sim.port, "--lang", "en", "--journal",
+                   dir.Dir(), "--temp-limit", "50"},
+                  &out, &err),
+              8);
+    EXPECT_THAT(out, HasSubstr("outcome=alarm"));
+    EXPECT_THAT(err, HasSubstr("alarm: "));
+    EXPECT_THAT(err, HasSubstr("Temperature above the limit: 80.0 °C (limit 50.0 °C)"));
+    EXPECT_THAT(err, HasSubstr("heater switched off"));
+    EXPECT_THAT(dir.Read("wire.txt"), HasSubstr("> FE C4 00 00 00 C4")) << "heater off";
+    const std::string events = OnlyFileEndingIn(dir.Dir(), ".events.csv");
+    EXPECT_THAT(events, HasSubstr(",alarm,temp_limit,80.0,50.0,heater off,"));
+    EXPECT_THAT(OnlyFileEndingIn(dir.Dir(), ".run"), HasSubstr("alarms=1"));
+}
+
+TEST(CliEndToEnd, StopOnAlarmEndsARecordingThatSwitchedNothingOn) {
+    test::CTempDir dir;
+    CSimProcess sim({"--model", "9", "--pin-temp", "80"});
+    std::string out, err;
+    EXPECT_EQ(Cli({"record", "--seconds", "600", "--port", sim.port, "--lang", "en", "--journal",
+                   dir.Dir(), "--temp-limit", "50", "--stop-on-alarm"},
+                  &out, &err),
+              8);
+    EXPECT_THAT(out, HasSubstr("outcome=alarm"));
+    EXPECT_THAT(err, HasSubstr("Temperature above the limit"));
+    EXPECT_THAT(err, Not(HasSubstr("heater switched off"))) << "nothing of the tool's heats";
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "device/mag_instru.h"
 #include "device/ohs_instru.h"
 #include "sim_options.h"
@@ -131,6 +134,40 @@ TEST(TemperatureFilter, RestartForgetsTheHistory) {
     filter.Restart();
     EXPECT_EQ(filter.filterShown, 0);
     EXPECT_EQ(filter.Feed(200, 0, false), 200);
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(InstrumentModels, TheSimulatorsPlateFaultsAreReadOrRefusedWithTheirReason) {
+    struct CCase {
+        std::vector<const char*> args;
+        const char* error;  // a part of the complaint; empty: accepted
+    };
+    const CCase cases[] = {
+        {{"--max-speed", "200", "--heat-lag", "600.5", "--pin-temp", "-5"}, ""},
+        {{"--max-speed", "fast"}, "max speed"},
+        {{"--heat-lag", "0"}, "heat lag"},
+        {{"--pin-temp", "80C"}, "pinned temperature"},
+        {{"--pin-temp"}, "needs a value"},
+    };
+    for (const CCase& c : cases) {
+        std::vector<const char*> argv{"quorvel-sim"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        sim::CSimCommandLine line;
+        const std::string error =
+            sim::ParseSimCommandLine(static_cast<int>(argv.size()), argv.data(), &line);
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.args[0] << ": " << error;
+        if (*c.error != '\0') continue;
+        EXPECT_TRUE(error.empty()) << error;
+        EXPECT_EQ(line.tuning.maxSpeed, 200);
+        EXPECT_DOUBLE_EQ(line.heatLagSeconds, 600.5);
+        EXPECT_TRUE(line.tuning.Pinned());
+        EXPECT_DOUBLE_EQ(line.tuning.pinnedTemp, -5.0);
+    }
 }
 
 }  // namespace

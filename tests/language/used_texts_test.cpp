@@ -56,6 +56,9 @@ const CUsedGroup kPlainTexts[] = {
      {258, 259, 261, 263, 264, 265, 266, 267, 289}},
     {"axis editing dialog: Cancel, range messages, title, field labels",
      {2, 22, 23, 150, 151, 152, 153, 154}},
+    {"alarms: actions, Acknowledge, the bar's name", {607, 608, 610, 611}},
+    {"alarm settings: headers, rows, heater switch, Save, saved, titles, not written",
+     {613, 614, 615, 616, 617, 618, 619, 620, 621, 622, 623, 624, 625, 627, 628, 629}},
 };
 
 // Texts used as formats. placeholders: one letter per value the caller passes, in
@@ -93,6 +96,15 @@ const CFormatText kFormatTexts[] = {
     {507, "d", "connecting another instrument: how many the station serves"},
     {508, "s", "start-up: the ports whose instrument did not say what it is"},
     {509, "s", "unfinished run: the instrument that ran it"},
+    {600, "dd", "alarm: speed and set speed"},
+    {601, "ff", "alarm: temperature and set temperature"},
+    {602, "ff", "alarm: temperature and set temperature"},
+    {603, "ff", "alarm: temperature and limit"},
+    {604, "d", "alarm: seconds without an answer"},
+    {605, "s", "alarm: why the journal failed"},
+    {606, "s", "alarm: the function that failed"},
+    {609, "s", "alarm: when its condition cleared"},
+    {626, "sss", "alarm settings: the field, its minimum and maximum"},
 };
 
 // The conversion letters of a text's placeholders, in order ("%.1f and %d" gives "fd").

@@ -12,17 +12,12 @@
 #include <QThread>
 #include <mutex>
 
-#include "support/child_process.h"
+#include "support/private_bus.h"
 
 namespace quorvel {
 namespace {
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "startup_app_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-}
+using test::EnsureCoreApplication;
 
 // Stand-ins for the desktop's screen saver and login manager: they record each call and
 // answer it as the real services do.
@@ -77,7 +72,7 @@ TEST(SleepInhibitor, WithoutBusesItDoesNothing) {
     unsetenv("DISPLAY");
     unsetenv("XDG_RUNTIME_DIR");
     setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/quorvel-bus", 1);
-    EnsureApplication();
+    EnsureCoreApplication();
     CSleepInhibitor inhibitor("Quorvel", "test");
     EXPECT_FALSE(inhibitor.ScreenInhibited());
     EXPECT_FALSE(inhibitor.SleepInhibited());
@@ -85,11 +80,10 @@ TEST(SleepInhibitor, WithoutBusesItDoesNothing) {
 }
 
 TEST(SleepInhibitor, AsksBothServicesAndGivesBackAtTheEnd) {
-    if (access("/usr/bin/dbus-daemon", X_OK) != 0) GTEST_SKIP() << "no dbus-daemon";
-    EnsureApplication();
-    test::CChildProcess daemon({"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                "--print-address=1", "--address=unix:tmpdir=/tmp"});
-    const QString address = QString::fromStdString(daemon.ReadLine());
+    if (access(test::kDbusDaemon, X_OK) != 0) GTEST_SKIP() << "no dbus-daemon";
+    EnsureCoreApplication();
+    const test::CPrivateBus bus;
+    const QString& address = bus.Address();
     ASSERT_FALSE(address.isEmpty());
     QDBusConnection desktop = QDBusConnection::connectToBus(address, "quorvel-desktop");
     QDBusConnection station = QDBusConnection::connectToBus(address, "quorvel-station");

@@ -21,6 +21,12 @@ public:
         SetMagModel(proc, model);
         proc.journalFolder = runs.Dir();
     }
+    // A plate that departs from a healthy one as tuning says.
+    CMagExpRig(int model, const sim::CMagSimTuning& tuning)
+        : CSimRig(std::make_unique<sim::CMagSimModel>(model, tuning), {}) {
+        SetMagModel(proc, model);
+        proc.journalFolder = runs.Dir();
+    }
     CMagExp& exp = proc;
     CMagFamily family{proc};
     CRecordingTarget panel;

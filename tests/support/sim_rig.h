@@ -45,7 +45,7 @@ public:
     std::string LogText() const { return ReadWholeFile(logPath); }
     static std::string LogName() { return TestLogName(); }
 
-private:
+protected:
     CSimRig(std::unique_ptr<TModel> model, sim::CSimOptions options)
         : model_(model.get()), device(std::move(model), std::move(options)) {
         EXPECT_EQ(device.Start(), 0);
@@ -57,6 +57,7 @@ private:
         std::ofstream(logPath, std::ios::trunc);  // the log is appended to; start it empty
     }
 
+private:
     TModel* model_;  // owned by the device
 
 public:

@@ -1,6 +1,6 @@
 // Photographs the magnetic and the overhead control panels on simulated stirrers, idle and during a
 // program run with an hour of curves (the magnetic one also while a step ramps and waits for
-// its temperature), for three screens and in both languages, as PNG files:
+// its temperature, and with an alarm), for three screens and in both languages, as PNG files:
 // panel_pictures <folder>.
 #include <QApplication>
 #include <QDir>
@@ -70,6 +70,16 @@ int main(int argc, char** argv) {
             ok &= quorvel::ShootMagPanel(waiting).save(
                 QStringLiteral("%1/mag-panel-%2-%3-waiting.png")
                     .arg(folder, language == 0 ? "zh" : "en", screen.name));
+            const quorvel::CPanelShot alarm{screen.size, screen.ratio, true, false, true};
+            const QImage withAlarm = quorvel::ShootMagPanel(alarm);
+            const QString lang = language == 0 ? "zh" : "en";
+            ok &= withAlarm.save(
+                QStringLiteral("%1/mag-panel-%2-%3-alarm.png").arg(folder, lang, screen.name));
+            // The bar above the speed curve, as the README shows it.
+            if (screen.ratio == 1.0 && screen.size.width() == 1920) {
+                ok &= withAlarm.copy(QRect(830, 0, 1080, 470))
+                          .save(QStringLiteral("%1/alarm-bar-%2.png").arg(folder, lang));
+            }
         }
     }
     return ok ? 0 : 1;

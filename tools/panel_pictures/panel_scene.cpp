@@ -188,7 +188,7 @@ QImage ShootMagPanel(const CPanelShot& shot) {
     // The panel remembers its values when it goes: into a folder of its own.
     const QTemporaryDir settings;
     CMagCtrlDlg panel(controller, exp, remembered, settings.path().toStdString() + "/", owner);
-    return Shoot(panel, owner, shot, [&panel, &exp, &shot] {
+    return Shoot(panel, owner, shot, [&panel, &exp, &controller, &shot] {
         if (shot.holding) {
             StartMagHoldProgram(panel);
             FeedARampAndAWait(exp);
@@ -196,6 +196,7 @@ QImage ShootMagPanel(const CPanelShot& shot) {
         }
         StartMagProgram(panel);
         FeedMagHour(exp);
+        if (shot.alarm) controller.RaiseAlarm(CAlarmKind::kLinkLost, 30, 0);
     });
 }
 

@@ -13,6 +13,7 @@ struct CPanelShot {
     bool running = false;
     // The program's first step ramps and then waits for its temperature (magnetic only).
     bool holding = false;
+    bool alarm = false;  // running, with an alarm waiting (the magnetic panel)
 };
 
 class CMagCtrlDlg;

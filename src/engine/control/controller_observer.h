@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/control/alarm.h"
 #include "engine/control/run_kind.h"
 #include "engine/control/run_sample.h"
 #include "engine/journal/unfinished_runs.h"
@@ -53,6 +54,8 @@ public:
     virtual void OnUnfinishedRuns(const std::vector<CUnfinishedRun>& /*runs*/) {}
     // The owner thread waits for the instrument or a worker (true), and is done (false).
     virtual void OnWaiting(bool /*waiting*/) {}
+    // An alarm was raised, its condition cleared, or the operator acknowledged it.
+    virtual void OnAlarm(const CAlarm& /*alarm*/, CAlarmEvent /*event*/) {}
 };
 
 }  // namespace quorvel

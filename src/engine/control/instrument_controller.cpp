@@ -222,16 +222,22 @@ void CInstrumentController::WaitForJournal() {
 void CInstrumentController::SetStep(CRunKind kind, CRunStep step) {
     steps_[IndexOf(kind)] = step;
     Tell([kind, step](CControllerObserver& o) { o.OnRunStep(kind, step); });
+    SuperviseStep(kind, step);
 }
 
 void CInstrumentController::Notice(CRunKind kind, CRunNotice notice) {
     Tell([kind, notice](CControllerObserver& o) { o.OnRunNotice(kind, notice); });
 }
 
+void CInstrumentController::TellAlarm(const CAlarm& alarm, CAlarmEvent event) {
+    Tell([&alarm, event](CControllerObserver& o) { o.OnAlarm(alarm, event); });
+}
+
 void CInstrumentController::TellJournalFailure() {
     std::string reason;
     if (!family_->Runs().journal.TakeFailureNotice(&reason)) return;
     Tell([&reason](CControllerObserver& o) { o.OnJournalFailure(reason); });
+    RaiseAlarm(CAlarmKind::kJournalFailed, 0, 0, reason);
 }
 
 void CInstrumentController::ReportUnfinishedRuns() {
@@ -254,6 +260,7 @@ void CInstrumentController::OnWorkerMessage(unsigned msg, uintptr_t wParam, intp
         const auto first = static_cast<int32_t>(wParam);
         const auto second = static_cast<int32_t>(lParam);
         Tell([of, first, second](CControllerObserver& o) { o.OnReading(of, first, second); });
+        SuperviseReading(of, first, second);
     };
     switch (msg) {
         case WM_SPEED_DATA:
@@ -283,6 +290,12 @@ void CInstrumentController::OnWorkerMessage(unsigned msg, uintptr_t wParam, intp
 }
 
 void CInstrumentController::WorkerEnded(CRunKind kind) {
+    // The alarm comes first: the journal is still open for it, and the notice below may
+    // wait for the operator. The worker set its outcome before it posted its end.
+    if (family_->Runs().OutcomeOf(kind).load() == 1) {
+        const std::string name = CLanguageInfo::GetInstance()->GetText(Info().TextsOf(kind).name);
+        RaiseAlarm(CAlarmKind::kRunFailed, static_cast<int32_t>(IndexOf(kind)), 0, name);
+    }
     Tell([](CControllerObserver& o) { o.OnWaiting(true); });
     const int outcome = family_->Runs().JoinRun(kind);
     Tell([](CControllerObserver& o) { o.OnWaiting(false); });
@@ -309,6 +322,7 @@ void CInstrumentController::TakeSample(uintptr_t wParam, intptr_t lParam) {
     clock_.OnSample(now);
     Tell([&sample](CControllerObserver& o) { o.OnSample(sample); });
     TellJournalFailure();
+    SuperviseSample(sample);
 }
 
 // The journal learns when a step's ramp and its wait for the temperature ended.
@@ -348,12 +362,14 @@ void CInstrumentController::LinkState(CRunKind kind, intptr_t secondsLeft) {
     if (RecordsSamples(kind)) gapPending_ = true;
     const int seconds = static_cast<int>(secondsLeft);
     Tell([kind, seconds](CControllerObserver& o) { o.OnLinkState(kind, seconds); });
+    SuperviseLink();
 }
 
 void CInstrumentController::LinkBack(CRunKind kind) {
     if (!linkLost_[IndexOf(kind)]) return;
     linkLost_[IndexOf(kind)] = false;
     Tell([kind](CControllerObserver& o) { o.OnLinkState(kind, kLinkRestored); });
+    SuperviseLink();
 }
 
 }  // namespace quorvel

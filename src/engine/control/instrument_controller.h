@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/control/alarm_list.h"
 #include "engine/control/controller_observer.h"
 #include "engine/control/owner_thread.h"
 #include "engine/control/run_control.h"
+#include "engine/control/run_supervisor.h"
 #include "engine/family/instrument_family.h"
 #include "engine/program/program_clock.h"
 #include "platform/message_target.h"
@@ -85,6 +87,19 @@ public:
     // once to the observers.
     void ReportUnfinishedRuns();
 
+    // ---- Alarms: every sample and reading of a running function is checked against the
+    // thresholds; an alarm stays latched until it is acknowledged.
+    void SetAlarmThresholds(const CAlarmThresholds& thresholds);
+    const CAlarmThresholds& AlarmThresholds() const { return supervisor_.Thresholds(); }
+    // Not acknowledged yet, oldest first.
+    const std::vector<CAlarm>& Alarms() const { return alarms_.Current(); }
+    // 0 acknowledged; -1 no such alarm.
+    int AcknowledgeAlarm(int id);
+    // An alarm found outside the checks of samples (a wait that ran out, say), raised now:
+    // latched, journaled and told like every other.
+    void RaiseAlarm(CAlarmKind kind, int32_t value, int32_t setValue,
+                    const std::string& detail = {});
+
 private:
     class CInbox;
 
@@ -101,6 +116,18 @@ private:
     void Notice(CRunKind kind, CRunNotice notice);
     template <class Call>
     void Tell(Call call);
+    // The alarm part (instrument_controller_alarms.cpp).
+    bool MotorRuns() const;
+    bool HeatingRuns() const;
+    void SuperviseSample(const CRunSample& sample);
+    void SuperviseReading(CRunKind kind, int32_t set, int32_t shown);
+    void SuperviseStep(CRunKind kind, CRunStep step);
+    void SuperviseLink();
+    void Supervise(const std::vector<CConditionChange>& changes);
+    void Raise(CAlarm alarm);
+    CAlarmAction SwitchHeaterOff();
+    void JournalAlarm(const CAlarm& alarm, CAlarmEvent event);
+    void TellAlarm(const CAlarm& alarm, CAlarmEvent event);
 
     std::unique_ptr<CInstrumentFamily> family_;
     std::unique_ptr<CInbox> inbox_;
@@ -111,6 +138,8 @@ private:
     CProgramClock clock_;
     bool gapPending_ = false;    // a recording or program lost its instrument since a sample
     int64_t lastSampleMs_ = -1;  // monotonic; -1 before the run's first sample
+    CRunSupervisor supervisor_;
+    CAlarmList alarms_;
     bool waitTimedOut_ = false;  // the program's current wait gave up
 };
 

@@ -56,11 +56,19 @@ std::string FactsPathOf(const std::string& csvPath) {
     return csvPath.substr(0, csvPath.size() - 4) + kRunFactsSuffix;
 }
 
+std::string EventsPathOf(const std::string& csvPath) {
+    return csvPath.substr(0, csvPath.size() - 4) + kRunEventsSuffix;
+}
+
 }  // namespace
 
 void CJournalFile::Open(const CJournalStart& start) {
     facts_ = start.facts;
     samples_ = 0;
+    eventsFd_.Reset();
+    eventsFailed_ = false;
+    alarms_ = 0;
+    otherEvents_ = 0;
     failed_ = false;
     unsynced_ = false;
     csvPath_.clear();
@@ -99,6 +107,36 @@ void CJournalFile::Append(const std::string& line) {
     unsynced_ = true;
 }
 
+// Events are rare and matter: each is synced at once. A failure of the events file is told
+// once and leaves the samples' file alone.
+void CJournalFile::AppendEvent(const CJournalEvent& event) {
+    if (!inRun_ || eventsFailed_) return;
+    const std::string path = EventsPathOf(csvPath_);
+    if (!eventsFd_.IsOpen() && !OpenEvents(event.header)) return;
+    if (!WriteAll(eventsFd_.Get(), event.line) || fdatasync(eventsFd_.Get()) != 0) {
+        eventsFailed_ = true;
+        eventsFd_.Reset();
+        hooks_.failed(path + ": " + ErrnoText(errno));
+        return;
+    }
+    ++(event.alarm ? alarms_ : otherEvents_);
+    SetFact(&facts_, "events", path);
+    SetFact(&facts_, "alarms", std::to_string(alarms_));
+    SetFact(&facts_, "other_events", std::to_string(otherEvents_));
+    WriteFacts("running");
+}
+
+bool CJournalFile::OpenEvents(const std::string& header) {
+    const std::string path = EventsPathOf(csvPath_);
+    eventsFd_ =
+        CUniqueFd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644));
+    if (eventsFd_.IsOpen() && WriteAll(eventsFd_.Get(), header)) return true;
+    eventsFailed_ = true;
+    eventsFd_.Reset();
+    hooks_.failed(path + ": " + ErrnoText(errno));
+    return false;
+}
+
 void CJournalFile::SyncIfDue(int everyMs) {
     if (MsUntilSync(everyMs) != 0) return;
     if (!Sync(fdatasync)) Fail(csvPath_ + ": " + ErrnoText(errno));
@@ -116,6 +154,7 @@ void CJournalFile::Close(const std::string& how, int64_t epoch, const CJournalFa
     if (fd_.IsOpen() && !(WriteAll(fd_.Get(), "\n") && Sync(fsync)))
         Fail(csvPath_ + ": " + ErrnoText(errno));
     fd_.Reset();
+    eventsFd_.Reset();
     SetFact(&facts_, "ended", FormatDateTime(LocalTimeOf(epoch)));
     SetFact(&facts_, "ending", how);
     SetFact(&facts_, "samples", std::to_string(samples_));

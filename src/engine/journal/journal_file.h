@@ -18,6 +18,13 @@ struct CJournalStart {
     int64_t epoch = 0;  // the start, in seconds since 1970
 };
 
+// A line of a run's events file, and the file's first line.
+struct CJournalEvent {
+    std::string header;
+    std::string line;
+    bool alarm = false;  // counted as an alarm; else as another event
+};
+
 // The files of one run after another, written and synced on the calling thread (the
 // journal's writer): the CSV, one line per sample, and the facts file beside it, replaced
 // in one step at the start and at the end. Not thread-safe.
@@ -35,6 +42,9 @@ public:
     // left alone: the caller closes it first.
     void Open(const CJournalStart& start);
     void Append(const std::string& line);
+    // The events file beside the CSV, made at the first event and synced after each; the
+    // facts count its alarms and other events.
+    void AppendEvent(const CJournalEvent& event);
     // Syncs the lines written since the last sync once that sync is everyMs old.
     void SyncIfDue(int everyMs);
     // Milliseconds until SyncIfDue has work, -1 when it has none to come.
@@ -54,6 +64,7 @@ private:
     void Fail(const std::string& reason);
     bool Sync(int (*sync)(int));
     void WriteFacts(const std::string& state);
+    bool OpenEvents(const std::string& header);
 
     const CHooks hooks_;
     CUniqueFd fd_;
@@ -63,6 +74,10 @@ private:
     std::string csvPath_;
     CJournalFacts facts_;
     int64_t samples_ = 0;
+    CUniqueFd eventsFd_;
+    bool eventsFailed_ = false;
+    int64_t alarms_ = 0;
+    int64_t otherEvents_ = 0;
     int64_t lastSyncMs_ = 0;
 };
 

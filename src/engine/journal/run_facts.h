@@ -11,6 +11,8 @@ using CJournalFacts = std::vector<std::pair<std::string, std::string>>;
 
 // The facts file beside a journal's CSV ends in this instead of ".csv".
 inline constexpr const char* kRunFactsSuffix = ".run";
+// The run's alarms and what became of them, beside its CSV.
+inline constexpr const char* kRunEventsSuffix = ".events.csv";
 
 // The text of the facts file: "key=value" lines; line breaks in values become blanks.
 std::string FactsText(const CJournalFacts& facts);

@@ -62,6 +62,11 @@ void CRunJournal::Append(const std::string& line) {
     if (tell) tell();
 }
 
+void CRunJournal::AppendEvent(const std::string& header, const std::string& line, bool alarm) {
+    std::lock_guard lock(mutex_);
+    if (state_ == CJournalState::kWriting) QueueLocked(CJournalEvent{header, line, alarm});
+}
+
 void CRunJournal::Close(const std::string& how, const CJournalFacts& more) {
     std::lock_guard lock(mutex_);
     if (!inRun_) return;
@@ -191,6 +196,8 @@ void CRunJournal::Do(CJournalFile& file, const CJob& job) {
         if (writerRun_ == run_) csvPath_ = file.CsvPath();
     } else if (const auto* close = std::get_if<CCloseJob>(&job)) {
         file.Close(close->how, close->epoch, close->more);
+    } else if (const auto* event = std::get_if<CJournalEvent>(&job)) {
+        file.AppendEvent(*event);
     } else if (std::holds_alternative<CGiveUpJob>(job)) {
         file.GiveUp();
     }

@@ -47,6 +47,10 @@ public:
              CJournalFacts facts);
     // Queues one sample line (with its "\n"). Nothing while the state is not kWriting.
     void Append(const std::string& line);
+    // Queues a line of the run's events file (made beside the CSV at its first event, with
+    // header as its first line); alarm: the facts count it as an alarm, else as an
+    // acknowledgement or a cleared condition. Nothing while the state is not kWriting.
+    void AppendEvent(const std::string& header, const std::string& line, bool alarm);
     // Ends the journal: the export's closing empty line, a sync, and the facts with the end
     // time, how the run ended, its number of samples and any further facts. Nothing when
     // none is open.
@@ -92,7 +96,8 @@ private:
     };
     struct CGiveUpJob {};
     // std::monostate: no work came before the wait ended.
-    using CJob = std::variant<std::monostate, COpenJob, std::string, CCloseJob, CGiveUpJob>;
+    using CJob =
+        std::variant<std::monostate, COpenJob, std::string, CCloseJob, CGiveUpJob, CJournalEvent>;
 
     bool StartWriterLocked();
     void QueueLocked(CJob job);
