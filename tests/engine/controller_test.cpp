@@ -122,7 +122,7 @@ TEST(Controller, AProgramReportsItsPhasesAndEndsByItself) {
 }
 
 // The journal's facts keep each step's wait and ramp and when each ended; a wait that
-// gives up is told as a notice, and the program runs on.
+// gives up is told as a notice and an alarm, and the program runs on.
 TEST(Controller, TheJournalNotesWhenRampsAndWaitsEnded) {
     CControllerRig r(9);
     r.rig.Model().SetHeatLag(1.0);
@@ -136,6 +136,10 @@ TEST(Controller, TheJournalNotesWhenRampsAndWaitsEnded) {
     ASSERT_TRUE(r.RunUntil(
         [&] { return r.controller.StepOf(CRunKind::kProgram) == CRunStep::kEnded; }, 30000));
     EXPECT_THAT(r.log.notices, ElementsAre(CRunNotice::kWaitTimedOut, CRunNotice::kEndedNormally));
+    const std::vector<CAlarm>& alarms = r.controller.Alarms();
+    ASSERT_EQ(alarms.size(), 1u) << "the wait that gave up wakes the operator";
+    EXPECT_EQ(alarms[0].kind, CAlarmKind::kTempNotReached);
+    EXPECT_EQ(alarms[0].setValue, 900);
     r.controller.WaitForJournal();
     const std::string csv = r.controller.JournalPath();
     const CJournalFacts facts =

@@ -351,6 +351,8 @@ void CInstrumentController::TakeHold(uintptr_t wParam, intptr_t lParam) {
     if (lParam != kHoldTimedOut) return;
     waitTimedOut_ = true;
     Notice(CRunKind::kProgram, CRunNotice::kWaitTimedOut);
+    // The plate never came near the step's temperature: worth waking the operator for.
+    RaiseAlarm(CAlarmKind::kTempNotReached, static_cast<int32_t>(wParam), clock_.StepTempTenths());
 }
 
 void CInstrumentController::LinkState(CRunKind kind, intptr_t secondsLeft) {
