@@ -126,6 +126,11 @@ QImage Shoot(CCtrlPanel& panel, CShotOwner& owner, const CPanelShot& shot,
     return picture;
 }
 
+// The port list holds the simulator's port, as the station's list holds an instrument's own.
+void ShowOwnPort(CCtrlPanel& panel, const std::string& port) {
+    panel.SetLinkSetup({[port] { return std::vector<std::string>{port}; }, {}, {}});
+}
+
 }  // namespace
 
 void SetScreen(QSize screen) {
@@ -188,6 +193,7 @@ QImage ShootMagPanel(const CPanelShot& shot) {
     // The panel remembers its values when it goes: into a folder of its own.
     const QTemporaryDir settings;
     CMagCtrlDlg panel(controller, exp, remembered, settings.path().toStdString() + "/", owner);
+    ShowOwnPort(panel, exp.portName);
     return Shoot(panel, owner, shot, [&panel, &exp, &controller, &shot] {
         if (shot.holding) {
             StartMagHoldProgram(panel);
@@ -212,6 +218,7 @@ QImage ShootOhsPanel(const CPanelShot& shot) {
     CWindowThread windowThread;
     CInstrumentController controller(std::make_unique<COhsFamily>(exp), windowThread);
     COverheadCtrlDlg panel(controller, exp, owner);
+    ShowOwnPort(panel, exp.portName);
     return Shoot(panel, owner, shot, [&panel, &exp] {
         const QString level1 = QString::fromStdString(OhsLevelName(exp, 1));
         const QString level3 = QString::fromStdString(OhsLevelName(exp, 3));
