@@ -7,7 +7,6 @@
 #include <sys/resource.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,7 +16,6 @@
 #include <memory>
 #include <set>
 
-#include "app/primary_screen_scale.h"
 #include "app/quorvel_app.h"
 #include "app/quorvel_dlg.h"
 #include "app/screen_scale.h"
@@ -33,13 +31,12 @@
 #include "process_figures.h"
 #include "sim_device.h"
 #include "station_events.h"
+#include "station_look.h"
 #include "widgets/dialog_owner.h"
-#include "widgets/font_faces.h"
 #include "widgets/my_bt.h"
 #include "widgets/my_drop_ed.h"
 #include "widgets/my_ed.h"
 #include "widgets/my_tip_dlg.h"
-#include "widgets/picture.h"
 #include "widgets/tip_presenter.h"
 #include "widgets/ui_scale.h"
 #include "widgets/window_id.h"
@@ -190,10 +187,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Usage: quorvel-station-many MINUTES\n");
         return 2;
     }
-    quorvel::InstallFontFaces();
-    quorvel::g_FontFace = quorvel::FontFaceFor(false);
-    if (!QDir(quorvel::PictureDir()).exists())
-        quorvel::SetPictureDir(QStringLiteral(QUORVEL_PICTURE_SOURCE));
-    quorvel::ApplyPrimaryScreenScale();
+    quorvel::soak::PrepareStationLook();
     return quorvel::soak::Run(minutes);
 }

@@ -4,7 +4,6 @@
 // (in this process, so the fault schedule reaches it) while faults are injected. Prints
 // key=value lines and exits 0 when every check passed.
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -12,7 +11,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/primary_screen_scale.h"
 #include "app/quorvel_app.h"
 #include "app/quorvel_dlg.h"
 #include "app/screen_scale.h"
@@ -29,10 +27,9 @@
 #include "soak_report.h"
 #include "station_driver.h"
 #include "station_events.h"
+#include "station_look.h"
 #include "widgets/dialog_owner.h"
-#include "widgets/font_faces.h"
 #include "widgets/my_tip_dlg.h"
-#include "widgets/picture.h"
 #include "widgets/tip_presenter.h"
 #include "widgets/ui_scale.h"
 
@@ -127,10 +124,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Usage: quorvel-station-soak %s\n", quorvel::soak::kUsageOptions);
         return 2;
     }
-    quorvel::InstallFontFaces();
-    quorvel::g_FontFace = quorvel::FontFaceFor(false);
-    if (!QDir(quorvel::PictureDir()).exists())
-        quorvel::SetPictureDir(QStringLiteral(QUORVEL_PICTURE_SOURCE));
-    quorvel::ApplyPrimaryScreenScale();
+    quorvel::soak::PrepareStationLook();
     return quorvel::soak::Soak(options);
 }
