@@ -43,7 +43,8 @@ public:
     const std::vector<CNotServed>& Failed() const { return failed_; }
 
 private:
-    CStationInstruments& instruments_;
+    // A build without remote control keeps it unused.
+    [[maybe_unused]] CStationInstruments& instruments_;
     const std::string configDir_;
     std::vector<std::unique_ptr<remote::CInstrumentServer>> servers_;
     std::vector<CServed> served_;
