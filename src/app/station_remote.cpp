@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include "device/frame_com_proc.h"
+#include "engine/control/alarm_settings.h"
 #include "panels/station_instruments.h"
+#include "platform/remembered_settings.h"
 #include "remote/grpc/instrument_server.h"
 
 namespace quorvel {
@@ -44,7 +46,9 @@ void CStationRemote::Apply(const CRemoteSettings& settings) {
     serve.folder = configDir_ + "sila";
     serve.hosts = Hosts();
     int port = settings.port;
-    for (const auto& controller : instruments_.Controllers()) {
+    const auto& controllers = instruments_.Controllers();
+    for (size_t i = 0; i < controllers.size(); ++i) {
+        const auto& controller = controllers[i];
         const CFrameComProc& channel = controller->Family().Channel();
         if (!channel.IsPortOpen()) continue;
         const std::string name = controller->Family().ModelName() + " (" + channel.portName + ")";
@@ -52,6 +56,8 @@ void CStationRemote::Apply(const CRemoteSettings& settings) {
             channel.StablePath().empty() ? channel.portName : channel.StablePath();
         auto server = std::make_unique<remote::CInstrumentServer>(*controller, instruments_.Owner(),
                                                                   channel.portName, key);
+        server->Instrument().Alarms().KeepThresholdsIn(configDir_ + std::string(kSettingsFileName),
+                                                       AlarmSectionOf(i));
         serve.listen.port = port;
         std::string complaint;
         if (port > 65535 || server->Start(serve, &complaint) != 0) {

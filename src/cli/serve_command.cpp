@@ -9,8 +9,10 @@
 #include "cli/connect_instrument.h"
 #include "cli/run_command.h"
 #include "cli/run_instrument.h"
+#include "engine/control/alarm_settings.h"
 #include "engine/control/task_queue.h"
 #include "platform/file_places.h"
+#include "platform/remembered_settings.h"
 #include "remote/grpc/instrument_server.h"
 
 namespace quorvel::cli {
@@ -133,16 +135,22 @@ std::string ReadPlan(const CCliArgs& args, CServePlan* plan) {
 }
 
 // Connects, identifies and serves one instrument; an exit status.
-int ServeOne(const CServePlan& plan, const std::string& port, int listenPort, CTaskQueue& queue,
+// index: the instrument's place on the command line, which picks its alarm thresholds.
+int ServeOne(const CServePlan& plan, size_t index, int listenPort, CTaskQueue& queue,
              CServed* served) {
+    const std::string port = plan.ports.empty() ? std::string() : plan.ports[index];
     served->instrument = std::make_unique<CRunInstrument>(plan.overhead, queue);
     CRunInstrument& instrument = *served->instrument;
     if (const int rc = ConnectInstrument(instrument.Channel(), port); rc != kExitOk) return rc;
     if (!instrument.ApplyModel(static_cast<int>(plan.model))) return kExitNoInstrument;
     const CFrameComProc& channel = instrument.Channel();
     const std::string key = channel.StablePath().empty() ? channel.portName : channel.StablePath();
+    const std::string settingsPath = FilePlaces().configDir + std::string(kSettingsFileName);
+    instrument.Controller().SetAlarmThresholds(
+        ReadAlarmThresholds(settingsPath, AlarmSectionOf(index)));
     served->server = std::make_unique<remote::CInstrumentServer>(instrument.Controller(), queue,
                                                                  channel.portName, key);
+    served->server->Instrument().Alarms().KeepThresholdsIn(settingsPath, AlarmSectionOf(index));
     remote::CServeSettings settings = plan.settings;
     settings.listen.port = listenPort;
     std::string complaint;
@@ -194,8 +202,7 @@ int RunServe(const CCliArgs& args) {
     int status = kExitOk;
     for (size_t i = 0; i < ports.size() && status == kExitOk; ++i) {
         const int port = plan.settings.listen.port;
-        status =
-            ServeOne(plan, ports[i], port == 0 ? 0 : port + static_cast<int>(i), queue, &served[i]);
+        status = ServeOne(plan, i, port == 0 ? 0 : port + static_cast<int>(i), queue, &served[i]);
     }
     while (status == kExitOk && signals.load() == 0)
         queue.RunNext(200);
