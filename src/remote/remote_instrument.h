@@ -71,6 +71,7 @@ public:
     CObservedState& State() { return state_; }
     CProgramExecution& Program() { return program_; }
     CRemoteAlarms& Alarms() { return alarms_; }
+    const CInstrumentController& Controller() const { return controller_; }
 
 private:
     class CPendingCall;
