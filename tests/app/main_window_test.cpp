@@ -2,16 +2,19 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/about_dlg.h"
 #include "app/quorvel_app.h"
@@ -33,6 +36,8 @@
 #include "platform/station_settings.h"
 #include "platform/unique_fd.h"
 #include "sim_device.h"
+#include "support/fake_notifications.h"
+#include "support/private_bus.h"
 #include "support/recording_presenters.h"
 #include "support/temp_dir.h"
 #include "widgets/lang_text.h"
@@ -762,14 +767,43 @@ TEST_F(ThreeInstruments, EachHasItsTabAndPageAndIsNamedConnectedAndStoppedOnItsO
     QTest::qWait(50);
 }
 
+// The notifications the desktop (a service on the bus at address) shows while raise runs.
+QStringList NotificationsWhile(const QString& address, const std::function<void()>& raise) {
+    QStringList shown;
+    {
+        QDBusConnection desktop = QDBusConnection::connectToBus(address, "quorvel-desktop");
+        QThread serviceThread;
+        test::CFakeNotifications service;
+        service.moveToThread(&serviceThread);
+        serviceThread.start();
+        if (desktop.registerVirtualObject("/org/freedesktop/Notifications", &service) &&
+            desktop.registerService("org.freedesktop.Notifications")) {
+            raise();
+            test::WaitForShown(service, 1);
+            shown = service.Shown();
+        }
+        desktop.unregisterObject("/org/freedesktop/Notifications");
+        serviceThread.quit();
+        serviceThread.wait();
+    }
+    QDBusConnection::disconnectFromBus("quorvel-desktop");
+    return shown;
+}
+
 // A stirrer connected through "+" gets what one connected at start gets: its thresholds
-// from its own section, its box on the settings page (one box at a time, chosen by the
-// instrument's name, within the page), and a server while remote control is on.
+// from its own section, its desktop notifications, its box on the settings page (one box at a time,
+// chosen by the instrument's name, within the page), and a server while remote control is on.
 TEST_F(ThreeInstruments, OneConnectedThroughPlusIsWatchedSetAndServedAsTheOthers) {
     Mag()->listPorts = [this] { return std::vector<std::string>{magDevice.PortPath()}; };
     ASSERT_TRUE(ConnectAtStartup(app.g_ExpList));
     ASSERT_EQ(app.g_ExpList.Count(), 2);
     dir.Write("SoftParameter.ini", "[Alarms 3]\r\nLimitOn=1\r\nLimitTenths=420\r\n");
+    // The station's notifiers talk to a session bus of the test's own.
+    std::optional<test::CPrivateBus> bus;
+    if (access(test::kDbusDaemon, X_OK) == 0) {
+        bus.emplace();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus->Address().toUtf8());
+    }
 #ifdef QUORVEL_REMOTE_SERVE
     const int port = FreePort();
     ASSERT_NE(port, 0);
@@ -785,6 +819,14 @@ TEST_F(ThreeInstruments, OneConnectedThroughPlusIsWatchedSetAndServedAsTheOthers
     const CAlarmThresholds& read = window->Instruments().Controller(2).AlarmThresholds();
     EXPECT_TRUE(read.limitOn);
     EXPECT_EQ(read.limit, 420);
+    if (bus) {
+        const QStringList shown = NotificationsWhile(bus->Address(), [&] {
+            window->Instruments().Controller(2).RaiseAlarm(CAlarmKind::kSpeedOff, 200, 400);
+        });
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains("200 rpm")) << shown[0].toStdString();
+        window->Instruments().Controller(2).AcknowledgeAlarm(1);
+    }
     ASSERT_EQ(page.AlarmSettingsCount(), 3u);
     auto* chooser = Find<CMyCb>(CSetDlg::kAlarmSelector);
     ASSERT_NE(chooser, nullptr);
