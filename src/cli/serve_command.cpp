@@ -40,10 +40,13 @@ has them Stirring (start at a speed, stop, actual speed), HotPlate (start at a
 temperature and heating mode, stop, actual temperature), StepProgram (run a list of steps
 as an observable command that reports step, cycle, phase, time left and predicted end;
 stop it, motor and heater off), Recording (start, stop, the latest sample and the sample
-count) and InstrumentStatus (family, model, port, whether it answers, the running
-functions). A value outside the model's range is refused as a validation error with the
-station's message; a start while the function runs, or that the instrument did not take,
-is a defined error.
+count), InstrumentStatus (family, model, port, whether it answers, the running
+functions) and RunAlarms (the alarms not acknowledged yet, observable; acknowledge one by
+its id; read and set the alarm thresholds). Each instrument's thresholds are read from and
+set in its section of SoftParameter.ini ([Alarms] for the first --instrument, [Alarms 2]
+for the second, ...), as the station's settings page keeps them. A value outside the
+model's range is refused as a validation error with the station's message; a start while
+the function runs, or that the instrument did not take, is a defined error.
 
 Connections are encrypted (TLS). At the first start each server makes a self-signed
 certificate with its UUID in it; certificate and key (readable by you alone) are kept in
