@@ -90,7 +90,11 @@ CQuorvelDlg::CQuorvelDlg(CQuorvelApp& app, QWidget* parent)
         WriteRemoteSettings(app_.Places.configDir, chosen);
         return ServeRemote(chosen);
     });
-    AddAlarmSettings(settingsPath);
+    for (size_t i = 0; i < instruments_->Controllers().size(); ++i)
+        AddAlarmSettings(settingsPath, i);
+    settings_->SetInstrumentTitles(
+        [this](size_t i) { return work_->InstrumentTitle(static_cast<int>(i)); });
+    work_->SetInstrumentConnected([this](int index) { InstrumentConnected(index); });
     about_ = std::make_unique<CAboutDlg>([&app] { return GatherAboutInfo(app); }, this);
     for (QWidget* page :
          std::initializer_list<QWidget*>{work_.get(), settings_.get(), about_.get()})
@@ -138,15 +142,26 @@ void CQuorvelDlg::CreateChildren() {
         });
 }
 
-void CQuorvelDlg::AddAlarmSettings(const std::string& settingsPath) {
+void CQuorvelDlg::AddAlarmSettings(const std::string& settingsPath, size_t index) {
     constexpr int kMagneticTitle = 627;
     constexpr int kOverheadTitle = 628;
-    const auto& controllers = instruments_->Controllers();
-    for (size_t i = 0; i < controllers.size(); ++i) {
-        const bool magnetic = controllers[i]->Info().family == CFamilyKind::kMagnetic;
-        settings_->AddAlarmSettings(*controllers[i], settingsPath, AlarmSectionOf(i),
-                                    magnetic ? kMagneticTitle : kOverheadTitle);
+    CInstrumentController& controller = *instruments_->Controllers()[index];
+    const bool magnetic = controller.Info().family == CFamilyKind::kMagnetic;
+    settings_->AddAlarmSettings(controller, settingsPath, AlarmSectionOf(index),
+                                magnetic ? kMagneticTitle : kOverheadTitle);
+}
+
+void CQuorvelDlg::InstrumentConnected(int index) {
+    const auto i = static_cast<size_t>(index);
+    if (i >= notifiers_.size()) {
+        const std::string settingsPath = app_.Places.configDir + std::string(kSettingsFileName);
+        CInstrumentController& controller = *instruments_->Controllers()[i];
+        controller.SetAlarmThresholds(ReadAlarmThresholds(settingsPath, AlarmSectionOf(i)));
+        notifiers_.push_back(std::make_unique<CAlarmNotifier>(controller));
+        AddAlarmSettings(settingsPath, i);
     }
+    remote_->Serve(i);
+    settings_->SetRemoteStatus(RemoteLines());
 }
 
 void CQuorvelDlg::SetDlgFont() {
@@ -338,6 +353,7 @@ void CQuorvelDlg::ShowPage(int page) {
     if (QWidget* previous = PageWidget(currentPage_)) previous->hide();
     StylePageButton(*PageButton(page), true);
     currentPage_ = page;
+    if (page == kSetPage) settings_->RefreshAlarmChooser();
     next->show();
     work_->ShowTabs(page == kWorkPage);
 }
@@ -458,6 +474,10 @@ QString CQuorvelDlg::CloseQuestion() const {
 // What is served now, for the settings page, in the operator's language.
 QStringList CQuorvelDlg::ServeRemote(const CRemoteSettings& settings) {
     remote_->Apply(settings);
+    return RemoteLines();
+}
+
+QStringList CQuorvelDlg::RemoteLines() const {
     QStringList lines;
     if (!remote_->Served().empty()) lines << LangText(kServedText);
     for (const CStationRemote::CServed& served : remote_->Served()) {

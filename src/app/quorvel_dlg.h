@@ -97,8 +97,11 @@ private:
     // The instrument tabs side by side from the page buttons on, narrower as they grow in
     // number; the title takes the room left.
     void LayoutTabs();
-    // Each instrument's thresholds on the settings page.
-    void AddAlarmSettings(const std::string& settingsPath);
+    // The instrument's thresholds on the settings page.
+    void AddAlarmSettings(const std::string& settingsPath, size_t index);
+    // One connected through "+" gets what those connected at start got.
+    void InstrumentConnected(int index);
+    QStringList RemoteLines() const;
     QWidget* PageWidget(int page);
     CMyBt* PageButton(int page);
     bool InCaption(const QPoint& point) const;

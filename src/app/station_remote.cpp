@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include "device/frame_com_proc.h"
+#include "engine/control/alarm_settings.h"
 #include "panels/station_instruments.h"
+#include "platform/remembered_settings.h"
 #include "remote/grpc/instrument_server.h"
 
 namespace quorvel {
@@ -39,29 +41,38 @@ void CStationRemote::Stop() {
 
 void CStationRemote::Apply(const CRemoteSettings& settings) {
     Stop();
-    if (!settings.on) return;
+    settings_ = settings;
+    for (size_t i = 0; i < instruments_.Controllers().size(); ++i)
+        Serve(i);
+}
+
+// Servers take the ports from the chosen one on, one each, in the order they started.
+void CStationRemote::Serve(size_t index) {
+    if (!settings_.on || index >= instruments_.Controllers().size()) return;
+    CInstrumentController& controller = *instruments_.Controllers()[index];
+    const CFrameComProc& channel = controller.Family().Channel();
+    if (!channel.IsPortOpen()) return;
+    for (const auto& served : servers_) {
+        if (&served->Instrument().Controller() == &controller) return;
+    }
     remote::CServeSettings serve;
     serve.folder = configDir_ + "sila";
     serve.hosts = Hosts();
-    int port = settings.port;
-    for (const auto& controller : instruments_.Controllers()) {
-        const CFrameComProc& channel = controller->Family().Channel();
-        if (!channel.IsPortOpen()) continue;
-        const std::string name = controller->Family().ModelName() + " (" + channel.portName + ")";
-        const std::string key =
-            channel.StablePath().empty() ? channel.portName : channel.StablePath();
-        auto server = std::make_unique<remote::CInstrumentServer>(*controller, instruments_.Owner(),
-                                                                  channel.portName, key);
-        serve.listen.port = port;
-        std::string complaint;
-        if (port > 65535 || server->Start(serve, &complaint) != 0) {
-            failed_.push_back({name, complaint.empty() ? "no port left" : complaint});
-            continue;
-        }
-        served_.push_back({name, server->Port()});
-        servers_.push_back(std::move(server));
-        ++port;
+    const int port = settings_.port + static_cast<int>(servers_.size());
+    const std::string name = controller.Family().ModelName() + " (" + channel.portName + ")";
+    const std::string key = channel.StablePath().empty() ? channel.portName : channel.StablePath();
+    auto server = std::make_unique<remote::CInstrumentServer>(controller, instruments_.Owner(),
+                                                              channel.portName, key);
+    server->Instrument().Alarms().KeepThresholdsIn(configDir_ + std::string(kSettingsFileName),
+                                                   AlarmSectionOf(index));
+    serve.listen.port = port;
+    std::string complaint;
+    if (port > 65535 || server->Start(serve, &complaint) != 0) {
+        failed_.push_back({name, complaint.empty() ? "no port left" : complaint});
+        return;
     }
+    served_.push_back({name, server->Port()});
+    servers_.push_back(std::move(server));
 }
 
 }  // namespace quorvel

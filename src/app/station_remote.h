@@ -27,6 +27,9 @@ public:
     // Serves as settings say: on serves every connected instrument from settings.port on,
     // off (or a new port) ends what was served first.
     void Apply(const CRemoteSettings& settings);
+    // While on: serves the instrument at index too (one connected later), on the next
+    // port; an instrument served already, or not connected, is left as it is.
+    void Serve(size_t index);
     // Ends every server: calls waiting for the window thread are answered at once.
     void Stop();
     // Each instrument as "model (serial port)" with its server's port, or with why it is
@@ -49,6 +52,7 @@ private:
     std::vector<std::unique_ptr<remote::CInstrumentServer>> servers_;
     std::vector<CServed> served_;
     std::vector<CNotServed> failed_;
+    CRemoteSettings settings_;
 };
 
 }  // namespace quorvel

@@ -21,4 +21,6 @@ void CStationRemote::Apply(const CRemoteSettings& settings) {
     if (settings.on) failed_.push_back({"", "this build of the station has no remote control"});
 }
 
+void CStationRemote::Serve(size_t /*index*/) {}
+
 }  // namespace quorvel

@@ -9,8 +9,10 @@
 #include "cli/connect_instrument.h"
 #include "cli/run_command.h"
 #include "cli/run_instrument.h"
+#include "engine/control/alarm_settings.h"
 #include "engine/control/task_queue.h"
 #include "platform/file_places.h"
+#include "platform/remembered_settings.h"
 #include "remote/grpc/instrument_server.h"
 
 namespace quorvel::cli {
@@ -38,10 +40,13 @@ has them Stirring (start at a speed, stop, actual speed), HotPlate (start at a
 temperature and heating mode, stop, actual temperature), StepProgram (run a list of steps
 as an observable command that reports step, cycle, phase, time left and predicted end;
 stop it, motor and heater off), Recording (start, stop, the latest sample and the sample
-count) and InstrumentStatus (family, model, port, whether it answers, the running
-functions). A value outside the model's range is refused as a validation error with the
-station's message; a start while the function runs, or that the instrument did not take,
-is a defined error.
+count), InstrumentStatus (family, model, port, whether it answers, the running
+functions) and RunAlarms (the alarms not acknowledged yet, observable; acknowledge one by
+its id; read and set the alarm thresholds). Each instrument's thresholds are read from and
+set in its section of SoftParameter.ini ([Alarms] for the first --instrument, [Alarms 2]
+for the second, ...), as the station's settings page keeps them. A value outside the
+model's range is refused as a validation error with the station's message; a start while
+the function runs, or that the instrument did not take, is a defined error.
 
 Connections are encrypted (TLS). At the first start each server makes a self-signed
 certificate with its UUID in it; certificate and key (readable by you alone) are kept in
@@ -133,16 +138,22 @@ std::string ReadPlan(const CCliArgs& args, CServePlan* plan) {
 }
 
 // Connects, identifies and serves one instrument; an exit status.
-int ServeOne(const CServePlan& plan, const std::string& port, int listenPort, CTaskQueue& queue,
+// index: the instrument's place on the command line, which picks its alarm thresholds.
+int ServeOne(const CServePlan& plan, size_t index, int listenPort, CTaskQueue& queue,
              CServed* served) {
+    const std::string port = plan.ports.empty() ? std::string() : plan.ports[index];
     served->instrument = std::make_unique<CRunInstrument>(plan.overhead, queue);
     CRunInstrument& instrument = *served->instrument;
     if (const int rc = ConnectInstrument(instrument.Channel(), port); rc != kExitOk) return rc;
     if (!instrument.ApplyModel(static_cast<int>(plan.model))) return kExitNoInstrument;
     const CFrameComProc& channel = instrument.Channel();
     const std::string key = channel.StablePath().empty() ? channel.portName : channel.StablePath();
+    const std::string settingsPath = FilePlaces().configDir + std::string(kSettingsFileName);
+    instrument.Controller().SetAlarmThresholds(
+        ReadAlarmThresholds(settingsPath, AlarmSectionOf(index)));
     served->server = std::make_unique<remote::CInstrumentServer>(instrument.Controller(), queue,
                                                                  channel.portName, key);
+    served->server->Instrument().Alarms().KeepThresholdsIn(settingsPath, AlarmSectionOf(index));
     remote::CServeSettings settings = plan.settings;
     settings.listen.port = listenPort;
     std::string complaint;
@@ -194,8 +205,7 @@ int RunServe(const CCliArgs& args) {
     int status = kExitOk;
     for (size_t i = 0; i < ports.size() && status == kExitOk; ++i) {
         const int port = plan.settings.listen.port;
-        status =
-            ServeOne(plan, ports[i], port == 0 ? 0 : port + static_cast<int>(i), queue, &served[i]);
+        status = ServeOne(plan, i, port == 0 ? 0 : port + static_cast<int>(i), queue, &served[i]);
     }
     while (status == kExitOk && signals.load() == 0)
         queue.RunNext(200);

@@ -23,17 +23,17 @@ constexpr int kRemoteItemTexts[2] = {404, 405};
 constexpr int kPortText = 406;
 constexpr int kRemoteHintText = 407;
 constexpr int kPortRangeText = 410;
+constexpr int kAlarmCaptionText = 630;
 constexpr int kMargin = 24;   // design pixels left of the caption
 constexpr int kGap = 12;      // between the caption and the selector
 constexpr int kRowTop = 10;   // design pixels above the first row
 constexpr int kRowStep = 60;  // from one row to the next
 constexpr int kLineHeight = 40;
-// The alarm boxes: their window ids, and where they sit, two side by side a row.
+// The alarm boxes: their window ids, and the row of their chooser; the box shown sits
+// below it, the others at the same place, hidden.
 constexpr int kFirstAlarmId = 2610;
 constexpr int kAlarmIdStep = 40;
-constexpr int kAlarmTop = 270;
-constexpr int kAlarmColumn = 948;
-constexpr int kAlarmRowStep = 530;
+constexpr int kAlarmTop = 250;
 constexpr int kSavedText = 625;
 constexpr int kNotWrittenText = 629;
 
@@ -63,14 +63,64 @@ void CSetDlg::AddAlarmSettings(CInstrumentController& controller, const std::str
                                const std::string& section, int titleText) {
     alarms_.push_back(
         std::make_unique<CAlarmSettingsBox>(controller, settingsPath, section, titleText));
+    if (!IsInitialized()) return;
+    CreateAlarms(alarms_.size() - 1);
+    alarms_.back()->ApplyFonts();
+    alarms_.back()->Style();
+    alarms_.back()->Refresh();
+    FillAlarmItems();
+    LayoutChildren();
+    ShowAlarms(shownAlarms_);
+}
+
+void CSetDlg::CreateAlarms(size_t index) {
+    alarms_[index]->Create(this, kFirstAlarmId + kAlarmIdStep * static_cast<int>(index));
+}
+
+void CSetDlg::SetInstrumentTitles(CInstrumentTitle titles) {
+    titles_ = std::move(titles);
+    if (IsInitialized()) FillAlarmItems();
+}
+
+void CSetDlg::ShowAlarms(size_t index) {
+    if (index >= alarms_.size()) return;
+    shownAlarms_ = index;
+    for (size_t i = 0; i < alarms_.size(); ++i) {
+        for (QWidget* child : alarms_[i]->Widgets())
+            child->setVisible(i == index);
+    }
+    if (alarmSelector_.SelectedIndex() != static_cast<int>(index))
+        alarmSelector_.SelectItem(static_cast<int>(index));
+    InvalidateBackground();
+}
+
+// The instruments' names may have changed since (a rename, a language switch).
+void CSetDlg::FillAlarmItems() {
+    QStringList items;
+    for (size_t i = 0; i < alarms_.size(); ++i)
+        items << (titles_ ? titles_(i) : QString::number(i + 1));
+    alarmSelector_.SetItems(items);
+    alarmSelector_.setAccessibleName(LangText(kAlarmCaptionText));
+    alarmSelector_.SelectItem(static_cast<int>(shownAlarms_));
+}
+
+void CSetDlg::RefreshAlarmChooser() {
+    FillAlarmItems();
+    if (IsInitialized()) LayoutChildren();
+}
+
+void CSetDlg::SetRemoteStatus(const QStringList& status) {
+    status_ = status;
+    InvalidateBackground();
 }
 
 void CSetDlg::CreateChildren() {
     selector_.Create(this, kLanguageSelector);
     remote_.Create(this, kRemoteSelector);
     port_.Create(this, kRemotePortField);
+    alarmSelector_.Create(this, kAlarmSelector);
     for (size_t i = 0; i < alarms_.size(); ++i)
-        alarms_[i]->Create(this, kFirstAlarmId + kAlarmIdStep * static_cast<int>(i));
+        CreateAlarms(i);
 }
 
 void CSetDlg::SetRemote(const CRemoteSettings& current, const QStringList& status,
@@ -102,7 +152,7 @@ void CSetDlg::SetDlgFont() {
 
 void CSetDlg::ApplyFonts() {
     CMyBaseDlg::SetDlgFont();
-    for (CMyCb* cb : {&selector_, &remote_}) {
+    for (CMyCb* cb : {&selector_, &remote_, &alarmSelector_}) {
         SetControlFont(*cb);
         cb->Popup().SetRowHeight(ScaleY(kLineHeight));
     }
@@ -114,6 +164,7 @@ void CSetDlg::ApplyFonts() {
 void CSetDlg::StyleChildren() {
     StyleSelector(selector_, kLanguageTag);
     StyleSelector(remote_, kRemoteTag);
+    StyleSelector(alarmSelector_, kAlarmTag);
     StyleField(port_);
     CEdSwitches switches = port_.Switches();
     switches.endOnEnter = true;
@@ -126,6 +177,7 @@ void CSetDlg::StyleChildren() {
         box->Style();
         box->Refresh();
     }
+    FillAlarmItems();
 }
 
 void CSetDlg::FillItems() {
@@ -156,13 +208,31 @@ void CSetDlg::LayoutChildren() {
     selector_.setGeometry(place);
     AddExcluded(place);
     LayoutRemote(kRowTop + kRowStep);
-    for (size_t i = 0; i < alarms_.size(); ++i) {
-        alarms_[i]->Place(kMargin + kAlarmColumn * static_cast<int>(i % 2),
-                          kAlarmTop + kAlarmRowStep * static_cast<int>(i / 2));
-        for (QWidget* child : alarms_[i]->Widgets())
+    LayoutAlarms();
+    ComputeRegion();
+}
+
+// The chooser as wide as the longest name; every box at the same place below it.
+void CSetDlg::LayoutAlarms() {
+    const int height = ScaleY(kLineHeight);
+    alarmCaption_ =
+        QRect(ScaleX(kMargin), ScaleY(kAlarmTop), CaptionWidth(Font(), kAlarmCaptionText), height);
+    int itemsWidth = 0;
+    for (const QString& item : alarmSelector_.Items()) {
+        itemsWidth =
+            std::max(itemsWidth, QFontMetrics(alarmSelector_.Font()).horizontalAdvance(item));
+    }
+    const CEdLook& look = alarmSelector_.Look();
+    const int width =
+        std::max(ScaleX(300), look.insetLeft + itemsWidth + look.insetRight + height * 3 / 4 + 4);
+    const QRect chooser(alarmCaption_.right() + 1 + ScaleX(kGap), ScaleY(kAlarmTop), width, height);
+    alarmSelector_.setGeometry(chooser);
+    AddExcluded(chooser);
+    for (const auto& box : alarms_) {
+        box->Place(kMargin, kAlarmTop + kRowStep);
+        for (QWidget* child : box->Widgets())
             AddExcluded(child->geometry());
     }
-    ComputeRegion();
 }
 
 // Caption, off/on, "Port" and its field in one row; what is served below it.
@@ -191,10 +261,8 @@ void CSetDlg::ShowChildren() {
     selector_.show();
     remote_.show();
     port_.show();
-    for (const auto& box : alarms_) {
-        for (QWidget* child : box->Widgets())
-            child->show();
-    }
+    alarmSelector_.setVisible(!alarms_.empty());
+    ShowAlarms(shownAlarms_);
 }
 
 void CSetDlg::DrawBackground(QPainter& painter) {
@@ -205,8 +273,10 @@ void CSetDlg::DrawBackground(QPainter& painter) {
     const QStringList lines = status_.isEmpty() ? QStringList{LangText(kRemoteHintText)} : status_;
     DrawFormattedText(painter, statusRect_, lines.join(QLatin1Char('\n')),
                       kTextLeft | kTextWordBreak);
-    for (const auto& box : alarms_)
-        box->Draw(painter);
+    if (shownAlarms_ < alarms_.size()) {
+        DrawFormattedText(painter, alarmCaption_, LangText(kAlarmCaptionText), oneLine);
+        alarms_[shownAlarms_]->Draw(painter);
+    }
 }
 
 intptr_t CSetDlg::OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
@@ -215,6 +285,11 @@ intptr_t CSetDlg::OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lPara
         return 0;
     }
     if (msg != kMsgTextSet) return CMyBaseDlg::OnWindowMessage(msg, wParam, lParam);
+    if (static_cast<int>(wParam) == kAlarmTag) {
+        const int chosen = alarmSelector_.SelectedIndex();
+        if (chosen >= 0) ShowAlarms(static_cast<size_t>(chosen));
+        return 0;
+    }
     if (static_cast<int>(wParam) == kRemoteTag) {
         CRemoteSettings settings = remoteSettings_;
         settings.on = remote_.SelectedIndex() == 1;
@@ -256,9 +331,11 @@ void CSetDlg::RefreshTexts() {
     remote_.SelectItem(remoteSettings_.on ? 1 : 0);
     for (const auto& box : alarms_)
         box->Refresh();
+    FillAlarmItems();
     if (IsInitialized()) LayoutChildren();  // the caption's width follows the language
     selector_.update();
     remote_.update();
+    alarmSelector_.update();
     InvalidateBackground();
 }
 

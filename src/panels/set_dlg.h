@@ -17,7 +17,8 @@ namespace quorvel {
 class CLanguageInfo;
 
 // The settings page: the choice of the interface language, remote control by lab
-// automation (on or off, and its port), and each instrument's alarm thresholds.
+// automation (on or off, and its port), and the alarm thresholds of one instrument at a
+// time, chosen by its name.
 class CSetDlg : public CMyBaseDlg, public CEditModeAbs {
 public:
     enum : int {
@@ -26,7 +27,11 @@ public:
         kRemoteSelector = 2400,
         kRemoteTag = 4,
         kRemotePortField = 2401,
+        kAlarmSelector = 2402,
+        kAlarmTag = 5,
     };
+    // The name of the instrument at an index, as its tab shows it.
+    using CInstrumentTitle = std::function<QString(size_t)>;
     // Runs when the operator switched remote control or gave it a new port; it stores and
     // applies the choice and returns what is served now (one line each), for the page.
     using CRemoteChosen = std::function<QStringList(const CRemoteSettings&)>;
@@ -45,15 +50,25 @@ public:
 
     // The remote-control choice as it stands, what is served, and who applies a change.
     void SetRemote(const CRemoteSettings& current, const QStringList& status, CRemoteChosen chosen);
-    // Before the page is initialised: the alarm thresholds of an instrument, kept in its
-    // section of the settings file at settingsPath; titleText names the instrument.
+    // The alarm thresholds of an instrument, kept in its section of the settings file at
+    // settingsPath; titleText names its family. Before or after the page is initialised.
     void AddAlarmSettings(CInstrumentController& controller, const std::string& settingsPath,
                           const std::string& section, int titleText);
     CAlarmSettingsBox& AlarmSettings(size_t index) { return *alarms_[index]; }
+    size_t AlarmSettingsCount() const { return alarms_.size(); }
+    void SetInstrumentTitles(CInstrumentTitle titles);
+    // Shows the thresholds of the instrument at index, the others' hidden.
+    void ShowAlarms(size_t index);
+    size_t ShownAlarms() const { return shownAlarms_; }
+    // The chooser's names brought up to date (an instrument was renamed).
+    void RefreshAlarmChooser();
+    // What is served now, after an instrument was served too.
+    void SetRemoteStatus(const QStringList& status);
     void OnCommand(int id) override;
 
     CMyCb& LanguageSelector() { return selector_; }
     CMyCb& RemoteSelector() { return remote_; }
+    CMyCb& AlarmSelector() { return alarmSelector_; }
     CMyEd& RemotePortField() { return port_; }
     const QStringList& RemoteStatus() const { return status_; }
     // Where the caption is painted, as wide as its text.
@@ -75,11 +90,18 @@ private:
     void LayoutRemote(int top);
     void RemoteChosen(CRemoteSettings settings);
     void PortEntered();
+    void FillAlarmItems();
+    void LayoutAlarms();
+    void CreateAlarms(size_t index);
 
     CLanguageInfo& language_;
     std::function<void()> languageChosen_;
     CMyCb selector_;
     std::vector<std::unique_ptr<CAlarmSettingsBox>> alarms_;
+    CMyCb alarmSelector_;
+    QRect alarmCaption_;
+    CInstrumentTitle titles_;
+    size_t shownAlarms_ = 0;
     QRect caption_;
     CMyCb remote_;
     CMyEd port_;

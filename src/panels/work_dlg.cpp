@@ -375,6 +375,7 @@ int CWorkDlg::ConnectNew(const std::string& port, bool magnetic, int model) {
     RememberInstruments();
     RefreshTabs();
     if (tabsChanged_) tabsChanged_();
+    if (connected_) connected_(index);
     ShowInstrument(index);
     return index;
 }

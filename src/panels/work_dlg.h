@@ -60,6 +60,10 @@ public:
     void RememberInstruments() const;
     // The tabs' marks and texts brought up to date.
     void RefreshTabs();
+    // Told the index of each instrument ConnectNew connected.
+    void SetInstrumentConnected(std::function<void(int)> connected) {
+        connected_ = std::move(connected);
+    }
 
     CExpMSDlg& MagPage();
     CExpOhSDlg& OhsPage();
@@ -99,6 +103,7 @@ private:
     QWidget* band_ = nullptr;
     std::function<void(CMyBt&)> styleTab_;
     std::function<void()> tabsChanged_;
+    std::function<void(int)> connected_;
     QTimer markTimer_;
     int code_ = 0;
     int shown_ = -1;

@@ -6,8 +6,8 @@ namespace quorvel::remote {
 
 std::string_view FeatureDefinitionXml(std::string_view fullyQualified) {
     constexpr std::string_view kKnown[] = {
-        kSiLAServiceFeature, kLockControllerFeature, kStirringFeature,        kHotPlateFeature,
-        kStepProgramFeature, kRecordingFeature,      kInstrumentStatusFeature};
+        kSiLAServiceFeature, kLockControllerFeature, kStirringFeature,         kHotPlateFeature,
+        kStepProgramFeature, kRecordingFeature,      kInstrumentStatusFeature, kRunAlarmsFeature};
     bool known = false;
     for (const std::string_view id : kKnown)
         known = known || id == fullyQualified;

@@ -15,6 +15,7 @@ inline constexpr std::string_view kStepProgramFeature = "com.quorvel/mixing/Step
 inline constexpr std::string_view kRecordingFeature = "com.quorvel/mixing/Recording/v1";
 inline constexpr std::string_view kInstrumentStatusFeature =
     "com.quorvel/mixing/InstrumentStatus/v1";
+inline constexpr std::string_view kRunAlarmsFeature = "com.quorvel/mixing/RunAlarms/v1";
 
 // "originator/category/Identifier/vN" -> "Identifier"; empty when it has not that shape.
 std::string FeatureIdentifierOf(std::string_view fullyQualified);

@@ -55,9 +55,11 @@ CRemoteInstrument::CRemoteInstrument(CInstrumentController& controller, COwnerTh
       hasProgram_(controller.Info().secondIsTemperature &&
                   controller.Family().Has(CRunKind::kProgram)),
       state_(controller.Info().secondIsTemperature),
-      program_(controller) {
+      program_(controller),
+      alarms_(controller) {
     controller_.AddObserver(&state_);
     controller_.AddObserver(&program_);
+    controller_.AddObserver(&alarms_);
     // A server that starts while functions run sees them as running.
     for (const CRunKind kind : kRunKinds)
         state_.OnRunStep(kind, controller_.StepOf(kind));
@@ -65,6 +67,7 @@ CRemoteInstrument::CRemoteInstrument(CInstrumentController& controller, COwnerTh
 
 CRemoteInstrument::~CRemoteInstrument() {
     Close();
+    controller_.RemoveObserver(&alarms_);
     controller_.RemoveObserver(&program_);
     controller_.RemoveObserver(&state_);
 }
@@ -81,6 +84,7 @@ std::vector<std::string> CRemoteInstrument::InstrumentFeatures() const {
     if (hasProgram_) features.emplace_back(kStepProgramFeature);
     features.emplace_back(kRecordingFeature);
     features.emplace_back(kInstrumentStatusFeature);
+    features.emplace_back(kRunAlarmsFeature);
     return features;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/control/instrument_controller.h"
 #include "remote/observed_state.h"
 #include "remote/program_execution.h"
+#include "remote/remote_alarms.h"
 #include "remote/remote_error.h"
 
 namespace quorvel::remote {
@@ -69,6 +70,8 @@ public:
     std::vector<std::string> InstrumentFeatures() const;
     CObservedState& State() { return state_; }
     CProgramExecution& Program() { return program_; }
+    CRemoteAlarms& Alarms() { return alarms_; }
+    const CInstrumentController& Controller() const { return controller_; }
 
 private:
     class CPendingCall;
@@ -88,6 +91,7 @@ private:
     const bool hasProgram_;
     CObservedState state_;
     CProgramExecution program_;
+    CRemoteAlarms alarms_;
     std::mutex pendingMutex_;
     std::vector<std::shared_ptr<CPendingCall>> pending_;
     bool closed_ = false;

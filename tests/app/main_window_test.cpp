@@ -2,21 +2,25 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/about_dlg.h"
 #include "app/quorvel_app.h"
 #include "app/quorvel_dlg.h"
 #include "app/startup_connection.h"
+#include "engine/control/alarm_settings.h"
 #include "engine/experiment/mag_exp.h"
 #include "engine/experiment/ohs_exp.h"
 #include "engine/journal/journal_folder.h"
@@ -32,6 +36,8 @@
 #include "platform/station_settings.h"
 #include "platform/unique_fd.h"
 #include "sim_device.h"
+#include "support/fake_notifications.h"
+#include "support/private_bus.h"
 #include "support/recording_presenters.h"
 #include "support/temp_dir.h"
 #include "widgets/lang_text.h"
@@ -759,6 +765,105 @@ TEST_F(ThreeInstruments, EachHasItsTabAndPageAndIsNamedConnectedAndStoppedOnItsO
     EXPECT_FALSE(secondModel->State().stirOn);
     window.reset();
     QTest::qWait(50);
+}
+
+// The notifications the desktop (a service on the bus at address) shows while raise runs.
+QStringList NotificationsWhile(const QString& address, const std::function<void()>& raise) {
+    QStringList shown;
+    {
+        QDBusConnection desktop = QDBusConnection::connectToBus(address, "quorvel-desktop");
+        QThread serviceThread;
+        test::CFakeNotifications service;
+        service.moveToThread(&serviceThread);
+        serviceThread.start();
+        if (desktop.registerVirtualObject("/org/freedesktop/Notifications", &service) &&
+            desktop.registerService("org.freedesktop.Notifications")) {
+            raise();
+            test::WaitForShown(service, 1);
+            shown = service.Shown();
+        }
+        desktop.unregisterObject("/org/freedesktop/Notifications");
+        serviceThread.quit();
+        serviceThread.wait();
+    }
+    QDBusConnection::disconnectFromBus("quorvel-desktop");
+    return shown;
+}
+
+// A stirrer connected through "+" gets what one connected at start gets: its thresholds
+// from its own section, its desktop notifications, its box on the settings page (one box at a time,
+// chosen by the instrument's name, within the page), and a server while remote control is on.
+TEST_F(ThreeInstruments, OneConnectedThroughPlusIsWatchedSetAndServedAsTheOthers) {
+    Mag()->listPorts = [this] { return std::vector<std::string>{magDevice.PortPath()}; };
+    ASSERT_TRUE(ConnectAtStartup(app.g_ExpList));
+    ASSERT_EQ(app.g_ExpList.Count(), 2);
+    dir.Write("SoftParameter.ini", "[Alarms 3]\r\nLimitOn=1\r\nLimitTenths=420\r\n");
+    // The station's notifiers talk to a session bus of the test's own.
+    std::optional<test::CPrivateBus> bus;
+    if (access(test::kDbusDaemon, X_OK) == 0) {
+        bus.emplace();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus->Address().toUtf8());
+    }
+#ifdef QUORVEL_REMOTE_SERVE
+    const int port = FreePort();
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(WriteRemoteSettings(dir.Dir(), {true, port}), 0);
+#endif
+    Open();
+    CWorkDlg& work = window->WorkPage();
+    Click(CQuorvelDlg::kSetPageButton);
+    CSetDlg& page = window->SetPage();
+    ASSERT_EQ(page.AlarmSettingsCount(), 2u);
+
+    ASSERT_EQ(work.ConnectNew(secondDevice.PortPath(), true, 8), 2) << LastBox().toStdString();
+    const CAlarmThresholds& read = window->Instruments().Controller(2).AlarmThresholds();
+    EXPECT_TRUE(read.limitOn);
+    EXPECT_EQ(read.limit, 420);
+    if (bus) {
+        const QStringList shown = NotificationsWhile(bus->Address(), [&] {
+            window->Instruments().Controller(2).RaiseAlarm(CAlarmKind::kSpeedOff, 200, 400);
+        });
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains("200 rpm")) << shown[0].toStdString();
+        window->Instruments().Controller(2).AcknowledgeAlarm(1);
+    }
+    ASSERT_EQ(page.AlarmSettingsCount(), 3u);
+    auto* chooser = Find<CMyCb>(CSetDlg::kAlarmSelector);
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->accessibleName(), LangText(630));
+    EXPECT_EQ(chooser->Items(), (QStringList{work.InstrumentTitle(0), work.InstrumentTitle(1),
+                                             work.InstrumentTitle(2)}));
+#ifdef QUORVEL_REMOTE_SERVE
+    EXPECT_TRUE(Listening(port + 1)) << "the new stirrer is served on the next port";
+    ASSERT_EQ(page.RemoteStatus().size(), 3);
+    EXPECT_TRUE(page.RemoteStatus()[2].endsWith(QString::number(port + 1)));
+#endif
+
+    // Renamed, it is chosen by its new name; chosen, its box alone shows, whole.
+    work.Rename(2, QStringLiteral("Plate C"));
+    for (const bool reduced : {false, true}) {
+        if (reduced) window->ToggleSize();
+        Click(CQuorvelDlg::kWorkPageButton);
+        Click(CQuorvelDlg::kSetPageButton);
+        EXPECT_EQ(chooser->Items().value(2), QString("Plate C"));
+        chooser->SelectItem(reduced ? 0 : 2, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page.ShownAlarms() == (reduced ? 0u : 2u); }));
+        chooser->SelectItem(2, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page.ShownAlarms() == 2u; }));
+        for (size_t i = 0; i < page.AlarmSettingsCount(); ++i) {
+            EXPECT_EQ(page.AlarmSettings(i).SaveButton().isVisible(), i == 2) << i;
+        }
+        const QRect save = page.AlarmSettings(2).SaveButton().geometry();
+        EXPECT_TRUE(page.rect().contains(save)) << "reduced " << reduced;
+        EXPECT_GT(page.AlarmSettings(2).Field(0).y(), chooser->geometry().bottom());
+    }
+
+    // Its Save keeps what the operator typed in its own section.
+    page.AlarmSettings(2).Field(8).SetText(QStringLiteral("55.0"));
+    QTest::mouseClick(&page.AlarmSettings(2).SaveButton(), Qt::LeftButton);
+    EXPECT_EQ(ReadAlarmThresholds(dir.File("SoftParameter.ini"), "Alarms 3").limit, 550);
+    EXPECT_EQ(window->Instruments().Controller(2).AlarmThresholds().limit, 550);
+    EXPECT_EQ(window->Instruments().Controller(0).AlarmThresholds().limit, 1000);
 }
 
 TEST_F(MainWindow, AnOverheadPortThatNoLongerAnswersIsLeftSilently) {

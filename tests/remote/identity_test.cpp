@@ -75,7 +75,7 @@ TEST(FeatureIds, NamesAndDefinitions) {
               "com.quorvel/mixing/Stirring/v1/Command/StartStirring/Parameter/Speed");
     for (const std::string_view feature :
          {kSiLAServiceFeature, kLockControllerFeature, kStirringFeature, kHotPlateFeature,
-          kStepProgramFeature, kRecordingFeature, kInstrumentStatusFeature}) {
+          kStepProgramFeature, kRecordingFeature, kInstrumentStatusFeature, kRunAlarmsFeature}) {
         const std::string identifier = FeatureIdentifierOf(feature);
         EXPECT_NE(FeatureDefinitionXml(feature).find("<Identifier>" + identifier + "</Identifier>"),
                   std::string_view::npos)

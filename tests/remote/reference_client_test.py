@@ -1,11 +1,12 @@
 """The reference SiLA 2 client, which knows nothing of our code, drives a simulated stirrer
 through 'quorvel-cli serve' over TLS: features, lock, stirring and heating (checked on the
 wire in the simulator's transcript), subscriptions, errors, and the identity kept across
-a restart.
+a restart, and the run alarms with their thresholds.
 
 Usage: reference_client_test.py QUORVEL_SIM QUORVEL_CLI WORK_FOLDER
 """
 
+import shutil
 import os
 import re
 import signal
@@ -17,7 +18,10 @@ import time
 from sila2.client import SilaClient
 from sila2.framework import DefinedExecutionError, FrameworkError, ValidationError
 
-SIM, CLI, WORK = sys.argv[1:4]
+SIM, BUILT_CLI, WORK = sys.argv[1:4]
+# A copy of its own keeps the server's settings file (beside the program in a build) apart
+# from other tests'.
+CLI = os.path.join(WORK, "bin", "quorvel-cli")
 SERVING = re.compile(r"serving (\S+) at 127\.0\.0\.1:(\d+) uuid=(\S+) certificate=(\S+)")
 
 
@@ -98,8 +102,46 @@ def values_until(subscription, good, seconds=20):
     return seen
 
 
+def check_alarms(client, held):
+    """A limit set remotely raises its alarm while heating, which a client acknowledges."""
+    alarms = client.RunAlarms
+    first = values_until(alarms.CurrentAlarms.subscribe(), lambda v: True)
+    expect(first and first[0] == [], "no alarm is waiting at first")
+    expect(raises(ValidationError,
+                  lambda: alarms.SetAlarmThresholds([("LimitTenths", 9999)], metadata=held),
+                  lambda e: parameter_of(e).endswith("SetAlarmThresholds/Parameter/Thresholds")
+                  and "LimitTenths" in e.message and "5000" in e.message),
+           "a limit beyond the settings page's range is a validation error naming it")
+    alarms.SetAlarmThresholds([("LimitOn", 1), ("LimitTenths", 150), ("SwitchOffAtLimit", 1)],
+                              metadata=held)
+    read = {t.Name: t.Value for t in alarms.AlarmThresholds.get()}
+    expect(read["LimitOn"] == 1 and read["LimitTenths"] == 150 and read["SpeedOn"] == 1,
+           "the thresholds read back as set: %s" % read)
+    with open(os.path.join(WORK, "bin", "SoftParameter.ini"), encoding="utf-8") as f:
+        expect("LimitTenths=150" in f.read(), "the thresholds are kept in the settings file")
+
+    client.HotPlate.StartHeating(40.0, 1, metadata=held)
+    raised = values_until(alarms.CurrentAlarms.subscribe(), lambda v: len(v[-1]) > 0)
+    alarm = raised[-1][0] if raised and raised[-1] else None
+    expect(alarm is not None and alarm.Kind == "TemperatureLimit" and alarm.SetValue == 150
+           and alarm.Value > 150 and alarm.Action == "HeaterOff" and not alarm.Acknowledged,
+           "the plate above the limit raises TemperatureLimit and the heater is switched off: %s"
+           % (alarm,))
+    expect(raises(DefinedExecutionError, lambda: alarms.AcknowledgeAlarm(999, metadata=held),
+                  lambda e: e.identifier == "UnknownAlarm"),
+           "acknowledging an unknown alarm is UnknownAlarm")
+    alarms.AcknowledgeAlarm(alarm.Id, metadata=held)
+    left = values_until(alarms.CurrentAlarms.subscribe(), lambda v: v[-1] == [])
+    expect(left and left[-1] == [], "the acknowledged alarm leaves the list")
+    alarms.SetAlarmThresholds([("LimitOn", 0)], metadata=held)
+
+
 def main():
-    os.makedirs(WORK, exist_ok=True)
+    shutil.rmtree(os.path.join(WORK, "bin"), ignore_errors=True)
+    os.makedirs(os.path.join(WORK, "bin"))
+    shutil.copy2(BUILT_CLI, CLI)
+    os.symlink(os.path.join(os.path.dirname(BUILT_CLI), "language"),
+               os.path.join(WORK, "bin", "language"))
     transcript = os.path.join(WORK, "transcript.txt")
     open(transcript, "w").close()
     sim, port = start_simulator(transcript)
@@ -203,6 +245,7 @@ def drive(transcript, port):
         expect(raises(DefinedExecutionError, run.get_responses,
                       lambda e: e.identifier == "ProgramStopped"),
                "the stopped program's result is ProgramStopped")
+        check_alarms(client, held)
         lock.UnlockServer("ci-lock")
         expect(not lock.IsLocked.get(), "the server is unlocked")
         client.close()

@@ -83,7 +83,7 @@ TEST(RemoteInstrument, StirringRunsOnTheControllerAndItsStateIsWatched) {
     EXPECT_THAT(r.remote.InstrumentFeatures(),
                 ElementsAre(std::string(kStirringFeature), std::string(kHotPlateFeature),
                             std::string(kStepProgramFeature), std::string(kRecordingFeature),
-                            std::string(kInstrumentStatusFeature)));
+                            std::string(kInstrumentStatusFeature), std::string(kRunAlarmsFeature)));
     ASSERT_FALSE(r.remote.StartStirring(400).Failed());
     const CRemoteError again = r.remote.StartStirring(400);
     EXPECT_EQ(again.identifier, ErrorId(kStirringFeature, "FunctionRunning"));

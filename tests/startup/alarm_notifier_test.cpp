@@ -5,54 +5,18 @@
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusVirtualObject>
-#include <QStringList>
 #include <QThread>
-#include <mutex>
 
 #include "engine/control/instrument_controller.h"
 #include "engine/control/task_queue.h"
 #include "engine/experiment/mag_exp.h"
 #include "engine/family/mag_family.h"
 #include "language/language_info.h"
-#include "platform/clock.h"
+#include "support/fake_notifications.h"
 #include "support/private_bus.h"
 
 namespace quorvel {
 namespace {
-
-// Stands in for the desktop's notification service: records each notification's summary
-// and body, and answers with its number.
-class CFakeNotifications : public QDBusVirtualObject {
-public:
-    QString introspect(const QString&) const override { return {}; }
-
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        const QVariantList args = message.arguments();
-        if (message.member() != "Notify" || message.signature() != "susssasa{sv}i") return false;
-        std::lock_guard lock(mutex_);
-        shown_ << args[3].toString() + " | " + args[4].toString();
-        return connection.send(message.createReply(QVariant::fromValue(uint(shown_.size()))));
-    }
-
-    QStringList Shown() {
-        std::lock_guard lock(mutex_);
-        return shown_;
-    }
-
-private:
-    std::mutex mutex_;
-    QStringList shown_;
-};
-
-// Until the service has shown n notifications or 5 s passed.
-bool WaitForShown(CFakeNotifications& service, qsizetype n) {
-    const int64_t until = MonotonicMs() + 5000;
-    while (service.Shown().size() < n && MonotonicMs() < until)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return service.Shown().size() >= n;
-}
 
 TEST(AlarmNotifier, EachAlarmIsShownOnceAndNothingWithoutAService) {
     if (access(test::kDbusDaemon, X_OK) != 0) GTEST_SKIP() << "no dbus-daemon";
@@ -74,7 +38,7 @@ TEST(AlarmNotifier, EachAlarmIsShownOnceAndNothingWithoutAService) {
         EXPECT_FALSE(station.interface()->isServiceRegistered("org.freedesktop.Notifications"));
 
         QThread serviceThread;
-        CFakeNotifications service;
+        test::CFakeNotifications service;
         service.moveToThread(&serviceThread);
         serviceThread.start();
         ASSERT_TRUE(desktop.registerVirtualObject("/org/freedesktop/Notifications", &service));
@@ -83,7 +47,7 @@ TEST(AlarmNotifier, EachAlarmIsShownOnceAndNothingWithoutAService) {
         ASSERT_EQ(controller.AcknowledgeAlarm(controller.Alarms().back().id), 0);
         controller.RaiseAlarm(CAlarmKind::kTempLimit, 812, 800);
         // The calls keep their order on the bus: an acknowledgement between them would show.
-        ASSERT_TRUE(WaitForShown(service, 2));
+        ASSERT_TRUE(test::WaitForShown(service, 2));
         const QStringList shown = service.Shown();
         ASSERT_EQ(shown.size(), 2);
         EXPECT_TRUE(shown[0].contains("Speed off its set value: 200 rpm (set 400 rpm)"))

@@ -1,8 +1,8 @@
 // Photographs the whole station (main window, pages and panels) on simulated stirrers:
 // the magnetic tab idle, during a program run and without its stirrer, the overhead tab
 // not connected and connected with a speed run, the settings page, the About page and the
-// reduced size, four stirrers at once, the page that connects another, for three screens and in
-// both languages, as PNG files: station_pictures <folder>.
+// reduced size, four stirrers at once (and their settings page), the page that connects another,
+// for three screens and in both languages, as PNG files: station_pictures <folder>.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -20,6 +20,7 @@
 #include "mag_sim_model.h"
 #include "ohs_sim_model.h"
 #include "panel_scene.h"
+#include "panels/set_dlg.h"
 #include "panels/work_dlg.h"
 #include "sim_device.h"
 #include "widgets/font_faces.h"
@@ -65,6 +66,7 @@ enum class Scene {
     kAbout,
     kReduced,
     kFour,
+    kFourSettings,
     kConnect
 };
 
@@ -80,8 +82,9 @@ void StartOhsSpeed(COverheadCtrlDlg& panel) {
 }
 
 // Three magnetic stirrers and an overhead stirrer, named by the operator: a program on the
-// first, stirring on the second and on the overhead stirrer, the third idle.
-QImage ShootFour(const CScreen& screen, int language, const std::string& dir) {
+// first, stirring on the second and on the overhead stirrer, the third idle; with settings,
+// the settings page with the third magnetic stirrer's thresholds chosen.
+QImage ShootFour(const CScreen& screen, int language, const std::string& dir, bool settings) {
     SetScreen(screen.size);
     std::vector<std::unique_ptr<sim::CSimDevice>> devices;
     for (const int model : {9, 8, 11})
@@ -126,6 +129,10 @@ QImage ShootFour(const CScreen& screen, int language, const std::string& dir) {
     ohsPanel.OnCommand(CCtrlPanel::kSpeedRun);
     Settle(2500);
     work.RefreshTabs();
+    if (settings) {
+        window.ShowPage(CQuorvelDlg::kSetPage);
+        window.SetPage().ShowAlarms(3);
+    }
     Settle(300);
     const QImage picture = Shoot(window, screen);
     window.CloseStation(false);
@@ -133,7 +140,8 @@ QImage ShootFour(const CScreen& screen, int language, const std::string& dir) {
 }
 
 QImage ShootStation(const CScreen& screen, int language, Scene scene, const std::string& dir) {
-    if (scene == Scene::kFour) return ShootFour(screen, language, dir);
+    if (scene == Scene::kFour || scene == Scene::kFourSettings)
+        return ShootFour(screen, language, dir, scene == Scene::kFourSettings);
     SetScreen(screen.size);
     sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(9), {});
     device.Start();
@@ -215,6 +223,7 @@ int main(int argc, char** argv) {
                                                     {Scene::kAbout, "about"},
                                                     {Scene::kReduced, "reduced"},
                                                     {Scene::kFour, "four-instruments"},
+                                                    {Scene::kFourSettings, "four-settings"},
                                                     {Scene::kConnect, "connect-another"}};
     bool ok = true;
     for (const int language : {0, 1}) {

@@ -23,7 +23,8 @@ CSilaServer::CSilaServer(CRemoteInstrument& instrument, CServerIdentity identity
       hotPlate_(state_),
       program_(state_),
       recording_(state_),
-      status_(state_) {}
+      status_(state_),
+      alarms_(state_) {}
 
 CSilaServer::~CSilaServer() {
     if (server_) Shutdown(0);
@@ -48,6 +49,7 @@ int CSilaServer::Start(const CListenOptions& options) {
     builder.RegisterService(&program_);
     builder.RegisterService(&recording_);
     builder.RegisterService(&status_);
+    builder.RegisterService(&alarms_);
     server_ = builder.BuildAndStart();
     if (!server_ || port_ == 0) {
         server_.reset();

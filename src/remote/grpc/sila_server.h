@@ -7,6 +7,7 @@
 #include "remote/grpc/instrument_status_service.h"
 #include "remote/grpc/lock_controller_service.h"
 #include "remote/grpc/recording_service.h"
+#include "remote/grpc/run_alarms_service.h"
 #include "remote/grpc/server_state.h"
 #include "remote/grpc/sila_service.h"
 #include "remote/grpc/step_program_service.h"
@@ -54,6 +55,7 @@ private:
     CStepProgramService program_;
     CRecordingService recording_;
     CInstrumentStatusService status_;
+    CRunAlarmsService alarms_;
     std::unique_ptr<grpc::Server> server_;
     int port_ = 0;
 };
