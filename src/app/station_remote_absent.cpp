@@ -18,6 +18,7 @@ void CStationRemote::Stop() {
 
 void CStationRemote::Apply(const CRemoteSettings& settings) {
     Stop();
+    settings_ = settings;
     if (settings.on) failed_.push_back({"", "this build of the station has no remote control"});
 }
 
