@@ -327,6 +327,7 @@ TEST_F(MainWindow, EveryWayOfClosingAsksFirst) {
     EXPECT_FALSE(window->isVisible());
 }
 
+#ifdef QUORVEL_REMOTE_SERVE
 // A port nobody listens on now.
 int FreePort() {
     const CUniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -349,6 +350,7 @@ bool Listening(int port) {
     address.sin_port = htons(static_cast<uint16_t>(port));
     return connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
 }
+#endif
 
 // Switched on in the settings page, remote control serves the connected stirrer on the
 // chosen port and keeps the choice; a port that is no port changes nothing; off ends it.
