@@ -353,7 +353,7 @@ void CQuorvelDlg::ShowPage(int page) {
     if (QWidget* previous = PageWidget(currentPage_)) previous->hide();
     StylePageButton(*PageButton(page), true);
     currentPage_ = page;
-    if (page == kSetPage) settings_->RefreshAlarmChooser();
+    if (page == kSetPage) settings_->RefreshAlarms();
     next->show();
     work_->ShowTabs(page == kWorkPage);
 }

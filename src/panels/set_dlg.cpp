@@ -104,8 +104,10 @@ void CSetDlg::FillAlarmItems() {
     alarmSelector_.SelectItem(static_cast<int>(shownAlarms_));
 }
 
-void CSetDlg::RefreshAlarmChooser() {
+void CSetDlg::RefreshAlarms() {
     FillAlarmItems();
+    for (const auto& box : alarms_)
+        box->Refresh();
     if (IsInitialized()) LayoutChildren();
 }
 

@@ -60,8 +60,9 @@ public:
     // Shows the thresholds of the instrument at index, the others' hidden.
     void ShowAlarms(size_t index);
     size_t ShownAlarms() const { return shownAlarms_; }
-    // The chooser's names brought up to date (an instrument was renamed).
-    void RefreshAlarmChooser();
+    // The chooser's names and the thresholds brought up to date, as the page is shown: an
+    // instrument may have been renamed, or a remote client may have set its thresholds.
+    void RefreshAlarms();
     // What is served now, after an instrument was served too.
     void SetRemoteStatus(const QStringList& status);
     void OnCommand(int id) override;

@@ -866,6 +866,15 @@ TEST_F(ThreeInstruments, OneConnectedThroughPlusIsWatchedSetAndServedAsTheOthers
     EXPECT_EQ(ReadAlarmThresholds(dir.File("SoftParameter.ini"), "Alarms 3").limit, 550);
     EXPECT_EQ(window->Instruments().Controller(2).AlarmThresholds().limit, 550);
     EXPECT_EQ(window->Instruments().Controller(0).AlarmThresholds().limit, 1000);
+
+    // A remote client set another limit meanwhile: the page shown again shows it, so a
+    // Save there keeps it.
+    CAlarmThresholds changed = window->Instruments().Controller(2).AlarmThresholds();
+    changed.limit = 612;
+    window->Instruments().Controller(2).SetAlarmThresholds(changed);
+    Click(CQuorvelDlg::kWorkPageButton);
+    Click(CQuorvelDlg::kSetPageButton);
+    EXPECT_EQ(page.AlarmSettings(2).Field(8).FieldText(), QString("61.2"));
 }
 
 TEST_F(MainWindow, AnOverheadPortThatNoLongerAnswersIsLeftSilently) {
