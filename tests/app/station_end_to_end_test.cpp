@@ -227,17 +227,8 @@ TEST_F(StationEndToEnd, AStationKilledDuringAProgramLeavesItsJournalAndTellsOfIt
     const std::string port = sim.ReadLine();
     auto station = Station(port);
     ASSERT_FALSE(WaitForWindow(kTitle).empty());
-    const auto at = [](int x, int y) {
-        return std::pair<int, int>{1 + x, 75 + static_cast<int>(y * 1080 / 1030.0)};
-    };
-    const auto [openX, openY] = at(622 + 95, 894 + 22);  // open program
-    ClickAt(openX, openY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the file dialog opens
-    Xdo({"type", "--delay", "5", file});
-    Xdo({"key", "Return"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const auto [runX, runY] = at(636 + 87, 482 + 22);  // program run
-    ClickAt(runX, runY);
+    OpenMagProgram(file);
+    ClickPanel(636 + 87, 482 + 22);  // Run program
 
     const std::string runs = folder_.dir.Dir() + "runs/";
     std::string journal;
