@@ -61,7 +61,18 @@ public:
     size_t SampleCount() const override { return exp_.TimeLog.size(); }
     int OpenProgram(const std::string& path) override { return exp_.LoadProgram(path); }
 
+    int StoreRequest(CRunKind kind, const CRunRequest& request, std::string* complaint) override {
+        const int check = kind == CRunKind::kTimer ? StoreTime(request, complaint)
+                                                   : StoreSetting(kind, request, complaint);
+        if (check == 0) complaint->clear();
+        return check == 0 ? 0 : 1;
+    }
+
 protected:
+    // Stores and checks the family's own values of a speed or heating start: the check's
+    // result (0 fine), with its complaint.
+    virtual int StoreSetting(CRunKind kind, const CRunRequest& request, std::string* complaint) = 0;
+
     // The rows of the cells; a missing cell is empty.
     static std::vector<Row> RowsOf(const CProgramCells& cells) {
         std::vector<Row> rows;
@@ -74,6 +85,13 @@ protected:
     Exp& exp_;
 
 private:
+    int StoreTime(const CRunRequest& request, std::string* complaint) {
+        exp_.SetTimeText(request.hours, request.minutes);
+        const int check = exp_.CheckTime();
+        *complaint = exp_.GetTimeErr();
+        return check;
+    }
+
     const CWorkerTable<Exp>& workers_;
 
     template <size_t... I>

@@ -71,7 +71,7 @@ int CMagFamily::ExportCsv(const std::string& path) const {
     return exp_.ExportCsv(path);
 }
 
-int CMagFamily::StoreRequest(CRunKind kind, const CRunRequest& request, std::string* complaint) {
+int CMagFamily::StoreSetting(CRunKind kind, const CRunRequest& request, std::string* complaint) {
     int check = 0;
     switch (kind) {
         case CRunKind::kSpeed:
@@ -87,16 +87,10 @@ int CMagFamily::StoreRequest(CRunKind kind, const CRunRequest& request, std::str
             check = exp_.CheckTemp();
             *complaint = exp_.GetTemErr();
             break;
-        case CRunKind::kTimer:
-            exp_.SetTimeText(request.hours, request.minutes);
-            check = exp_.CheckTime();
-            *complaint = exp_.GetTimeErr();
-            break;
         default:
             break;
     }
-    if (check == 0) complaint->clear();
-    return check == 0 ? 0 : 1;
+    return check;
 }
 
 int CMagFamily::CheckProgram(const CProgramCells& cells, std::string* complaint) const {

@@ -60,26 +60,15 @@ int COhsFamily::ExportCsv(const std::string& path) const {
     return exp_.ExportCsvOhS(path);
 }
 
-int COhsFamily::StoreRequest(CRunKind kind, const CRunRequest& request, std::string* complaint) {
-    int check = 0;
-    switch (kind) {
-        case CRunKind::kSpeed:
-            if (exp_.hasLevel3 || exp_.hasLevel2) exp_.SetLevel = request.level;
-            exp_.SetSpeedText = request.speed;
-            exp_.SetSpeed = LeadingInteger(exp_.SetSpeedText);
-            check = exp_.CheckLevelAndSpeed();
-            *complaint = exp_.GetSpeedErr();
-            break;
-        case CRunKind::kTimer:
-            exp_.SetTimeText(request.hours, request.minutes);
-            check = exp_.CheckTime();
-            *complaint = exp_.GetTimeErr();
-            break;
-        default:
-            break;
-    }
-    if (check == 0) complaint->clear();
-    return check == 0 ? 0 : 1;
+// Only stirring has values of its own.
+int COhsFamily::StoreSetting(CRunKind kind, const CRunRequest& request, std::string* complaint) {
+    if (kind != CRunKind::kSpeed) return 0;
+    if (exp_.hasLevel3 || exp_.hasLevel2) exp_.SetLevel = request.level;
+    exp_.SetSpeedText = request.speed;
+    exp_.SetSpeed = LeadingInteger(exp_.SetSpeedText);
+    const int check = exp_.CheckLevelAndSpeed();
+    *complaint = exp_.GetSpeedErr();
+    return check;
 }
 
 int COhsFamily::CheckProgram(const CProgramCells& cells, std::string* complaint) const {

@@ -21,13 +21,14 @@ public:
     void BeginRecordedRun(CRunKind kind) override;
     int ExportCsv(const std::string& path) const override;
 
-    int StoreRequest(CRunKind kind, const CRunRequest& request, std::string* complaint) override;
-
     int CheckProgram(const CProgramCells& cells, std::string* complaint) const override;
     void UseProgram(const CProgramCells& cells) override;
     int SaveProgram(const CProgramCells& cells, const std::string& path) const override;
     CProgramCells ProgramCells() const override;
     CProgramPlan PlanOf(const CProgramCells& cells) const override;
+
+protected:
+    int StoreSetting(CRunKind kind, const CRunRequest& request, std::string* complaint) override;
 };
 
 }  // namespace quorvel
