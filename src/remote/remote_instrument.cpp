@@ -43,17 +43,6 @@ std::string ClockText(int64_t seconds) {
     return text;
 }
 
-// Lower-case hex in the groups 8-4-4-4-12, as execution UUIDs are written.
-bool IsExecutionUuid(const std::string& text) {
-    if (text.size() != 36) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 CRemoteInstrument::CRemoteInstrument(CInstrumentController& controller, COwnerThread& owner,
@@ -292,7 +281,7 @@ CRemoteError CRemoteInstrument::Cancel(CRunExecution& execution) {
 }
 
 CRemoteError CRemoteInstrument::CancelCommand(const std::string& uuid) {
-    if (!IsExecutionUuid(uuid)) {
+    if (!IsUuid(uuid)) {
         return ValidationError(
             ParameterId(kCancelControllerFeature, "CancelCommand", "CommandExecutionUUID"),
             Text(kTextNotAnExecutionUuid));
