@@ -48,6 +48,12 @@ for the second, ...), as the station's settings page keeps them. A value outside
 model's range is refused as a validation error with the station's message; a start while
 the function runs, or that the instrument did not take, is a defined error.
 
+CountdownTimer, where the model has a timer, runs the timer as an observable command
+(RunTimer: a duration in seconds, whole minutes; the time left as it counts down), and
+CancelController cancels a running program or countdown by its execution UUID
+(CancelCommand) or all of them (CancelAll): stopped as the stop button stops them, their
+result is the Cancelled error.
+
 Connections are encrypted (TLS). At the first start each server makes a self-signed
 certificate with its UUID in it; certificate and key (readable by you alone) are kept in
 the folder "sila" of the settings folder (or --folder) as NAME.crt and NAME.key, and a

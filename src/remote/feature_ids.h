@@ -16,6 +16,9 @@ inline constexpr std::string_view kRecordingFeature = "com.quorvel/mixing/Record
 inline constexpr std::string_view kInstrumentStatusFeature =
     "com.quorvel/mixing/InstrumentStatus/v1";
 inline constexpr std::string_view kRunAlarmsFeature = "com.quorvel/mixing/RunAlarms/v1";
+inline constexpr std::string_view kCancelControllerFeature =
+    "org.silastandard/core.commands/CancelController/v1";
+inline constexpr std::string_view kCountdownTimerFeature = "com.quorvel/mixing/CountdownTimer/v1";
 
 // "originator/category/Identifier/vN" -> "Identifier"; empty when it has not that shape.
 std::string FeatureIdentifierOf(std::string_view fullyQualified);

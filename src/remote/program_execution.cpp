@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ctime>
 
-#include "language/language_info.h"
 #include "platform/clock.h"
 #include "remote/feature_ids.h"
 
@@ -13,19 +12,15 @@ namespace {
 
 constexpr int kTextProgramStopped = 411;
 
-std::string Text(int id) {
-    return CLanguageInfo::GetInstance()->GetText(id);
-}
-
 }  // namespace
 
+CProgramExecution::CProgramExecution(const CInstrumentController& controller)
+    : CRunExecution(controller, CRunKind::kProgram,
+                    {kStepProgramFeature, "completed", "ProgramStopped", kTextProgramStopped,
+                     "ProgramFailed"}) {}
+
 void CProgramExecution::Begin(const std::string& uuid) {
-    following_ = true;
-    Publish([&uuid](CExecutionState& s) {
-        s = CExecutionState();
-        s.uuid = uuid;
-        s.status = CExecutionStatus::kRunning;
-    });
+    Start(uuid);
     Progress();
 }
 
@@ -46,36 +41,11 @@ void CProgramExecution::Progress() {
 }
 
 void CProgramExecution::OnProgramPosition(const CProgPosition& /*at*/) {
-    if (following_) Progress();
+    if (Running()) Progress();
 }
 
 void CProgramExecution::OnSample(const CRunSample& /*sample*/) {
-    if (following_) Progress();
-}
-
-// The end as the controller tells it: completed, stopped (by anyone), or failed.
-void CProgramExecution::OnRunStep(CRunKind kind, CRunStep step) {
-    if (!following_ || kind != CRunKind::kProgram) return;
-    if (step != CRunStep::kStopped && step != CRunStep::kEnded) return;
-    following_ = false;
-    const bool completed = step == CRunStep::kEnded && controller_.OutcomeOf(kind) == 0;
-    CRemoteError error;
-    if (step == CRunStep::kStopped) {
-        error =
-            DefinedError(ErrorId(kStepProgramFeature, "ProgramStopped"), Text(kTextProgramStopped));
-    } else if (!completed) {
-        error = DefinedError(ErrorId(kStepProgramFeature, "ProgramFailed"),
-                             Text(controller_.Info().TextsOf(kind).endedOnFailure));
-    }
-    Publish([&](CExecutionState& s) {
-        s.status = completed ? CExecutionStatus::kSucceeded : CExecutionStatus::kFailed;
-        if (completed) {
-            s.perMille = 1000;
-            s.remainingSeconds = 0;
-            s.outcome = "completed";
-        }
-        s.error = error;
-    });
+    if (Running()) Progress();
 }
 
 }  // namespace quorvel::remote

@@ -15,6 +15,9 @@ namespace {
 constexpr int kTextRunsAlready = 400;
 constexpr int kTextNoSuchFunction = 401;
 constexpr int kTextHeatingModes = 402;
+constexpr int kTextNoSuchExecution = 422;
+constexpr int kTextWholeMinutes = 423;
+constexpr int kTextNotAnExecutionUuid = 424;
 constexpr char kClosedText[] = "The server stops: the call was not carried out.";
 
 std::string Text(int id) {
@@ -54,11 +57,14 @@ CRemoteInstrument::CRemoteInstrument(CInstrumentController& controller, COwnerTh
                    controller.Family().Has(CRunKind::kTemp)),
       hasProgram_(controller.Info().secondIsTemperature &&
                   controller.Family().Has(CRunKind::kProgram)),
+      hasTimer_(controller.Family().Has(CRunKind::kTimer)),
       state_(controller.Info().secondIsTemperature),
       program_(controller),
+      timer_(controller),
       alarms_(controller) {
     controller_.AddObserver(&state_);
     controller_.AddObserver(&program_);
+    controller_.AddObserver(&timer_);
     controller_.AddObserver(&alarms_);
     // A server that starts while functions run sees them as running.
     for (const CRunKind kind : kRunKinds)
@@ -68,6 +74,7 @@ CRemoteInstrument::CRemoteInstrument(CInstrumentController& controller, COwnerTh
 CRemoteInstrument::~CRemoteInstrument() {
     Close();
     controller_.RemoveObserver(&alarms_);
+    controller_.RemoveObserver(&timer_);
     controller_.RemoveObserver(&program_);
     controller_.RemoveObserver(&state_);
 }
@@ -82,6 +89,7 @@ std::vector<std::string> CRemoteInstrument::InstrumentFeatures() const {
     if (hasStirring_) features.emplace_back(kStirringFeature);
     if (hasHotPlate_) features.emplace_back(kHotPlateFeature);
     if (hasProgram_) features.emplace_back(kStepProgramFeature);
+    if (hasTimer_) features.emplace_back(kCountdownTimerFeature);
     features.emplace_back(kRecordingFeature);
     features.emplace_back(kInstrumentStatusFeature);
     features.emplace_back(kRunAlarmsFeature);
@@ -145,6 +153,8 @@ std::string CRemoteInstrument::FeatureOf(CRunKind kind) const {
             return std::string(kStepProgramFeature);
         case CRunKind::kRecord:
             return std::string(kRecordingFeature);
+        case CRunKind::kTimer:
+            return std::string(kCountdownTimerFeature);
         default:
             return std::string(kHotPlateFeature);
     }
@@ -246,6 +256,51 @@ CRemoteError CRemoteInstrument::StartRecording() {
 
 CRemoteError CRemoteInstrument::StopRecording() {
     return StopFunction(CRunKind::kRecord);
+}
+
+CRemoteError CRemoteInstrument::StartTimer(int64_t seconds, std::string* uuid) {
+    const std::string parameter = ParameterId(kCountdownTimerFeature, "RunTimer", "Duration");
+    if (seconds % 60 != 0) return ValidationError(parameter, Text(kTextWholeMinutes));
+    CRunRequest request;
+    request.hours = std::to_string(seconds / 3600);
+    request.minutes = std::to_string(seconds / 60 % 60);
+    CRemoteError error = StartFunction(CRunKind::kTimer, request, parameter);
+    if (error.Failed()) return error;
+    *uuid = NewUuid();
+    timer_.Begin(*uuid, seconds);
+    return {};
+}
+
+CRemoteError CRemoteInstrument::Cancel(CRunExecution& execution) {
+    execution.Cancelling(true);
+    const CRemoteError error = StopFunction(execution.Kind());
+    if (!error.Failed()) return {};
+    // The run may go on: its end is no cancel, and the client hears why.
+    execution.Cancelling(false);
+    return UndefinedError(error.message);
+}
+
+CRemoteError CRemoteInstrument::CancelCommand(const std::string& uuid) {
+    if (!IsUuid(uuid)) {
+        return ValidationError(
+            ParameterId(kCancelControllerFeature, "CancelCommand", "CommandExecutionUUID"),
+            Text(kTextNotAnExecutionUuid));
+    }
+    for (CRunExecution* execution : Executions()) {
+        if (execution->Running() && execution->Uuid() == uuid) return Cancel(*execution);
+    }
+    return DefinedError(ErrorId(kCancelControllerFeature, "InvalidCommandExecutionUUID"),
+                        Text(kTextNoSuchExecution));
+}
+
+CRemoteError CRemoteInstrument::CancelAll() {
+    CRemoteError first;
+    for (CRunExecution* execution : Executions()) {
+        if (!execution->Running()) continue;
+        const CRemoteError error = Cancel(*execution);
+        if (!first.Failed()) first = error;
+    }
+    return first;
 }
 
 }  // namespace quorvel::remote

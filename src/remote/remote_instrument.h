@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "remote/program_execution.h"
 #include "remote/remote_alarms.h"
 #include "remote/remote_error.h"
+#include "remote/timer_execution.h"
 
 namespace quorvel::remote {
 
@@ -46,6 +48,13 @@ public:
     CRemoteError StopProgram();
     CRemoteError StartRecording();
     CRemoteError StopRecording();
+    // The duration is checked as the panel checks the timer's hours and minutes; started,
+    // the countdown's execution has a new UUID.
+    CRemoteError StartTimer(int64_t seconds, std::string* uuid);
+    // Stops the run of a program or countdown a client started, as the stop button does;
+    // its execution ends as cancelled.
+    CRemoteError CancelCommand(const std::string& uuid);
+    CRemoteError CancelAll();
 
     // Any thread: runs call on the owner thread, later, and hands its result to done there.
     // Once closed (or gone), a call is answered with an undefined error instead.
@@ -66,10 +75,12 @@ public:
     bool HasStirring() const { return hasStirring_; }
     bool HasHotPlate() const { return hasHotPlate_; }
     bool HasProgram() const { return hasProgram_; }
+    bool HasTimer() const { return hasTimer_; }
     // The features this instrument offers beyond the server's own, fully qualified.
     std::vector<std::string> InstrumentFeatures() const;
     CObservedState& State() { return state_; }
     CProgramExecution& Program() { return program_; }
+    CTimerExecution& Timer() { return timer_; }
     CRemoteAlarms& Alarms() { return alarms_; }
     const CInstrumentController& Controller() const { return controller_; }
 
@@ -80,6 +91,8 @@ private:
                                const std::string& parameter);
     CRemoteError StopFunction(CRunKind kind);
     std::string FeatureOf(CRunKind kind) const;
+    CRemoteError Cancel(CRunExecution& execution);
+    std::array<CRunExecution*, 2> Executions() { return {&program_, &timer_}; }
 
     CInstrumentController& controller_;
     COwnerThread& owner_;
@@ -89,8 +102,10 @@ private:
     const bool hasStirring_;
     const bool hasHotPlate_;
     const bool hasProgram_;
+    const bool hasTimer_;
     CObservedState state_;
     CProgramExecution program_;
+    CTimerExecution timer_;
     CRemoteAlarms alarms_;
     std::mutex pendingMutex_;
     std::vector<std::shared_ptr<CPendingCall>> pending_;

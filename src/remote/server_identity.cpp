@@ -13,16 +13,6 @@ namespace quorvel::remote {
 
 namespace {
 
-bool IsUuid(const std::string& text) {
-    if (text.size() != 36) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    }
-    return true;
-}
-
 // The value of "key=value" on its own line; empty when missing.
 std::string ValueOf(const std::string& text, const std::string& key) {
     size_t at = 0;
@@ -37,6 +27,16 @@ std::string ValueOf(const std::string& text, const std::string& key) {
 }
 
 }  // namespace
+
+bool IsUuid(const std::string& text) {
+    if (text.size() != 36) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
 
 std::string NewUuid() {
     std::random_device random;

@@ -14,6 +14,8 @@ inline constexpr size_t kMaxServerNameLength = 255;
 
 // A fresh random (version 4) UUID.
 std::string NewUuid();
+// Lower-case hex in the groups 8-4-4-4-12, as NewUuid writes them.
+bool IsUuid(const std::string& text);
 
 // The file of the server called key (an instrument's port; any text, made safe for a file
 // name) in folder.

@@ -102,6 +102,50 @@ def values_until(subscription, good, seconds=20):
     return seen
 
 
+def check_cancel(client, transcript, held):
+    """The countdown reports its time left; CancelController cancels it and a program (motor
+    and heater off on the wire), and an execution UUID that runs nothing is refused."""
+    features = client.SiLAService.ImplementedFeatures.get()
+    expect({"org.silastandard/core.commands/CancelController/v1",
+            "com.quorvel/mixing/CountdownTimer/v1"} <= set(features),
+           "CancelController and CountdownTimer are listed")
+    cancel, timer = client.CancelController, client.CountdownTimer
+    expect(raises(ValidationError, lambda: timer.RunTimer(90, metadata=held),
+                  lambda e: parameter_of(e).endswith("RunTimer/Parameter/Duration")),
+           "a duration of no whole minutes is a validation error naming Duration")
+    countdown = timer.RunTimer(120, metadata=held)
+    left = values_until(countdown.subscribe_to_intermediate_responses(),
+                        lambda v: len({r.TimeLeft for r in v}) >= 2)
+    expect(len(left) >= 2 and 0 < left[-1].TimeLeft < left[0].TimeLeft <= 120,
+           "the countdown's time left goes down: %s" % [r.TimeLeft for r in left])
+    expect(raises(DefinedExecutionError, lambda: timer.RunTimer(60, metadata=held),
+                  lambda e: e.identifier == "FunctionRunning"),
+           "a second countdown is FunctionRunning")
+    cancel.CancelCommand(str(countdown.execution_uuid), metadata=held)
+    expect(raises(DefinedExecutionError, countdown.get_responses,
+                  lambda e: e.identifier == "Cancelled" and "cancelled" in e.message),
+           "the cancelled countdown's result is Cancelled with the station's text")
+
+    run = client.StepProgram.RunProgram([(30, 300, 40.0, 0, 1), (30, 500, 45.0, 0, 1)],
+                                        metadata=held)
+    values_until(run.subscribe_to_intermediate_responses(), lambda v: True)
+    open(transcript, "w").close()
+    cancel.CancelCommand(str(run.execution_uuid), metadata=held)
+    expect(wait_for_frame(transcript, "FE C3 00") and wait_for_frame(transcript, "FE C4 00"),
+           "cancelling the program switches motor and heater off on the wire")
+    expect(raises(DefinedExecutionError, run.get_responses,
+                  lambda e: e.identifier == "Cancelled"),
+           "the cancelled program's result is Cancelled")
+    expect(raises(DefinedExecutionError,
+                  lambda: cancel.CancelCommand(str(run.execution_uuid), metadata=held),
+                  lambda e: e.identifier == "InvalidCommandExecutionUUID"),
+           "cancelling what no longer runs is InvalidCommandExecutionUUID")
+    expect(raises(FrameworkError,
+                  lambda: cancel.CancelCommand("00000000-0000-4000-8000-000000000000")),
+           "a cancel without the lock identifier is refused")
+    cancel.CancelAll(metadata=held)
+
+
 def check_alarms(client, held):
     """A limit set remotely raises its alarm while heating, which a client acknowledges."""
     alarms = client.RunAlarms
@@ -245,6 +289,7 @@ def drive(transcript, port):
         expect(raises(DefinedExecutionError, run.get_responses,
                       lambda e: e.identifier == "ProgramStopped"),
                "the stopped program's result is ProgramStopped")
+        check_cancel(client, transcript, held)
         check_alarms(client, held)
         lock.UnlockServer("ci-lock")
         expect(not lock.IsLocked.get(), "the server is unlocked")

@@ -6,11 +6,13 @@
 #include <memory>
 #include <thread>
 
+#include "device/mag_commands.h"
 #include "engine/control/task_queue.h"
 #include "language/language_info.h"
 #include "platform/clock.h"
 #include "remote/feature_ids.h"
 #include "remote/remote_instrument.h"
+#include "remote/server_identity.h"
 #include "support/exp_rig.h"
 #include "support/run_until.h"
 
@@ -45,6 +47,7 @@ std::string Text(int id) {
 // Each refusal is the error a client acts on: what is wrong with a value names the
 // parameter, what the instrument cannot do now is a defined error of the feature.
 TEST(RemoteInstrument, RefusalsNameTheParameterOrTheDefinedError) {
+    static std::string uuid;
     struct CCase {
         int model;
         CRemoteInstrument::CCommand command;
@@ -66,6 +69,19 @@ TEST(RemoteInstrument, RefusalsNameTheParameterOrTheDefinedError) {
          ErrorId(kHotPlateFeature, "FunctionUnavailable")},
         {3, [](CRemoteInstrument& i) { return i.StartStirring(300); }, CKind::kDefined,
          ErrorId(kStirringFeature, "FunctionUnavailable")},
+        {9, [](CRemoteInstrument& i) { return i.StartTimer(90, &uuid); }, CKind::kValidation,
+         ParameterId(kCountdownTimerFeature, "RunTimer", "Duration")},
+        {9, [](CRemoteInstrument& i) { return i.StartTimer(100 * 3600, &uuid); },
+         CKind::kValidation, ParameterId(kCountdownTimerFeature, "RunTimer", "Duration")},
+        {9, [](CRemoteInstrument& i) { return i.StartTimer(-60, &uuid); }, CKind::kValidation,
+         ParameterId(kCountdownTimerFeature, "RunTimer", "Duration")},
+        {2, [](CRemoteInstrument& i) { return i.StartTimer(60, &uuid); }, CKind::kDefined,
+         ErrorId(kCountdownTimerFeature, "FunctionUnavailable")},
+        {9, [](CRemoteInstrument& i) { return i.CancelCommand("0123-not-a-uuid"); },
+         CKind::kValidation,
+         ParameterId(kCancelControllerFeature, "CancelCommand", "CommandExecutionUUID")},
+        {9, [](CRemoteInstrument& i) { return i.CancelCommand(NewUuid()); }, CKind::kDefined,
+         ErrorId(kCancelControllerFeature, "InvalidCommandExecutionUUID")},
     };
     for (const CCase& c : cases) {
         CRemoteRig r(c.model);
@@ -82,8 +98,9 @@ TEST(RemoteInstrument, StirringRunsOnTheControllerAndItsStateIsWatched) {
     EXPECT_TRUE(r.remote.HasStirring());
     EXPECT_THAT(r.remote.InstrumentFeatures(),
                 ElementsAre(std::string(kStirringFeature), std::string(kHotPlateFeature),
-                            std::string(kStepProgramFeature), std::string(kRecordingFeature),
-                            std::string(kInstrumentStatusFeature), std::string(kRunAlarmsFeature)));
+                            std::string(kStepProgramFeature), std::string(kCountdownTimerFeature),
+                            std::string(kRecordingFeature), std::string(kInstrumentStatusFeature),
+                            std::string(kRunAlarmsFeature)));
     ASSERT_FALSE(r.remote.StartStirring(400).Failed());
     const CRemoteError again = r.remote.StartStirring(400);
     EXPECT_EQ(again.identifier, ErrorId(kStirringFeature, "FunctionRunning"));
@@ -213,6 +230,77 @@ TEST(RemoteInstrument, CallsFromOtherThreadsRunOnTheOwnerThread) {
     r.queue.RunPending();
     EXPECT_EQ(gone.kind, CKind::kUndefined);
     EXPECT_TRUE(r.controller.Busy(CRunKind::kSpeed));
+}
+
+// A countdown a client started counts down by the station's clock and ends as its
+// controller says: stopped at the window, cancelled by a client, or failed when the
+// instrument stops answering; each with its own defined error and the station's text.
+TEST(RemoteInstrument, ACountdownRunsAsAnObservableCommandUntilStoppedCancelledOrLost) {
+    CRemoteRig r(9);
+    std::string uuid;
+    ASSERT_FALSE(r.remote.StartTimer(120, &uuid).Failed());
+    EXPECT_TRUE(r.controller.Busy(CRunKind::kTimer));
+    EXPECT_EQ(r.remote.Timer().Now().uuid, uuid);
+    EXPECT_EQ(r.remote.Timer().Now().status, CExecutionStatus::kRunning);
+    std::string second;
+    EXPECT_EQ(r.remote.StartTimer(60, &second).identifier,
+              ErrorId(kCountdownTimerFeature, "FunctionRunning"));
+    ASSERT_TRUE(r.RunUntil([&] { return r.remote.Timer().Now().remainingSeconds < 120; }));
+    EXPECT_GT(r.remote.Timer().Now().remainingSeconds, 0);
+    EXPECT_GT(r.remote.Timer().Now().perMille, 0);
+    ASSERT_EQ(r.controller.Stop(CRunKind::kTimer), 0);
+    EXPECT_EQ(r.remote.Timer().Now().status, CExecutionStatus::kFailed);
+    EXPECT_EQ(r.remote.Timer().Now().error.identifier,
+              ErrorId(kCountdownTimerFeature, "TimerStopped"));
+    EXPECT_EQ(r.remote.Timer().Now().error.message, Text(421));
+
+    ASSERT_FALSE(r.remote.StartTimer(60, &uuid).Failed());
+    ASSERT_TRUE(r.RunUntil([&] { return r.rig.Model().State().timerOn; }));
+    EXPECT_FALSE(r.remote.CancelCommand(uuid).Failed());
+    EXPECT_FALSE(r.controller.Busy(CRunKind::kTimer));
+    EXPECT_FALSE(r.rig.Model().State().timerOn) << "the instrument's timer is off";
+    EXPECT_EQ(r.remote.Timer().Now().error.identifier,
+              ErrorId(kCountdownTimerFeature, "Cancelled"));
+    EXPECT_EQ(r.remote.Timer().Now().error.message, Text(420));
+    EXPECT_EQ(r.remote.CancelCommand(uuid).identifier,
+              ErrorId(kCancelControllerFeature, "InvalidCommandExecutionUUID"))
+        << "what ended cannot be cancelled";
+
+    ASSERT_FALSE(r.remote.StartTimer(60, &uuid).Failed());
+    r.rig.device.Faults().Add(MAG_C_READ_TIME, sim::CFault{sim::FaultKind::kBadChecksum, 0, -1});
+    ASSERT_TRUE(r.RunUntil([&] { return r.remote.Timer().Now().Finished(); }));
+    EXPECT_EQ(r.remote.Timer().Now().error.identifier,
+              ErrorId(kCountdownTimerFeature, "TimerFailed"));
+    EXPECT_EQ(r.remote.Timer().Now().error.message,
+              Text(r.controller.Info().TextsOf(CRunKind::kTimer).endedOnFailure));
+}
+
+// Cancelling stops a program as the stop button does (motor and heater off) and ends its
+// execution as cancelled, not as stopped; CancelAll cancels every execution that runs and
+// leaves runs no client started alone.
+TEST(RemoteInstrument, CancellingStopsTheProgramAndEndsItsExecutionAsCancelled) {
+    CRemoteRig r(9);
+    std::string program;
+    std::string timer;
+    ASSERT_FALSE(
+        r.remote.StartProgram({{60, 300, 40, 0, 1}, {60, 400, 45, 0, 1}}, &program).Failed());
+    ASSERT_TRUE(r.RunUntil([&] { return r.rig.Model().State().stirOn; }));
+    EXPECT_FALSE(r.remote.CancelCommand(program).Failed());
+    EXPECT_FALSE(r.controller.Busy(CRunKind::kProgram));
+    EXPECT_FALSE(r.rig.Model().State().stirOn);
+    EXPECT_FALSE(r.rig.Model().State().heatOn);
+    const CExecutionState cancelled = r.remote.Program().Now();
+    EXPECT_EQ(cancelled.status, CExecutionStatus::kFailed);
+    EXPECT_EQ(cancelled.error.identifier, ErrorId(kStepProgramFeature, "Cancelled"));
+    EXPECT_EQ(cancelled.error.message, Text(420));
+
+    ASSERT_FALSE(r.remote.StartStirring(300).Failed());
+    ASSERT_FALSE(r.remote.StartTimer(60, &timer).Failed());
+    EXPECT_FALSE(r.remote.CancelAll().Failed());
+    EXPECT_EQ(r.remote.Timer().Now().error.identifier,
+              ErrorId(kCountdownTimerFeature, "Cancelled"));
+    EXPECT_TRUE(r.controller.Busy(CRunKind::kSpeed)) << "stirring is no observable command";
+    EXPECT_FALSE(r.remote.CancelAll().Failed()) << "nothing to cancel is no error";
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ CServerState::CServerState(CRemoteInstrument& instrument, CServerIdentity identi
     : instrument_(instrument),
       identityPath_(std::move(identityPath)),
       identity_(std::move(identity)) {
-    features_ = {std::string(kSiLAServiceFeature), std::string(kLockControllerFeature)};
+    features_ = {std::string(kSiLAServiceFeature), std::string(kLockControllerFeature),
+                 std::string(kCancelControllerFeature)};
     for (std::string& feature : instrument.InstrumentFeatures())
         features_.push_back(std::move(feature));
 }

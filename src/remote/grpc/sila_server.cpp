@@ -24,7 +24,9 @@ CSilaServer::CSilaServer(CRemoteInstrument& instrument, CServerIdentity identity
       program_(state_),
       recording_(state_),
       status_(state_),
-      alarms_(state_) {}
+      alarms_(state_),
+      cancel_(state_),
+      timer_(state_) {}
 
 CSilaServer::~CSilaServer() {
     if (server_) Shutdown(0);
@@ -50,6 +52,8 @@ int CSilaServer::Start(const CListenOptions& options) {
     builder.RegisterService(&recording_);
     builder.RegisterService(&status_);
     builder.RegisterService(&alarms_);
+    builder.RegisterService(&cancel_);
+    builder.RegisterService(&timer_);
     server_ = builder.BuildAndStart();
     if (!server_ || port_ == 0) {
         server_.reset();

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "remote/grpc/cancel_controller_service.h"
+#include "remote/grpc/countdown_timer_service.h"
 #include "remote/grpc/hot_plate_service.h"
 #include "remote/grpc/instrument_status_service.h"
 #include "remote/grpc/lock_controller_service.h"
@@ -56,6 +58,8 @@ private:
     CRecordingService recording_;
     CInstrumentStatusService status_;
     CRunAlarmsService alarms_;
+    CCancelControllerService cancel_;
+    CCountdownTimerService timer_;
     std::unique_ptr<grpc::Server> server_;
     int port_ = 0;
 };

@@ -1,36 +1,13 @@
 #include "remote/grpc/step_program_service.h"
 
 #include <ctime>
-#include <tuple>
 
 #include "remote/feature_ids.h"
-#include "remote/grpc/property_stream.h"
-#include "remote/grpc/sila_status.h"
+#include "remote/grpc/execution_calls.h"
 
 namespace quorvel::remote {
 
 namespace {
-
-// A stream refused before it began.
-template <class Response>
-class CRefusedStream final : public grpc::ServerWriteReactor<Response> {
-public:
-    explicit CRefusedStream(const CRemoteError& error) { this->Finish(StatusOf(error)); }
-    void OnDone() override { delete this; }
-};
-
-// Status, progress in thousandths, seconds left.
-using CInfo = std::tuple<int, int, int64_t>;
-
-CInfo InfoOf(const CExecutionState& s) {
-    return {static_cast<int>(s.status), s.perMille, s.remainingSeconds};
-}
-
-void FillInfo(const CInfo& info, framework::ExecutionInfo* out) {
-    out->set_commandstatus(static_cast<framework::ExecutionInfo_CommandStatus>(std::get<0>(info)));
-    out->mutable_progressinfo()->set_value(std::get<1>(info) / 1000.0);
-    out->mutable_estimatedremainingtime()->set_seconds(std::get<2>(info));
-}
 
 CProgramProgress ProgressOf(const CExecutionState& s) {
     return s.at;
@@ -54,24 +31,11 @@ void FillProgress(const CProgramProgress& at, stepprogram::RunProgram_Intermedia
     stamp->mutable_timezone()->set_hours(0);
 }
 
-bool IsFinished(const CExecutionState& s) {
-    return s.Finished();
-}
-
 CRemoteError StepsError(const std::string& message) {
     return ValidationError(ParameterId(kStepProgramFeature, "RunProgram", "Steps"), message);
 }
 
 }  // namespace
-
-CRemoteError CStepProgramService::Known(const framework::CommandExecutionUUID& id) const {
-    const CExecutionState now = server_.Instrument().Program().Now();
-    if (now.uuid.empty() || id.value() != now.uuid) {
-        return FrameworkErrorOf(CFrameworkError::kInvalidCommandExecutionUuid,
-                                "No program of that execution UUID runs or ran here.");
-    }
-    return {};
-}
 
 grpc::ServerUnaryReactor* CStepProgramService::RunProgram(
     grpc::CallbackServerContext* context, const stepprogram::RunProgram_Parameters* request,
@@ -99,35 +63,22 @@ grpc::ServerUnaryReactor* CStepProgramService::RunProgram(
 
 grpc::ServerWriteReactor<framework::ExecutionInfo>* CStepProgramService::RunProgram_Info(
     grpc::CallbackServerContext* /*context*/, const framework::CommandExecutionUUID* request) {
-    if (const CRemoteError error = Known(*request); error.Failed())
-        return new CRefusedStream<framework::ExecutionInfo>(error);
-    return new CPropertyStream<framework::ExecutionInfo, CInfo, CExecutionState>(
-        server_.Instrument().Program(), InfoOf, FillInfo, IsFinished);
+    return ExecutionInfoStream(server_.Instrument().Program(), *request);
 }
 
 grpc::ServerWriteReactor<stepprogram::RunProgram_IntermediateResponses>*
 CStepProgramService::RunProgram_Intermediate(grpc::CallbackServerContext* /*context*/,
                                              const framework::CommandExecutionUUID* request) {
-    using CResponses = stepprogram::RunProgram_IntermediateResponses;
-    if (const CRemoteError error = Known(*request); error.Failed())
-        return new CRefusedStream<CResponses>(error);
-    return new CPropertyStream<CResponses, CProgramProgress, CExecutionState>(
-        server_.Instrument().Program(), ProgressOf, FillProgress, IsFinished);
+    return IntermediateStream(server_.Instrument().Program(), *request, ProgressOf, FillProgress);
 }
 
 grpc::ServerUnaryReactor* CStepProgramService::RunProgram_Result(
     grpc::CallbackServerContext* context, const framework::CommandExecutionUUID* request,
     stepprogram::RunProgram_Responses* response) {
-    if (const CRemoteError error = Known(*request); error.Failed())
-        return AnswerNow(context, error);
-    const CExecutionState now = server_.Instrument().Program().Now();
-    if (!now.Finished()) {
-        return AnswerNow(context, FrameworkErrorOf(CFrameworkError::kCommandExecutionNotFinished,
-                                                   "The program runs still."));
-    }
-    if (now.status == CExecutionStatus::kFailed) return AnswerNow(context, now.error);
-    response->mutable_outcome()->set_value(now.outcome);
-    return AnswerNow(context, {});
+    return ExecutionResult(context, server_.Instrument().Program(), *request,
+                           [response](const CExecutionState& s) {
+                               response->mutable_outcome()->set_value(s.outcome);
+                           });
 }
 
 grpc::ServerUnaryReactor* CStepProgramService::StopProgram(

@@ -31,9 +31,6 @@ public:
                                           stepprogram::StopProgram_Responses* response) override;
 
 private:
-    // The execution the client names, or the framework error for one that is not ours.
-    CRemoteError Known(const framework::CommandExecutionUUID& id) const;
-
     CServerState& server_;
 };
 

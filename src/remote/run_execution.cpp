@@ -1,0 +1,58 @@
+#include "remote/run_execution.h"
+
+#include "language/language_info.h"
+#include "remote/feature_ids.h"
+
+namespace quorvel::remote {
+
+namespace {
+
+constexpr int kTextCancelled = 420;
+
+std::string Text(int id) {
+    return CLanguageInfo::GetInstance()->GetText(id);
+}
+
+}  // namespace
+
+void CRunExecution::Start(const std::string& uuid) {
+    following_ = true;
+    cancelling_ = false;
+    uuid_ = uuid;
+    Publish([&uuid](CExecutionState& s) {
+        s = CExecutionState();
+        s.uuid = uuid;
+        s.status = CExecutionStatus::kRunning;
+    });
+}
+
+// The end as the controller tells it: ran to its end, stopped (cancelled or by anyone at
+// the station), or failed.
+void CRunExecution::OnRunStep(CRunKind kind, CRunStep step) {
+    if (!following_ || kind != kind_) return;
+    if (step != CRunStep::kStopped && step != CRunStep::kEnded) return;
+    following_ = false;
+    const bool completed = step == CRunStep::kEnded && controller_.OutcomeOf(kind) == 0;
+    CRemoteError error;
+    if (step == CRunStep::kStopped && cancelling_) {
+        error = DefinedError(ErrorId(ending_.feature, "Cancelled"), Text(kTextCancelled));
+    } else if (step == CRunStep::kStopped) {
+        error =
+            DefinedError(ErrorId(ending_.feature, ending_.stoppedError), Text(ending_.stoppedText));
+    } else if (!completed) {
+        error = DefinedError(ErrorId(ending_.feature, ending_.failedError),
+                             Text(controller_.Info().TextsOf(kind).endedOnFailure));
+    }
+    cancelling_ = false;
+    Publish([&](CExecutionState& s) {
+        s.status = completed ? CExecutionStatus::kSucceeded : CExecutionStatus::kFailed;
+        if (completed) {
+            s.perMille = 1000;
+            s.remainingSeconds = 0;
+            s.outcome = ending_.outcome;
+        }
+        s.error = error;
+    });
+}
+
+}  // namespace quorvel::remote
