@@ -15,6 +15,7 @@ namespace {
 constexpr int kTextRunsAlready = 400;
 constexpr int kTextNoSuchFunction = 401;
 constexpr int kTextHeatingModes = 402;
+constexpr int kTextNegativeSample = 440;
 constexpr char kClosedText[] = "The server stops: the call was not carried out.";
 
 std::string Text(int id) {
@@ -54,7 +55,8 @@ CRemoteInstrument::CRemoteInstrument(CInstrumentController& controller, COwnerTh
                    controller.Family().Has(CRunKind::kTemp)),
       hasProgram_(controller.Info().secondIsTemperature &&
                   controller.Family().Has(CRunKind::kProgram)),
-      state_(controller.Info().secondIsTemperature),
+      state_(controller.Info().secondIsTemperature,
+             !controller.Info().secondIsTemperature && controller.Family().Has(CRunKind::kTemp)),
       program_(controller),
       alarms_(controller) {
     controller_.AddObserver(&state_);
@@ -246,6 +248,15 @@ CRemoteError CRemoteInstrument::StartRecording() {
 
 CRemoteError CRemoteInstrument::StopRecording() {
     return StopFunction(CRunKind::kRecord);
+}
+
+CRemoteError CRemoteInstrument::RunData(int64_t first, CRunDataPage* page) const {
+    if (first < 0) {
+        return ValidationError(ParameterId(kRecordingFeature, "GetRunData", "FirstSample"),
+                               Text(kTextNegativeSample));
+    }
+    ReadRunDataPage(controller_, first, page);
+    return {};
 }
 
 }  // namespace quorvel::remote

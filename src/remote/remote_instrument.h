@@ -11,6 +11,7 @@
 #include "remote/program_execution.h"
 #include "remote/remote_alarms.h"
 #include "remote/remote_error.h"
+#include "remote/run_data.h"
 
 namespace quorvel::remote {
 
@@ -46,6 +47,8 @@ public:
     CRemoteError StopProgram();
     CRemoteError StartRecording();
     CRemoteError StopRecording();
+    // The page of the current or last recorded run's data from sample first on.
+    CRemoteError RunData(int64_t first, CRunDataPage* page) const;
 
     // Any thread: runs call on the owner thread, later, and hands its result to done there.
     // Once closed (or gone), a call is answered with an undefined error instead.
