@@ -1,7 +1,8 @@
 """The reference SiLA 2 client, which knows nothing of our code, drives a simulated stirrer
 through 'quorvel-cli serve' over TLS: features, lock, stirring and heating (checked on the
 wire in the simulator's transcript), subscriptions, errors, and the identity kept across
-a restart, and the run alarms with their thresholds.
+a restart, the run alarms with their thresholds, the run data of a recording, an
+overhead stirrer's auxiliary reading, and every stirrer the scan finds served at once.
 
 Usage: reference_client_test.py QUORVEL_SIM QUORVEL_CLI WORK_FOLDER
 """
