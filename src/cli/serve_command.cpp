@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "engine/control/alarm_settings.h"
 #include "engine/control/task_queue.h"
 #include "platform/file_places.h"
+#include "platform/instrument_choices.h"
 #include "platform/remembered_settings.h"
+#include "platform/serial_port_list.h"
 #include "remote/grpc/instrument_server.h"
 
 namespace quorvel::cli {
@@ -30,23 +33,27 @@ Serves instruments for remote control by lab automation (SiLA 2 over gRPC) until
 or Ctrl-C. Each instrument is a server of its own, with its own UUID (kept across
 restarts) and port: the first listens on --port (default 50052), the next on the port
 after it, and so on (--port 0: each on a free port). --instrument names an instrument's
-serial port and may be given several times; without it the ports are scanned and the
-first instrument that answers is served. --bind: the address to listen on (default
-0.0.0.0, every IPv4 address).
+serial port and may be given several times; without it the ports of 'quorvel-cli ports'
+are scanned as the station scans them and every instrument that answers is served, in
+the order of that list (a magnetic stirrer that does not report its model is left out
+unless --model is given; with --family overhead each answering port is served as that
+model). --bind: the address to listen on (default 0.0.0.0, every IPv4 address).
 
 A client finds what each server offers in its SiLAService feature: LockController (a
 client that holds the lock is the only one whose commands are taken), and where the model
 has them Stirring (start at a speed, stop, actual speed), HotPlate (start at a
 temperature and heating mode, stop, actual temperature), StepProgram (run a list of steps
 as an observable command that reports step, cycle, phase, time left and predicted end;
-stop it, motor and heater off), Recording (start, stop, the latest sample and the sample
-count), InstrumentStatus (family, model, port, whether it answers, the running
-functions) and RunAlarms (the alarms not acknowledged yet, observable; acknowledge one by
-its id; read and set the alarm thresholds). Each instrument's thresholds are read from and
-set in its section of SoftParameter.ini ([Alarms] for the first --instrument, [Alarms 2]
-for the second, ...), as the station's settings page keeps them. A value outside the
-model's range is refused as a validation error with the station's message; a start while
-the function runs, or that the instrument did not take, is a defined error.
+stop it, motor and heater off), Recording (start, stop, the latest sample, the sample
+count, and GetRunData: the run data of the current or last run, at most 1000 samples a
+call from the index asked for, with the total), InstrumentStatus (family, model, port,
+whether it answers, the running functions, an overhead stirrer's auxiliary reading) and
+RunAlarms (the alarms not acknowledged yet, observable; acknowledge one by its id; read
+and set the alarm thresholds). Each instrument's thresholds are read from and set in its
+section of SoftParameter.ini ([Alarms] for the first instrument served, [Alarms 2] for
+the second, ...), as the station's settings page keeps them. A value outside the model's
+range is refused as a validation error with the station's message; a start while the
+function runs, or that the instrument did not take, is a defined error.
 
 CountdownTimer, where the model has a timer, runs the timer as an observable command
 (RunTimer: a duration in seconds, whole minutes; the time left as it counts down), and
@@ -143,16 +150,35 @@ std::string ReadPlan(const CCliArgs& args, CServePlan* plan) {
     return {};
 }
 
-// Connects, identifies and serves one instrument; an exit status.
-// index: the instrument's place on the command line, which picks its alarm thresholds.
-int ServeOne(const CServePlan& plan, size_t index, int listenPort, CTaskQueue& queue,
-             CServed* served) {
-    const std::string port = plan.ports.empty() ? std::string() : plan.ports[index];
+// Connects the instrument on the port and identifies it; an exit status.
+int ConnectOne(const CServePlan& plan, const std::string& port, CTaskQueue& queue,
+               CServed* served) {
     served->instrument = std::make_unique<CRunInstrument>(plan.overhead, queue);
     CRunInstrument& instrument = *served->instrument;
     if (const int rc = ConnectInstrument(instrument.Channel(), port); rc != kExitOk) return rc;
-    if (!instrument.ApplyModel(static_cast<int>(plan.model))) return kExitNoInstrument;
+    return instrument.ApplyModel(static_cast<int>(plan.model)) ? kExitOk : kExitNoInstrument;
+}
+
+// The listening port of the index-th instrument; -1 past the last port number.
+int ListenPortOf(const CServePlan& plan, size_t index) {
+    const int first = plan.settings.listen.port;
+    if (first == 0) return 0;
+    const size_t port = static_cast<size_t>(first) + index;
+    return port > 65535 ? -1 : static_cast<int>(port);
+}
+
+// Serves a connected instrument; an exit status.
+// index: the instrument's place among those served, which picks its alarm thresholds and
+// its listening port.
+int ServeOne(const CServePlan& plan, size_t index, CTaskQueue& queue, CServed* served) {
+    CRunInstrument& instrument = *served->instrument;
     const CFrameComProc& channel = instrument.Channel();
+    const int listenPort = ListenPortOf(plan, index);
+    if (listenPort < 0) {
+        std::fprintf(stderr, "quorvel-cli serve: %s: no port left after --port for it\n",
+                     channel.portName.c_str());
+        return kExitNotServing;
+    }
     const std::string key = channel.StablePath().empty() ? channel.portName : channel.StablePath();
     const std::string settingsPath = FilePlaces().configDir + std::string(kSettingsFileName);
     instrument.Controller().SetAlarmThresholds(
@@ -177,6 +203,40 @@ int ServeOne(const CServePlan& plan, size_t index, int listenPort, CTaskQueue& q
                 served->server->Discovery().c_str());
     std::fflush(stdout);
     return kExitOk;
+}
+
+// The named ports, each connected and served in turn; an exit status.
+int ServeNamed(const CServePlan& plan, CTaskQueue& queue, std::vector<CServed>* served) {
+    for (size_t i = 0; i < plan.ports.size(); ++i) {
+        served->emplace_back();
+        if (const int rc = ConnectOne(plan, plan.ports[i], queue, &served->back()); rc != kExitOk)
+            return rc;
+        if (const int rc = ServeOne(plan, i, queue, &served->back()); rc != kExitOk) return rc;
+    }
+    return kExitOk;
+}
+
+// Every instrument that answers on the scanned ports, as the station finds them: a port
+// whose device is served already is left alone, and so is a magnetic stirrer that does not
+// say its model when none was given. An exit status.
+int ServeFound(const CServePlan& plan, CTaskQueue& queue, std::vector<CServed>* served) {
+    std::vector<std::string> devices;
+    for (const std::string& port : ListSerialPorts()) {
+        const std::string device = SerialDeviceOf(port);
+        if (std::find(devices.begin(), devices.end(), device) != devices.end()) continue;
+        CServed found;
+        const int rc = ConnectOne(plan, port, queue, &found);
+        if (rc == kExitLogFailed) return rc;
+        if (rc != kExitOk) continue;
+        devices.push_back(device);
+        served->push_back(std::move(found));
+        if (const int started = ServeOne(plan, served->size() - 1, queue, &served->back());
+            started != kExitOk)
+            return started;
+    }
+    if (!served->empty()) return kExitOk;
+    std::fprintf(stderr, "quorvel-cli serve: no instrument answered on any serial port\n");
+    return kExitNoInstrument;
 }
 
 // Calls that wait for this thread are answered by the shutdown; then every function that
@@ -205,14 +265,9 @@ int RunServe(const CCliArgs& args) {
     ChooseLanguage(args);
     const std::atomic<int>& signals = CatchStopSignals();
     CTaskQueue queue;
-    std::vector<std::string> ports = plan.ports;
-    if (ports.empty()) ports.emplace_back();
-    std::vector<CServed> served(ports.size());
-    int status = kExitOk;
-    for (size_t i = 0; i < ports.size() && status == kExitOk; ++i) {
-        const int port = plan.settings.listen.port;
-        status = ServeOne(plan, i, port == 0 ? 0 : port + static_cast<int>(i), queue, &served[i]);
-    }
+    std::vector<CServed> served;
+    int status =
+        plan.ports.empty() ? ServeFound(plan, queue, &served) : ServeNamed(plan, queue, &served);
     while (status == kExitOk && signals.load() == 0)
         queue.RunNext(200);
     ShutDown(served);

@@ -47,11 +47,13 @@ void CObservedState::OnRunStep(CRunKind kind, CRunStep step) {
     });
 }
 
-void CObservedState::OnReading(CRunKind kind, int32_t /*set*/, int32_t shown) {
+void CObservedState::OnReading(CRunKind kind, int32_t set, int32_t shown) {
     if (kind == CRunKind::kSpeed) {
         Publish([shown](CInstrumentState& s) { s.actualSpeed = shown; });
     } else if (kind == CRunKind::kTemp && secondIsTemperature_) {
         Publish([shown](CInstrumentState& s) { s.actualTemperature = shown / 10.0; });
+    } else if (kind == CRunKind::kTemp && hasAuxReading_) {
+        Publish([&](CInstrumentState& s) { s.auxReading = {{set, shown / 10.0}}; });
     }
 }
 
@@ -62,6 +64,7 @@ void CObservedState::OnSample(const CRunSample& sample) {
         const double setScale = secondIsTemperature_ ? 10.0 : 1.0;
         s.latestSample = {sample.setSpeed, sample.speed, sample.secondSet / setScale,
                           sample.second / 10.0};
+        if (hasAuxReading_) s.auxReading = {{sample.secondSet, sample.second / 10.0}};
         ++s.sampleCount;
     });
 }

@@ -20,6 +20,14 @@ struct CRemoteSample {
     bool operator==(const CRemoteSample&) const = default;
 };
 
+// An overhead stirrer's auxiliary reading, as its panel shows it.
+struct CAuxReading {
+    int64_t state = 0;
+    double value = 0;
+
+    bool operator==(const CAuxReading&) const = default;
+};
+
 // What a remote client can watch of an instrument, as its controller last told it.
 struct CInstrumentState {
     int64_t actualSpeed = 0;       // rpm; 0 while not stirring
@@ -29,8 +37,9 @@ struct CInstrumentState {
     bool recording = false;
     bool answering = true;
     CRemoteSample latestSample;
-    int64_t sampleCount = 0;           // of the current or last recording or program
-    std::vector<std::string> running;  // names of the busy functions, in kind order
+    int64_t sampleCount = 0;              // of the current or last recording or program
+    std::vector<std::string> running;     // names of the busy functions, in kind order
+    std::vector<CAuxReading> auxReading;  // the latest, once one was read; else empty
 };
 
 using CStateWatcher = CWatcher<CInstrumentState>;
@@ -39,7 +48,10 @@ using CStateWatcher = CWatcher<CInstrumentState>;
 // which watch it.
 class CObservedState final : public CControllerObserver, public CWatchable<CInstrumentState> {
 public:
-    explicit CObservedState(bool secondIsTemperature) : secondIsTemperature_(secondIsTemperature) {}
+    // hasAuxReading: an overhead stirrer whose model has the auxiliary reading, which its
+    // samples then carry too.
+    CObservedState(bool secondIsTemperature, bool hasAuxReading)
+        : secondIsTemperature_(secondIsTemperature), hasAuxReading_(hasAuxReading) {}
 
     void OnRunStep(CRunKind kind, CRunStep step) override;
     void OnReading(CRunKind kind, int32_t first, int32_t second) override;
@@ -48,6 +60,7 @@ public:
 
 private:
     const bool secondIsTemperature_;
+    const bool hasAuxReading_;
     // Changed under the state's lock, in Publish.
     std::array<bool, kRunKindCount> busy_{};
     std::array<bool, kRunKindCount> silent_{};

@@ -18,6 +18,7 @@ constexpr int kTextHeatingModes = 402;
 constexpr int kTextNoSuchExecution = 422;
 constexpr int kTextWholeMinutes = 423;
 constexpr int kTextNotAnExecutionUuid = 424;
+constexpr int kTextNegativeSample = 440;
 constexpr char kClosedText[] = "The server stops: the call was not carried out.";
 
 std::string Text(int id) {
@@ -58,7 +59,8 @@ CRemoteInstrument::CRemoteInstrument(CInstrumentController& controller, COwnerTh
       hasProgram_(controller.Info().secondIsTemperature &&
                   controller.Family().Has(CRunKind::kProgram)),
       hasTimer_(controller.Family().Has(CRunKind::kTimer)),
-      state_(controller.Info().secondIsTemperature),
+      state_(controller.Info().secondIsTemperature,
+             !controller.Info().secondIsTemperature && controller.Family().Has(CRunKind::kTemp)),
       program_(controller),
       timer_(controller),
       alarms_(controller) {
@@ -301,6 +303,15 @@ CRemoteError CRemoteInstrument::CancelAll() {
         if (!first.Failed()) first = error;
     }
     return first;
+}
+
+CRemoteError CRemoteInstrument::RunData(int64_t first, CRunDataPage* page) const {
+    if (first < 0) {
+        return ValidationError(ParameterId(kRecordingFeature, "GetRunData", "FirstSample"),
+                               Text(kTextNegativeSample));
+    }
+    ReadRunDataPage(controller_, first, page);
+    return {};
 }
 
 }  // namespace quorvel::remote

@@ -13,6 +13,7 @@
 #include "remote/remote_alarms.h"
 #include "remote/remote_error.h"
 #include "remote/timer_execution.h"
+#include "remote/run_data.h"
 
 namespace quorvel::remote {
 
@@ -55,6 +56,8 @@ public:
     // its execution ends as cancelled.
     CRemoteError CancelCommand(const std::string& uuid);
     CRemoteError CancelAll();
+    // The page of the current or last recorded run's data from sample first on.
+    CRemoteError RunData(int64_t first, CRunDataPage* page) const;
 
     // Any thread: runs call on the owner thread, later, and hands its result to done there.
     // Once closed (or gone), a call is answered with an undefined error instead.

@@ -45,6 +45,34 @@ TEST_F(RunData, ASampleIsSplitIntoItsHalves) {
     EXPECT_TRUE(mag.TimeLog.empty() && mag.SetSpeedLog.empty() && mag.Ch2SetLog.empty());
 }
 
+// The run data give each sample back as it was taken in, with the gap before it, up to
+// the largest values the halves carry.
+TEST_F(RunData, SamplesComeBackAsTheyWereTakenIn) {
+    const std::vector<CRunSample> taken = {
+        {k2024May6, 500, 499, 600, 587, 0},
+        {k2024May6 + 9, 500, 0, 600, 1, 7},
+        {k2024May6 + 10, 65535, 65535, 65535, 65535, 3600},
+    };
+    CMagExp mag;
+    COhSExp ohs;
+    for (const CRunSample& sample : taken) {
+        mag.AppendSample(sample);
+        ohs.AppendSample(sample);
+    }
+    for (size_t i = 0; i < taken.size(); ++i) {
+        for (const CRunSample& back : {mag.SampleAt(i), ohs.SampleAt(i)}) {
+            EXPECT_EQ(back.time, taken[i].time) << i;
+            EXPECT_EQ(back.setSpeed, taken[i].setSpeed) << i;
+            EXPECT_EQ(back.speed, taken[i].speed) << i;
+            EXPECT_EQ(back.secondSet, taken[i].secondSet) << i;
+            EXPECT_EQ(back.second, taken[i].second) << i;
+            EXPECT_EQ(back.gapSeconds, taken[i].gapSeconds) << i;
+        }
+    }
+    mag.ClearRunData();
+    EXPECT_TRUE(mag.GapLog.empty());
+}
+
 TEST_F(RunData, MagneticExportIsExact) {
     CMagExp mag;
     mag.AppendSample(DecodeSample((500u << 16) | 499u, (600 << 16) | 587, k2024May6));

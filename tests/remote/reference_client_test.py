@@ -1,7 +1,8 @@
 """The reference SiLA 2 client, which knows nothing of our code, drives a simulated stirrer
 through 'quorvel-cli serve' over TLS: features, lock, stirring and heating (checked on the
 wire in the simulator's transcript), subscriptions, errors, and the identity kept across
-a restart, and the run alarms with their thresholds.
+a restart, the run alarms with their thresholds, the run data of a recording, an
+overhead stirrer's auxiliary reading, and every stirrer the scan finds served at once.
 
 Usage: reference_client_test.py QUORVEL_SIM QUORVEL_CLI WORK_FOLDER
 """
@@ -180,6 +181,104 @@ def check_alarms(client, held):
     alarms.SetAlarmThresholds([("LimitOn", 0)], metadata=held)
 
 
+def start_servers(count, options, env=None):
+    """'quorvel-cli serve' with the options, once it serves count instruments: the process
+    and each server's (serial port, listening port, UUID, certificate)."""
+    server = subprocess.Popen([CLI, "serve", "--port", "0", "--bind", "127.0.0.1", "--folder",
+                               os.path.join(WORK, "sila"), "--lang", "en", *options],
+                              stdout=subprocess.PIPE, text=True, env=env)
+    served = []
+    while len(served) < count:
+        line = server.stdout.readline()
+        if not line:
+            server.kill()
+            fail("the server served %d of %d instruments" % (len(served), count))
+        match = SERVING.search(line)
+        if match:
+            served.append((match.group(1), int(match.group(2)), match.group(3), match.group(4)))
+    return server, served
+
+
+def connect(listen_port, certificate):
+    with open(certificate, "rb") as f:
+        return SilaClient("127.0.0.1", listen_port, root_certs=f.read())
+
+
+def check_run_data(recording, what):
+    """The whole run data, a page at a time, and the refusal of a negative index."""
+    first = recording.GetRunData(0)
+    samples = list(first.Samples)
+    while len(samples) < first.TotalSamples:
+        samples += recording.GetRunData(len(samples)).Samples
+    expect(first.TotalSamples >= 2 and len(samples) == first.TotalSamples and
+           all(a.Time <= b.Time for a, b in zip(samples, samples[1:])),
+           "the run data of %s download with their times in order: %d samples"
+           % (what, first.TotalSamples))
+    expect(raises(ValidationError, lambda: recording.GetRunData(-1),
+                  lambda e: parameter_of(e).endswith("GetRunData/Parameter/FirstSample")),
+           "a negative first sample is a validation error naming FirstSample")
+    return samples
+
+
+def check_overhead_reading():
+    """An overhead stirrer with the reading shows it in its status and its run data."""
+    sim, port = start_other_simulator("--family", "overhead", "--model", "4")
+    try:
+        server, served = start_servers(1, ["--family", "overhead", "--model", "4",
+                                           "--instrument", port])
+        try:
+            client = connect(served[0][1], served[0][3])
+            status = client.InstrumentStatus
+            expect(status.Family.get() == "overhead", "the overhead stirrer is served")
+            recording = client.Recording
+            recording.StartRecording()
+            values_until(recording.SampleCount.subscribe(), lambda v: v[-1] >= 2)
+            readings = values_until(status.AuxiliaryReading.subscribe(), lambda v: v[-1] != [])
+            recording.StopRecording()
+            reading = readings[-1][0] if readings and readings[-1] else None
+            expect(reading is not None and reading.State == 0 and reading.Value == 10.0,
+                   "the auxiliary reading shows state and value: %s" % (reading,))
+            last = check_run_data(recording, "the overhead stirrer")[-1]
+            expect(last.AuxiliaryValue == 10.0 and last.Temperature == 0,
+                   "its run data carry the auxiliary reading: %s" % (last,))
+            client.close()
+        finally:
+            stop_server(server)
+    finally:
+        sim.send_signal(signal.SIGINT)
+        sim.wait(timeout=10)
+
+
+def check_serving_every_instrument():
+    """Without --instrument every stirrer the scan finds is a server of its own."""
+    sims = [start_other_simulator("--model", model) for model in ("9", "5")]
+    try:
+        ports = [port for _, port in sims]
+        env = dict(os.environ, QUORVEL_PORTS=":".join(ports))
+        server, served = start_servers(2, [], env)
+        try:
+            expect(sorted(s[0] for s in served) == sorted(ports) and
+                   len({s[1] for s in served}) == 2 and len({s[2] for s in served}) == 2,
+                   "both simulators are served, each on its own port with its own UUID")
+            for port, listen_port, uuid, certificate in served:
+                client = connect(listen_port, certificate)
+                expect(client.SiLAService.ServerUUID.get() == uuid and
+                       client.InstrumentStatus.Port.get() == port,
+                       "the server on %d drives %s" % (listen_port, port))
+                client.close()
+        finally:
+            stop_server(server)
+    finally:
+        for sim, _ in sims:
+            sim.send_signal(signal.SIGINT)
+            sim.wait(timeout=10)
+
+
+def start_other_simulator(*options):
+    sim = subprocess.Popen([SIM, *options], stdout=subprocess.PIPE, text=True)
+    return sim, sim.stdout.readline().strip()
+
+
 def main():
     shutil.rmtree(os.path.join(WORK, "bin"), ignore_errors=True)
     os.makedirs(os.path.join(WORK, "bin"))
@@ -194,6 +293,8 @@ def main():
     finally:
         sim.send_signal(signal.SIGINT)
         sim.wait(timeout=10)
+    check_overhead_reading()
+    check_serving_every_instrument()
     print("result=pass")
 
 
@@ -271,6 +372,11 @@ def drive(transcript, port):
         recording.StopRecording(metadata=held)
         expect(samples and samples[-1] >= 2 and latest.Speed == 0 and latest.Temperature > 20,
                "a recording counts its samples and tells the latest: %s" % (latest,))
+        downloaded = check_run_data(recording, "the recording")
+        expect(all(s.Temperature > 20 and s.AuxiliaryState == 0 for s in downloaded),
+               "they carry the plate's temperature and no auxiliary reading")
+        expect(values_until(status.AuxiliaryReading.subscribe(), lambda v: True)[:1] == [[]],
+               "a magnetic stirrer has no auxiliary reading")
 
         program = client.StepProgram
         expect(raises(DefinedExecutionError,

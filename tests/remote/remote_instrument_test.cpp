@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -23,22 +24,25 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using CKind = CRemoteError::CKind;
 
-// A remote instrument over the controller of a simulated magnetic stirrer; the test plays
-// the owner thread.
-struct CRemoteRig {
-    explicit CRemoteRig(int model) : rig(model) { rig.exp.linkGraceMs = 0; }
-    ~CRemoteRig() { controller.StopEverything(); }
+// A remote instrument over the controller of a simulated stirrer (magnetic unless said);
+// the test plays the owner thread.
+template <class Rig, class Family>
+struct CRemoteRigOf {
+    explicit CRemoteRigOf(int model) : rig(model) { rig.exp.linkGraceMs = 0; }
+    ~CRemoteRigOf() { controller.StopEverything(); }
 
     template <class Done>
     bool RunUntil(Done done, int timeoutMs = 8000) {
         return test::RunUntil(queue, done, timeoutMs);
     }
 
-    test::CMagExpRig rig;
+    Rig rig;
     CTaskQueue queue;
-    CInstrumentController controller{std::make_unique<CMagFamily>(rig.exp), queue};
+    CInstrumentController controller{std::make_unique<Family>(rig.exp), queue};
     CRemoteInstrument remote{controller, queue, "ttySIM0"};
 };
+using CRemoteRig = CRemoteRigOf<test::CMagExpRig, CMagFamily>;
+using COhsRemoteRig = CRemoteRigOf<test::COhsExpRig, COhsFamily>;
 
 std::string Text(int id) {
     return CLanguageInfo::GetInstance()->GetText(id);
@@ -301,6 +305,92 @@ TEST(RemoteInstrument, CancellingStopsTheProgramAndEndsItsExecutionAsCancelled) 
               ErrorId(kCountdownTimerFeature, "Cancelled"));
     EXPECT_TRUE(r.controller.Busy(CRunKind::kSpeed)) << "stirring is no observable command";
     EXPECT_FALSE(r.remote.CancelAll().Failed()) << "nothing to cancel is no error";
+}
+
+// The run data come a bounded page at a time from any index, with the count of the whole,
+// so that a day's run never makes a reply too long; each sample as it was taken in.
+TEST(RemoteInstrument, RunDataComeInBoundedPagesFromAnyIndex) {
+    CRemoteRig r(9);
+    constexpr int64_t kStart = 1714979289;
+    constexpr int kTaken = 2500;
+    for (int i = 0; i < kTaken; ++i)
+        r.controller.Family().StoreSample({kStart + i, 300, 299, 400, 387 + i % 2, i == 5 ? 3 : 0});
+
+    struct CCase {
+        int64_t first;
+        size_t count;
+    };
+    for (const CCase c : {CCase{0, 1000}, CCase{1000, 1000}, CCase{2400, 100}, CCase{2499, 1},
+                          CCase{2500, 0}, CCase{int64_t{1} << 40, 0}}) {
+        CRunDataPage page;
+        ASSERT_FALSE(r.remote.RunData(c.first, &page).Failed()) << c.first;
+        EXPECT_EQ(page.totalSamples, kTaken) << c.first;
+        ASSERT_EQ(page.samples.size(), c.count) << c.first;
+        if (c.count > 0) {
+            EXPECT_EQ(page.samples.front().time, kStart + c.first);
+            EXPECT_EQ(page.samples.back().time,
+                      kStart + c.first + static_cast<int64_t>(c.count) - 1);
+        }
+    }
+    CRunDataPage page;
+    ASSERT_FALSE(r.remote.RunData(0, &page).Failed());
+    EXPECT_EQ(page.samples[5], (CRemoteRunSample{kStart + 5, 300, 299, 40.0, 38.8, 0, 0, 3}));
+    EXPECT_EQ(page.samples[6].gapSeconds, 0);
+
+    for (const int64_t negative : {int64_t{-1}, std::numeric_limits<int64_t>::min()}) {
+        const CRemoteError error = r.remote.RunData(negative, &page);
+        EXPECT_EQ(error.kind, CKind::kValidation) << negative;
+        EXPECT_EQ(error.identifier, ParameterId(kRecordingFeature, "GetRunData", "FirstSample"));
+        EXPECT_EQ(error.message, Text(440));
+    }
+}
+
+// A recording's samples, read back as run data and as the auxiliary reading: an overhead
+// stirrer with the reading carries its state and value, every other instrument none.
+template <class Rig>
+void CheckRecordedAuxReading(int model, bool hasReading) {
+    Rig r(model);
+    ASSERT_FALSE(r.remote.StartRecording().Failed()) << model;
+    ASSERT_TRUE(r.RunUntil([&] { return r.remote.State().Now().sampleCount >= 2; })) << model;
+    ASSERT_FALSE(r.remote.StopRecording().Failed()) << model;
+    CRunDataPage page;
+    ASSERT_FALSE(r.remote.RunData(0, &page).Failed());
+    ASSERT_EQ(page.totalSamples, r.remote.State().Now().sampleCount) << model;
+    const CRemoteRunSample last = page.samples.back();
+    const std::vector<CAuxReading> aux = r.remote.State().Now().auxReading;
+    if (hasReading) {
+        ASSERT_EQ(aux.size(), 1u) << model;
+        EXPECT_EQ(aux[0], (CAuxReading{last.auxState, last.auxValue})) << model;
+        EXPECT_GT(last.auxValue, 0) << model;
+    } else {
+        EXPECT_THAT(aux, IsEmpty()) << model;
+        EXPECT_EQ(last.auxState, 0) << model;
+        EXPECT_EQ(last.auxValue, 0) << model;
+    }
+}
+
+TEST(RemoteInstrument, OnlyAnOverheadModelWithTheReadingHasAnAuxiliaryReading) {
+    CheckRecordedAuxReading<CRemoteRig>(9, false);
+    CheckRecordedAuxReading<COhsRemoteRig>(0, false);
+    CheckRecordedAuxReading<COhsRemoteRig>(4, true);
+}
+
+// The reading started at the window is watched as the panel shows it: state and value.
+TEST(RemoteInstrument, TheAuxiliaryReadingFollowsTheRunningReading) {
+    COhsRemoteRig r(4);
+    EXPECT_THAT(r.remote.State().Now().auxReading, IsEmpty()) << "nothing read yet";
+    std::string complaint;
+    CRunRequest stirring;
+    stirring.speed = "400";
+    stirring.level = 1;
+    ASSERT_EQ(r.controller.Start(CRunKind::kSpeed, stirring, &complaint), 0) << complaint;
+    ASSERT_EQ(r.controller.Start(CRunKind::kTemp, {}, &complaint), 0) << complaint;
+    EXPECT_THAT(r.remote.State().Now().running, ElementsAre("speed", "auxiliary"));
+    // The simulator's load figure grows with the speed: 10 at rest, 20 at 400 rpm.
+    ASSERT_TRUE(r.RunUntil([&] {
+        const std::vector<CAuxReading> aux = r.remote.State().Now().auxReading;
+        return aux.size() == 1 && aux[0] == CAuxReading{1, 20.0};
+    }));
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include <gmock/gmock.h>
+#include <grpcpp/generic/generic_stub.h>
 #include <grpcpp/grpcpp.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <thread>
 
 #include "HotPlate.grpc.pb.h"
+#include "InstrumentStatus.grpc.pb.h"
+#include "Recording.grpc.pb.h"
 #include "StepProgram.grpc.pb.h"
 #include "Stirring.grpc.pb.h"
 #include "engine/control/task_queue.h"
@@ -21,6 +26,8 @@ namespace {
 namespace stirring = sila2::com::quorvel::mixing::stirring::v1;
 namespace hotplate = sila2::com::quorvel::heatingcooling::hotplate::v1;
 namespace stepprogram = sila2::com::quorvel::mixing::stepprogram::v1;
+namespace recording = sila2::com::quorvel::mixing::recording::v1;
+namespace status = sila2::com::quorvel::mixing::instrumentstatus::v1;
 
 // A server on loopback over the controller of a simulated stirrer; the test's own thread
 // plays the owner thread while it waits.
@@ -126,6 +133,98 @@ TEST(RemoteServer, OversizedAndOverlongRequestsAreRefused) {
     const grpc::Status overlong = run(1001);
     EXPECT_EQ(overlong.error_code(), grpc::StatusCode::ABORTED);
     EXPECT_FALSE(r.controller.Busy(CRunKind::kProgram));
+}
+
+// Sends bytes as the request of a method, as a client with a broken encoder would, and
+// plays the owner thread until the answer comes.
+grpc::Status CallWithBytes(CServerRig& r, const std::string& method, const std::string& bytes) {
+    grpc::GenericStub stub(r.channel);
+    grpc::Slice slice(bytes);
+    const grpc::ByteBuffer request(&slice, 1);
+    grpc::ByteBuffer response;
+    grpc::ClientContext context;
+    grpc::Status status;
+    std::atomic<bool> answered{false};
+    stub.UnaryCall(&context, method, grpc::StubOptions(), &request, &response, [&](grpc::Status s) {
+        status = std::move(s);
+        answered = true;
+    });
+    EXPECT_TRUE(r.RunUntil([&] { return answered.load(); })) << method;
+    return status;
+}
+
+// Bytes that are no message of the method's type are refused with an error status before
+// any service sees them (gRPC's callback API answers them as UNIMPLEMENTED); the run goes
+// on, and the same method with good bytes is served.
+TEST(RemoteServer, MalformedMessagesAreRefusedAndHarmNothing) {
+    CServerRig r;
+    ASSERT_FALSE(r.server.Instrument().StartStirring(300).Failed());
+    const std::string stirring = "/sila2.com.quorvel.mixing.stirring.v1.Stirring/";
+    struct CCase {
+        const char* why;
+        std::string method;
+        std::string bytes;
+    };
+    const std::vector<CCase> cases = {
+        {"a varint that never ends", stirring + "StopStirring", std::string(12, '\xff')},
+        {"a field longer than the message", stirring + "StartStirring", "\x0a\x10\x08\x01"},
+        {"a wire type that does not exist", stirring + "StopStirring", "\x0f\x01"},
+        {"a group end without its start", stirring + "StopStirring", "\x0c"},
+        {"a speed that is a broken message", stirring + "StartStirring", "\x0a\x02\x08\xff"},
+    };
+    for (const CCase& c : cases) {
+        const grpc::Status refused = CallWithBytes(r, c.method, c.bytes);
+        EXPECT_FALSE(refused.ok()) << c.why;
+        EXPECT_TRUE(r.controller.Busy(CRunKind::kSpeed)) << c.why;
+    }
+    const grpc::Status stopped = CallWithBytes(r, stirring + "StopStirring", "");
+    EXPECT_TRUE(stopped.ok()) << stopped.error_message();
+    EXPECT_FALSE(r.controller.Busy(CRunKind::kSpeed));
+}
+
+// A day's run at a sample a second downloads page by page, each reply far below the
+// client's message limit; a negative index is refused.
+TEST(RemoteServer, ADaysRunDataDownloadsInPagesThatFitAReply) {
+    CServerRig r;
+    constexpr int64_t kStart = 1714979289;
+    constexpr int kDay = 24 * 3600;
+    for (int i = 0; i < kDay; ++i)
+        r.controller.Family().StoreSample({kStart + i, 65535, 65535, 65535, 65535, 3600});
+
+    auto stub = recording::Recording::NewStub(r.channel);
+    std::vector<int64_t> seconds;
+    size_t largest = 0;
+    grpc::Status negative;
+    std::atomic<bool> done{false};
+    std::thread client([&] {
+        for (int64_t first = 0;;) {
+            grpc::ClientContext context;
+            recording::GetRunData_Parameters parameters;
+            parameters.mutable_firstsample()->set_value(first);
+            recording::GetRunData_Responses page;
+            if (!stub->GetRunData(&context, parameters, &page).ok() ||
+                page.totalsamples().value() != kDay || page.samples().empty())
+                break;
+            largest = std::max(largest, page.ByteSizeLong());
+            for (const auto& sample : page.samples())
+                seconds.push_back(sample.time().hour() * 3600 + sample.time().minute() * 60 +
+                                  sample.time().second());
+            first += page.samples_size();
+        }
+        grpc::ClientContext context;
+        recording::GetRunData_Parameters parameters;
+        parameters.mutable_firstsample()->set_value(-1);
+        recording::GetRunData_Responses page;
+        negative = stub->GetRunData(&context, parameters, &page);
+        done = true;
+    });
+    EXPECT_TRUE(r.RunUntil([&] { return done.load(); }, 60000));
+    client.join();
+    ASSERT_EQ(seconds.size(), static_cast<size_t>(kDay));
+    for (size_t i = 1; i < seconds.size(); ++i)
+        ASSERT_EQ((seconds[i] - seconds[0] + kDay) % kDay, static_cast<int64_t>(i)) << i;
+    EXPECT_LT(largest, size_t{4} * 1024 * 1024 / 8) << "a page with the largest values";
+    EXPECT_EQ(negative.error_code(), grpc::StatusCode::ABORTED);
 }
 
 TEST(Announcement, RecordsCarryTheServerAndItsCertificateLineByLine) {

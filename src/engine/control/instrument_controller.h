@@ -72,6 +72,8 @@ public:
 
     const CProgramClock& Clock() const { return clock_; }
     size_t SampleCount() const { return family_->SampleCount(); }
+    // Sample i < SampleCount() of the current or last recorded run.
+    CRunSample SampleAt(size_t i) const { return family_->SampleAt(i); }
     int ExportCsv(const std::string& path) const { return family_->ExportCsv(path); }
     // The journal's CSV once its writer has made it; empty before.
     std::string JournalPath() const;

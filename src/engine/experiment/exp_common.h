@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -28,12 +29,29 @@ public:
             Ch2SetLog.push_back(sample.secondSet);
         }
         Ch2ActLog.push_back(static_cast<float>(sample.second / 10.0));
+        GapLog.push_back(sample.gapSeconds);
         if (journal.State() != CJournalState::kWriting) return;
         std::string line;
         AppendCsvSampleLine(
             sample.time, [this](std::string* out) { AppendSampleValues(TimeLog.size() - 1, out); },
             &line);
         journal.Append(line);
+    }
+
+    // Sample i as it was taken in: the values back in tenths, the gap before it.
+    CRunSample SampleAt(size_t i) const {
+        CRunSample sample;
+        sample.time = TimeLog[i];
+        sample.setSpeed = SetSpeedLog[i];
+        sample.speed = ActSpeedLog[i];
+        if constexpr (std::is_same_v<Ch2Set, float>) {
+            sample.secondSet = static_cast<int32_t>(std::lround(Ch2SetLog[i] * 10.0));
+        } else {
+            sample.secondSet = Ch2SetLog[i];
+        }
+        sample.second = static_cast<int32_t>(std::lround(Ch2ActLog[i] * 10.0));
+        sample.gapSeconds = GapLog[i];
+        return sample;
     }
 
     // The value columns of sample i as the export writes them: speeds, then the second
@@ -66,6 +84,7 @@ public:
         ActSpeedLog.clear();
         Ch2SetLog.clear();
         Ch2ActLog.clear();
+        GapLog.clear();
     }
 
     std::vector<int64_t> TimeLog;
@@ -73,6 +92,7 @@ public:
     std::vector<int32_t> ActSpeedLog;
     std::vector<Ch2Set> Ch2SetLog;
     std::vector<float> Ch2ActLog;
+    std::vector<int32_t> GapLog;  // seconds without a sample before each one
 };
 
 }  // namespace quorvel

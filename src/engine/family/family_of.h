@@ -59,6 +59,7 @@ public:
     int ModelIndex() const override { return exp_.modelIndex; }
     void StoreSample(const CRunSample& sample) override { exp_.AppendSample(sample); }
     size_t SampleCount() const override { return exp_.TimeLog.size(); }
+    CRunSample SampleAt(size_t i) const override { return exp_.SampleAt(i); }
     int OpenProgram(const std::string& path) override { return exp_.LoadProgram(path); }
 
     int StoreRequest(CRunKind kind, const CRunRequest& request, std::string* complaint) override {

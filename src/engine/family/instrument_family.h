@@ -95,6 +95,8 @@ public:
     virtual void BeginRecordedRun(CRunKind kind) = 0;
     virtual void StoreSample(const CRunSample& sample) = 0;
     virtual size_t SampleCount() const = 0;
+    // Sample i < SampleCount() of the run data.
+    virtual CRunSample SampleAt(size_t i) const = 0;
     // 0 written; -1 empty path; -2 not creatable; -3 not completely written.
     virtual int ExportCsv(const std::string& path) const = 0;
 

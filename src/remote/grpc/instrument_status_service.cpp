@@ -48,4 +48,20 @@ CInstrumentStatusService::Subscribe_RunningFunctions(
         });
 }
 
+grpc::ServerWriteReactor<status::Subscribe_AuxiliaryReading_Responses>*
+CInstrumentStatusService::Subscribe_AuxiliaryReading(
+    grpc::CallbackServerContext* /*context*/,
+    const status::Subscribe_AuxiliaryReading_Parameters*) {
+    using CReadings = std::vector<CAuxReading>;
+    return new CPropertyStream<status::Subscribe_AuxiliaryReading_Responses, CReadings>(
+        server_.Instrument().State(), [](const CInstrumentState& s) { return s.auxReading; },
+        [](const CReadings& readings, status::Subscribe_AuxiliaryReading_Responses* r) {
+            for (const CAuxReading& reading : readings) {
+                auto* element = r->add_auxiliaryreading();
+                element->mutable_state()->set_value(reading.state);
+                element->mutable_value()->set_value(reading.value);
+            }
+        });
+}
+
 }  // namespace quorvel::remote

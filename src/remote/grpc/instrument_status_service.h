@@ -28,6 +28,10 @@ public:
     Subscribe_RunningFunctions(
         grpc::CallbackServerContext* context,
         const status::Subscribe_RunningFunctions_Parameters* request) override;
+    grpc::ServerWriteReactor<status::Subscribe_AuxiliaryReading_Responses>*
+    Subscribe_AuxiliaryReading(
+        grpc::CallbackServerContext* context,
+        const status::Subscribe_AuxiliaryReading_Parameters* request) override;
 
 private:
     CServerState& server_;

@@ -1,8 +1,46 @@
 #include "remote/grpc/recording_service.h"
 
+#include <ctime>
+#include <memory>
+
+#include "remote/feature_ids.h"
 #include "remote/grpc/property_stream.h"
+#include "remote/grpc/sila_status.h"
 
 namespace quorvel::remote {
+
+namespace {
+
+void SetUtcTimestamp(int64_t secondsSinceEpoch, sila2::org::silastandard::Timestamp* out) {
+    const auto seconds = static_cast<std::time_t>(secondsSinceEpoch);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    out->set_year(static_cast<uint32_t>(utc.tm_year + 1900));
+    out->set_month(static_cast<uint32_t>(utc.tm_mon + 1));
+    out->set_day(static_cast<uint32_t>(utc.tm_mday));
+    out->set_hour(static_cast<uint32_t>(utc.tm_hour));
+    out->set_minute(static_cast<uint32_t>(utc.tm_min));
+    out->set_second(static_cast<uint32_t>(utc.tm_sec));
+    out->mutable_timezone()->set_hours(0);
+    out->mutable_timezone()->set_minutes(0);
+}
+
+void FillRunData(const CRunDataPage& page, recording::GetRunData_Responses* response) {
+    response->mutable_totalsamples()->set_value(page.totalSamples);
+    for (const CRemoteRunSample& s : page.samples) {
+        auto* sample = response->add_samples();
+        SetUtcTimestamp(s.time, sample->mutable_time());
+        sample->mutable_setspeed()->set_value(s.setSpeed);
+        sample->mutable_speed()->set_value(s.speed);
+        sample->mutable_settemperature()->set_value(s.setTemperature);
+        sample->mutable_temperature()->set_value(s.temperature);
+        sample->mutable_auxiliarystate()->set_value(s.auxState);
+        sample->mutable_auxiliaryvalue()->set_value(s.auxValue);
+        sample->mutable_gapseconds()->set_value(s.gapSeconds);
+    }
+}
+
+}  // namespace
 
 grpc::ServerUnaryReactor* CRecordingService::StartRecording(
     grpc::CallbackServerContext* context, const recording::StartRecording_Parameters*,
@@ -14,6 +52,28 @@ grpc::ServerUnaryReactor* CRecordingService::StopRecording(
     grpc::CallbackServerContext* context, const recording::StopRecording_Parameters*,
     recording::StopRecording_Responses*) {
     return AnswerOnOwner(context, server_, [](CRemoteInstrument& i) { return i.StopRecording(); });
+}
+
+// The page is read on the owner thread and copied into the response only by the answer
+// that carries it: an answer given by a closing server leaves both alone.
+grpc::ServerUnaryReactor* CRecordingService::GetRunData(
+    grpc::CallbackServerContext* context, const recording::GetRunData_Parameters* request,
+    recording::GetRunData_Responses* response) {
+    if (!request->has_firstsample()) {
+        return AnswerNow(
+            context, ValidationError(ParameterId(kRecordingFeature, "GetRunData", "FirstSample"),
+                                     "The parameter FirstSample is missing."));
+    }
+    const int64_t first = request->firstsample().value();
+    auto page = std::make_shared<CRunDataPage>();
+    grpc::ServerUnaryReactor* reactor = context->DefaultReactor();
+    server_.Instrument().Call(
+        [first, page](CRemoteInstrument& i) { return i.RunData(first, page.get()); },
+        [reactor, page, response](const CRemoteError& error) {
+            if (!error.Failed()) FillRunData(*page, response);
+            reactor->Finish(StatusOf(error));
+        });
+    return reactor;
 }
 
 grpc::ServerWriteReactor<recording::Subscribe_LatestSample_Responses>*

@@ -18,6 +18,10 @@ public:
     grpc::ServerUnaryReactor* StopRecording(grpc::CallbackServerContext* context,
                                             const recording::StopRecording_Parameters* request,
                                             recording::StopRecording_Responses* response) override;
+    // Not lock-protected: it changes nothing.
+    grpc::ServerUnaryReactor* GetRunData(grpc::CallbackServerContext* context,
+                                         const recording::GetRunData_Parameters* request,
+                                         recording::GetRunData_Responses* response) override;
     grpc::ServerWriteReactor<recording::Subscribe_LatestSample_Responses>* Subscribe_LatestSample(
         grpc::CallbackServerContext* context,
         const recording::Subscribe_LatestSample_Parameters* request) override;
