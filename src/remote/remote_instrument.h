@@ -12,8 +12,8 @@
 #include "remote/program_execution.h"
 #include "remote/remote_alarms.h"
 #include "remote/remote_error.h"
-#include "remote/timer_execution.h"
 #include "remote/run_data.h"
+#include "remote/timer_execution.h"
 
 namespace quorvel::remote {
 
