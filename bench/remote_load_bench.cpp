@@ -1,0 +1,341 @@
+// Remote control under load on loopback: one served simulated stirrer (paced at 9600 baud)
+// stirs, heats and records, started by a client, while 100 clients hold subscriptions
+// open (speed, temperature, latest sample, sample count, stirring state) and others read
+// properties 500 times a second. Measured over the run:
+//  - the instrument's samples: how many a second, and any gap (a second without one, or a
+//    sample that says the instrument was silent; target: one a second, no gap);
+//  - the resident memory at the start, the middle and the end (target: flat);
+//  - the latency of the property reads (median, maximum) and how many failed.
+//
+//   build/bench/remote_load_bench [--seconds 60]
+//
+// Prints key=value lines.
+#include <grpcpp/grpcpp.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "HotPlate.grpc.pb.h"
+#include "InstrumentStatus.grpc.pb.h"
+#include "LockController.grpc.pb.h"
+#include "Recording.grpc.pb.h"
+#include "SiLAService.grpc.pb.h"
+#include "Stirring.grpc.pb.h"
+#include "device/instrument_models.h"
+#include "engine/control/instrument_controller.h"
+#include "engine/control/task_queue.h"
+#include "engine/experiment/mag_exp.h"
+#include "engine/family/mag_family.h"
+#include "mag_sim_model.h"
+#include "remote/grpc/instrument_server.h"
+#include "sim_device.h"
+
+namespace {
+
+using namespace quorvel;
+namespace stirring = sila2::com::quorvel::mixing::stirring::v1;
+namespace hotplate = sila2::com::quorvel::heatingcooling::hotplate::v1;
+namespace recording = sila2::com::quorvel::mixing::recording::v1;
+namespace status = sila2::com::quorvel::mixing::instrumentstatus::v1;
+namespace service = sila2::org::silastandard::core::silaservice::v1;
+namespace lockpb = sila2::org::silastandard::core::lockcontroller::v1;
+using CClock = std::chrono::steady_clock;
+
+constexpr int kModel = 9;
+constexpr int kSubscribers = 100;
+constexpr int kReadsPerSecond = 500;
+constexpr int kReaders = 5;
+
+double Ms(CClock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The owner thread: the controller's tasks, until stopped.
+class COwnerLoop {
+public:
+    explicit COwnerLoop(CTaskQueue& queue)
+        : thread_([this, &queue] {
+              while (!stop_.load())
+                  queue.RunNext(20);
+          }) {}
+    ~COwnerLoop() {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Each sample the controller tells, on its owner thread.
+class CSamples final : public CControllerObserver {
+public:
+    void OnSample(const CRunSample& sample) override {
+        const std::lock_guard<std::mutex> guard(mutex);
+        if (!counting) return;
+        times.push_back(sample.time);
+        silentSeconds += sample.gapSeconds;
+        const auto now = CClock::now();
+        if (!arrivals.empty()) longestMs = std::max(longestMs, Ms(now - arrivals.back()));
+        arrivals.push_back(now);
+    }
+    std::mutex mutex;
+    bool counting = false;
+    std::vector<int64_t> times;
+    std::vector<CClock::time_point> arrivals;
+    int64_t silentSeconds = 0;
+    double longestMs = 0;
+};
+
+// Reads one property of the rotation; true when it answered.
+bool ReadProperty(const std::shared_ptr<grpc::Channel>& channel, int which) {
+    grpc::ClientContext context;
+    switch (which % 4) {
+        case 0: {
+            service::Get_ServerName_Responses name;
+            return service::SiLAService::NewStub(channel)->Get_ServerName(&context, {}, &name).ok();
+        }
+        case 1: {
+            status::Get_Model_Responses model;
+            return status::InstrumentStatus::NewStub(channel)->Get_Model(&context, {}, &model).ok();
+        }
+        case 2: {
+            lockpb::Get_IsLocked_Responses locked;
+            return lockpb::LockController::NewStub(channel)
+                ->Get_IsLocked(&context, {}, &locked)
+                .ok();
+        }
+        default: {
+            status::Get_Port_Responses port;
+            return status::InstrumentStatus::NewStub(channel)->Get_Port(&context, {}, &port).ok();
+        }
+    }
+}
+
+// Readers that share the rate between them, each paced on its own schedule.
+class CReaders {
+public:
+    CReaders(const std::shared_ptr<grpc::Channel>& channel, int perSecond, int count) {
+        const auto period = std::chrono::microseconds(1000000LL * count / perSecond);
+        for (int r = 0; r < count; ++r) {
+            threads_.emplace_back([this, channel, period, r] {
+                std::vector<double> latencies;
+                int failed = 0;
+                auto next = CClock::now() + period * r / kReaders;
+                for (int i = r; !stop_.load(); ++i) {
+                    std::this_thread::sleep_until(next);
+                    next += period;
+                    const auto sent = CClock::now();
+                    if (!ReadProperty(channel, i)) ++failed;
+                    latencies.push_back(Ms(CClock::now() - sent));
+                }
+                const std::lock_guard<std::mutex> guard(mutex_);
+                latencies_.insert(latencies_.end(), latencies.begin(), latencies.end());
+                failed_ += failed;
+            });
+        }
+    }
+    // The latency of every read, and how many failed.
+    std::vector<double> Stop(int* failed) {
+        stop_ = true;
+        for (std::thread& t : threads_)
+            t.join();
+        *failed = failed_;
+        return latencies_;
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::vector<double> latencies_;
+    int failed_ = 0;
+};
+
+// Open subscriptions to the instrument's observable properties, read until cancelled.
+class CSubscribers {
+public:
+    CSubscribers(const std::shared_ptr<grpc::Channel>& channel, int count) {
+        for (int i = 0; i < count; ++i) {
+            contexts_.push_back(std::make_unique<grpc::ClientContext>());
+            threads_.emplace_back([this, channel, i, context = contexts_.back().get()] {
+                switch (i % 5) {
+                    case 0:
+                        Drain(stirring::Stirring::NewStub(channel)->Subscribe_ActualSpeed(context,
+                                                                                          {}));
+                        break;
+                    case 1:
+                        Drain(hotplate::HotPlate::NewStub(channel)->Subscribe_ActualTemperature(
+                            context, {}));
+                        break;
+                    case 2:
+                        Drain(recording::Recording::NewStub(channel)->Subscribe_LatestSample(
+                            context, {}));
+                        break;
+                    case 3:
+                        Drain(recording::Recording::NewStub(channel)->Subscribe_SampleCount(context,
+                                                                                            {}));
+                        break;
+                    default:
+                        Drain(stirring::Stirring::NewStub(channel)->Subscribe_IsStirring(context,
+                                                                                         {}));
+                        break;
+                }
+            });
+        }
+    }
+    ~CSubscribers() {
+        for (const auto& context : contexts_)
+            context->TryCancel();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+    long Values() const { return values_.load(); }
+
+private:
+    template <class Response>
+    void Drain(std::unique_ptr<grpc::ClientReader<Response>> reader) {
+        Response value;
+        while (reader->Read(&value))
+            ++values_;
+        reader->Finish();
+    }
+
+    std::vector<std::unique_ptr<grpc::ClientContext>> contexts_;
+    std::vector<std::thread> threads_;
+    std::atomic<long> values_{0};
+};
+
+double Percentile(std::vector<double> values, double at) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(at * static_cast<double>(values.size() - 1))];
+}
+
+// Starts stirring, heating and recording as a client does; true when all three run.
+bool StartRuns(const std::shared_ptr<grpc::Channel>& channel) {
+    grpc::ClientContext stir;
+    stirring::StartStirring_Parameters speed;
+    speed.mutable_speed()->set_value(400);
+    stirring::StartStirring_Responses stirred;
+    grpc::ClientContext heat;
+    hotplate::StartHeating_Parameters temperature;
+    temperature.mutable_temperature()->set_value(60);
+    temperature.mutable_heatingmode()->set_value(1);
+    hotplate::StartHeating_Responses heated;
+    grpc::ClientContext record;
+    recording::StartRecording_Responses recorded;
+    return stirring::Stirring::NewStub(channel)->StartStirring(&stir, speed, &stirred).ok() &&
+           hotplate::HotPlate::NewStub(channel)->StartHeating(&heat, temperature, &heated).ok() &&
+           recording::Recording::NewStub(channel)->StartRecording(&record, {}, &recorded).ok();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int seconds = 60;
+    if (argc == 3 && std::strcmp(argv[1], "--seconds") == 0) seconds = std::atoi(argv[2]);
+    if (seconds < 2) {
+        std::fprintf(stderr, "usage: remote_load_bench [--seconds N], N at least 2\n");
+        return 2;
+    }
+    sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(kModel), {true, 20.0, {}});
+    if (device.Start() != 0) return 1;
+    CMagExp exp;
+    exp.SetPortName(device.PortPath());
+    if (exp.OpenPort() != 0) return 1;
+    SetMagModel(exp, kModel);
+    CTaskQueue queue;
+    CInstrumentController controller(std::make_unique<CMagFamily>(exp), queue);
+    CSamples samples;
+    controller.AddObserver(&samples);
+    remote::CInstrumentServer server(controller, queue, device.PortPath(), "load-bench");
+    remote::CServeSettings settings;
+    settings.folder = "/tmp/quorvel-remote-load-bench";
+    settings.listen.address = "127.0.0.1";
+    settings.listen.port = 0;
+    settings.listen.insecure = true;
+    std::string complaint;
+    if (server.Start(settings, &complaint) != 0) {
+        std::fprintf(stderr, "remote_load_bench: %s\n", complaint.c_str());
+        return 1;
+    }
+    int rc = 0;
+    {
+        const COwnerLoop owner(queue);
+        const auto channel = grpc::CreateChannel("127.0.0.1:" + std::to_string(server.Port()),
+                                                 grpc::InsecureChannelCredentials());
+        if (!StartRuns(channel)) {
+            std::fprintf(stderr, "remote_load_bench: the runs did not start\n");
+            rc = 1;
+        } else {
+            // Subscribers and readers on connections of their own, as separate clients.
+            grpc::ChannelArguments own;
+            own.SetInt(GRPC_ARG_USE_LOCAL_SUBCHANNEL_POOL, 1);
+            const auto target = "127.0.0.1:" + std::to_string(server.Port());
+            const auto watchers =
+                grpc::CreateCustomChannel(target, grpc::InsecureChannelCredentials(), own);
+            const auto readersChannel =
+                grpc::CreateCustomChannel(target, grpc::InsecureChannelCredentials(), own);
+            CSubscribers subscribers(watchers, kSubscribers);
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            {
+                const std::lock_guard<std::mutex> guard(samples.mutex);
+                samples.counting = true;
+            }
+            const long startKb = ResidentKb();
+            CReaders readers(readersChannel, kReadsPerSecond, kReaders);
+            std::this_thread::sleep_for(std::chrono::milliseconds(seconds * 500));
+            const long middleKb = ResidentKb();
+            std::this_thread::sleep_for(std::chrono::milliseconds(seconds * 500));
+            const long endKb = ResidentKb();
+            int failed = 0;
+            const std::vector<double> latencies = readers.Stop(&failed);
+            {
+                const std::lock_guard<std::mutex> guard(samples.mutex);
+                samples.counting = false;
+            }
+            int gaps = 0;
+            const std::lock_guard<std::mutex> guard(samples.mutex);
+            for (size_t i = 1; i < samples.times.size(); ++i) {
+                if (samples.times[i] - samples.times[i - 1] > 1) ++gaps;
+            }
+            std::printf("seconds=%d\nsubscriptions=%d\nsubscription_values=%ld\n", seconds,
+                        kSubscribers, subscribers.Values());
+            std::printf("samples=%zu\nsamples_per_second=%.3f\nsample_gaps=%d\n",
+                        samples.times.size(), static_cast<double>(samples.times.size()) / seconds,
+                        gaps);
+            std::printf("silent_seconds=%lld\nlongest_between_samples_ms=%.1f\n",
+                        static_cast<long long>(samples.silentSeconds), samples.longestMs);
+            std::printf("reads=%zu\nreads_per_second=%.1f\nreads_failed=%d\n", latencies.size(),
+                        static_cast<double>(latencies.size()) / seconds, failed);
+            std::printf("read_median_ms=%.2f\nread_p99_ms=%.2f\nread_max_ms=%.2f\n",
+                        Percentile(latencies, 0.5), Percentile(latencies, 0.99),
+                        Percentile(latencies, 1.0));
+            std::printf("rss_start_kb=%ld\nrss_middle_kb=%ld\nrss_end_kb=%ld\n", startKb, middleKb,
+                        endKb);
+        }
+        server.Shutdown(1000);
+    }
+    // The owner loop has ended: this thread is the controller's owner now.
+    controller.StopEverything();
+    return rc;
+}
