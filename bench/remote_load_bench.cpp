@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -177,25 +178,30 @@ public:
         for (int i = 0; i < count; ++i) {
             contexts_.push_back(std::make_unique<grpc::ClientContext>());
             threads_.emplace_back([this, channel, i, context = contexts_.back().get()] {
-                switch (i % 5) {
+                switch (i % kKinds) {
                     case 0:
-                        Drain(stirring::Stirring::NewStub(channel)->Subscribe_ActualSpeed(context,
+                        Drain(i % kKinds,
+                              stirring::Stirring::NewStub(channel)->Subscribe_ActualSpeed(context,
                                                                                           {}));
                         break;
                     case 1:
-                        Drain(hotplate::HotPlate::NewStub(channel)->Subscribe_ActualTemperature(
-                            context, {}));
+                        Drain(i % kKinds,
+                              hotplate::HotPlate::NewStub(channel)->Subscribe_ActualTemperature(
+                                  context, {}));
                         break;
                     case 2:
-                        Drain(recording::Recording::NewStub(channel)->Subscribe_LatestSample(
-                            context, {}));
+                        Drain(i % kKinds,
+                              recording::Recording::NewStub(channel)->Subscribe_LatestSample(
+                                  context, {}));
                         break;
                     case 3:
-                        Drain(recording::Recording::NewStub(channel)->Subscribe_SampleCount(context,
+                        Drain(i % kKinds,
+                              recording::Recording::NewStub(channel)->Subscribe_SampleCount(context,
                                                                                             {}));
                         break;
                     default:
-                        Drain(stirring::Stirring::NewStub(channel)->Subscribe_IsStirring(context,
+                        Drain(i % kKinds,
+                              stirring::Stirring::NewStub(channel)->Subscribe_IsStirring(context,
                                                                                          {}));
                         break;
                 }
@@ -208,20 +214,24 @@ public:
         for (std::thread& t : threads_)
             t.join();
     }
-    long Values() const { return values_.load(); }
+    static constexpr int kKinds = 5;
+    static constexpr const char* kKindNames[kKinds] = {
+        "actual_speed", "actual_temperature", "latest_sample", "sample_count", "is_stirring"};
+    // The values each kind of subscription received, all its clients together.
+    long Values(int kind) const { return values_[kind].load(); }
 
 private:
     template <class Response>
-    void Drain(std::unique_ptr<grpc::ClientReader<Response>> reader) {
+    void Drain(int kind, std::unique_ptr<grpc::ClientReader<Response>> reader) {
         Response value;
         while (reader->Read(&value))
-            ++values_;
+            ++values_[kind];
         reader->Finish();
     }
 
     std::vector<std::unique_ptr<grpc::ClientContext>> contexts_;
     std::vector<std::thread> threads_;
-    std::atomic<long> values_{0};
+    std::array<std::atomic<long>, kKinds> values_{};
 };
 
 double Percentile(std::vector<double> values, double at) {
@@ -318,8 +328,11 @@ int main(int argc, char** argv) {
             for (size_t i = 1; i < samples.times.size(); ++i) {
                 if (samples.times[i] - samples.times[i - 1] > 1) ++gaps;
             }
-            std::printf("seconds=%d\nsubscriptions=%d\nsubscription_values=%ld\n", seconds,
-                        kSubscribers, subscribers.Values());
+            std::printf("seconds=%d\nsubscriptions=%d\n", seconds, kSubscribers);
+            for (int kind = 0; kind < CSubscribers::kKinds; ++kind) {
+                std::printf("values_%s=%ld\n", CSubscribers::kKindNames[kind],
+                            subscribers.Values(kind));
+            }
             std::printf("samples=%zu\nsamples_per_second=%.3f\nsample_gaps=%d\n",
                         samples.times.size(), static_cast<double>(samples.times.size()) / seconds,
                         gaps);
