@@ -6,6 +6,8 @@
 //    sample that says the instrument was silent; target: one a second, no gap);
 //  - the resident memory at the start, the middle and the end (target: flat);
 //  - the latency of the property reads (median, maximum) and how many failed.
+// The run counts after 5 s in which the clients are already at work (the reads and values
+// count them too), so the caches and pools of both ends are filled when it starts.
 //
 //   build/bench/remote_load_bench [--seconds 60]
 //
@@ -31,14 +33,7 @@
 #include "Recording.grpc.pb.h"
 #include "SiLAService.grpc.pb.h"
 #include "Stirring.grpc.pb.h"
-#include "device/instrument_models.h"
-#include "engine/control/instrument_controller.h"
-#include "engine/control/task_queue.h"
-#include "engine/experiment/mag_exp.h"
-#include "engine/family/mag_family.h"
-#include "mag_sim_model.h"
-#include "remote/grpc/instrument_server.h"
-#include "sim_device.h"
+#include "served_stirrer.h"
 
 namespace {
 
@@ -51,10 +46,10 @@ namespace service = sila2::org::silastandard::core::silaservice::v1;
 namespace lockpb = sila2::org::silastandard::core::lockcontroller::v1;
 using CClock = std::chrono::steady_clock;
 
-constexpr int kModel = 9;
 constexpr int kSubscribers = 100;
 constexpr int kReadsPerSecond = 500;
 constexpr int kReaders = 5;
+constexpr int kWarmUpSeconds = 5;
 
 double Ms(CClock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -67,24 +62,6 @@ long ResidentKb() {
     statm >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
-
-// The owner thread: the controller's tasks, until stopped.
-class COwnerLoop {
-public:
-    explicit COwnerLoop(CTaskQueue& queue)
-        : thread_([this, &queue] {
-              while (!stop_.load())
-                  queue.RunNext(20);
-          }) {}
-    ~COwnerLoop() {
-        stop_ = true;
-        thread_.join();
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
 
 // Each sample the controller tells, on its owner thread.
 class CSamples final : public CControllerObserver {
@@ -131,43 +108,59 @@ bool ReadProperty(const std::shared_ptr<grpc::Channel>& channel, int which) {
     }
 }
 
-// Readers that share the rate between them, each paced on its own schedule.
+// Readers that share the rate between them, each paced on its own schedule from Go on.
+// Their records are made before they start, so the process does not grow with them.
 class CReaders {
 public:
-    CReaders(const std::shared_ptr<grpc::Channel>& channel, int perSecond, int count) {
+    CReaders(const std::shared_ptr<grpc::Channel>& channel, int perSecond, int count, int seconds)
+        : latencies_(static_cast<size_t>(count),
+                     std::vector<double>(static_cast<size_t>(perSecond / count) *
+                                         static_cast<size_t>(seconds + 5))),
+          kept_(static_cast<size_t>(count), 0) {
         const auto period = std::chrono::microseconds(1000000LL * count / perSecond);
         for (int r = 0; r < count; ++r) {
-            threads_.emplace_back([this, channel, period, r] {
-                std::vector<double> latencies;
+            threads_.emplace_back([this, channel, period, r, count] {
+                while (!go_.load() && !stop_.load())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::vector<double>& latencies = latencies_[static_cast<size_t>(r)];
+                size_t kept = 0;
                 int failed = 0;
-                auto next = CClock::now() + period * r / kReaders;
+                auto next = CClock::now() + period * r / count;
                 for (int i = r; !stop_.load(); ++i) {
                     std::this_thread::sleep_until(next);
                     next += period;
                     const auto sent = CClock::now();
                     if (!ReadProperty(channel, i)) ++failed;
-                    latencies.push_back(Ms(CClock::now() - sent));
+                    if (kept < latencies.size()) latencies[kept++] = Ms(CClock::now() - sent);
                 }
                 const std::lock_guard<std::mutex> guard(mutex_);
-                latencies_.insert(latencies_.end(), latencies.begin(), latencies.end());
+                kept_[static_cast<size_t>(r)] = kept;
                 failed_ += failed;
             });
         }
     }
+    void Go() { go_ = true; }
     // The latency of every read, and how many failed.
     std::vector<double> Stop(int* failed) {
         stop_ = true;
         for (std::thread& t : threads_)
             t.join();
         *failed = failed_;
-        return latencies_;
+        std::vector<double> all;
+        for (size_t r = 0; r < latencies_.size(); ++r) {
+            const auto kept = static_cast<std::ptrdiff_t>(kept_[r]);
+            all.insert(all.end(), latencies_[r].begin(), latencies_[r].begin() + kept);
+        }
+        return all;
     }
 
 private:
+    std::atomic<bool> go_{false};
     std::atomic<bool> stop_{false};
+    std::vector<std::vector<double>> latencies_;
+    std::vector<size_t> kept_;
     std::vector<std::thread> threads_;
     std::mutex mutex_;
-    std::vector<double> latencies_;
     int failed_ = 0;
 };
 
@@ -267,32 +260,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: remote_load_bench [--seconds N], N at least 2\n");
         return 2;
     }
-    sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(kModel), {true, 20.0, {}});
-    if (device.Start() != 0) return 1;
-    CMagExp exp;
-    exp.SetPortName(device.PortPath());
-    if (exp.OpenPort() != 0) return 1;
-    SetMagModel(exp, kModel);
-    CTaskQueue queue;
-    CInstrumentController controller(std::make_unique<CMagFamily>(exp), queue);
+    bench::CServedStirrer served;
     CSamples samples;
-    controller.AddObserver(&samples);
-    remote::CInstrumentServer server(controller, queue, device.PortPath(), "load-bench");
-    remote::CServeSettings settings;
-    settings.folder = "/tmp/quorvel-remote-load-bench";
-    settings.listen.address = "127.0.0.1";
-    settings.listen.port = 0;
-    settings.listen.insecure = true;
-    std::string complaint;
-    if (server.Start(settings, &complaint) != 0) {
-        std::fprintf(stderr, "remote_load_bench: %s\n", complaint.c_str());
-        return 1;
-    }
+    if (served.Start("remote-load-bench", &samples) != 0) return 1;
     int rc = 0;
     {
-        const COwnerLoop owner(queue);
-        const auto channel = grpc::CreateChannel("127.0.0.1:" + std::to_string(server.Port()),
-                                                 grpc::InsecureChannelCredentials());
+        const bench::COwnerLoop owner(served.queue);
+        const auto channel =
+            grpc::CreateChannel(served.Target(), grpc::InsecureChannelCredentials());
         if (!StartRuns(channel)) {
             std::fprintf(stderr, "remote_load_bench: the runs did not start\n");
             rc = 1;
@@ -300,19 +275,21 @@ int main(int argc, char** argv) {
             // Subscribers and readers on connections of their own, as separate clients.
             grpc::ChannelArguments own;
             own.SetInt(GRPC_ARG_USE_LOCAL_SUBCHANNEL_POOL, 1);
-            const auto target = "127.0.0.1:" + std::to_string(server.Port());
+            const std::string target = served.Target();
             const auto watchers =
                 grpc::CreateCustomChannel(target, grpc::InsecureChannelCredentials(), own);
             const auto readersChannel =
                 grpc::CreateCustomChannel(target, grpc::InsecureChannelCredentials(), own);
             CSubscribers subscribers(watchers, kSubscribers);
-            std::this_thread::sleep_for(std::chrono::seconds(2));
+            CReaders readers(readersChannel, kReadsPerSecond, kReaders, seconds + kWarmUpSeconds);
+            readers.Go();
+            // The first seconds fill the caches and pools of both ends; the run counts after.
+            std::this_thread::sleep_for(std::chrono::seconds(kWarmUpSeconds));
             {
                 const std::lock_guard<std::mutex> guard(samples.mutex);
                 samples.counting = true;
             }
             const long startKb = ResidentKb();
-            CReaders readers(readersChannel, kReadsPerSecond, kReaders);
             std::this_thread::sleep_for(std::chrono::milliseconds(seconds * 500));
             const long middleKb = ResidentKb();
             std::this_thread::sleep_for(std::chrono::milliseconds(seconds * 500));
@@ -328,7 +305,8 @@ int main(int argc, char** argv) {
             for (size_t i = 1; i < samples.times.size(); ++i) {
                 if (samples.times[i] - samples.times[i - 1] > 1) ++gaps;
             }
-            std::printf("seconds=%d\nsubscriptions=%d\n", seconds, kSubscribers);
+            std::printf("seconds=%d\nwarm_up_seconds=%d\nsubscriptions=%d\n", seconds,
+                        kWarmUpSeconds, kSubscribers);
             for (int kind = 0; kind < CSubscribers::kKinds; ++kind) {
                 std::printf("values_%s=%ld\n", CSubscribers::kKindNames[kind],
                             subscribers.Values(kind));
@@ -339,16 +317,16 @@ int main(int argc, char** argv) {
             std::printf("silent_seconds=%lld\nlongest_between_samples_ms=%.1f\n",
                         static_cast<long long>(samples.silentSeconds), samples.longestMs);
             std::printf("reads=%zu\nreads_per_second=%.1f\nreads_failed=%d\n", latencies.size(),
-                        static_cast<double>(latencies.size()) / seconds, failed);
+                        static_cast<double>(latencies.size()) / (seconds + kWarmUpSeconds), failed);
             std::printf("read_median_ms=%.2f\nread_p99_ms=%.2f\nread_max_ms=%.2f\n",
                         Percentile(latencies, 0.5), Percentile(latencies, 0.99),
                         Percentile(latencies, 1.0));
             std::printf("rss_start_kb=%ld\nrss_middle_kb=%ld\nrss_end_kb=%ld\n", startKb, middleKb,
                         endKb);
         }
-        server.Shutdown(1000);
+        served.server->Shutdown(1000);
     }
     // The owner loop has ended: this thread is the controller's owner now.
-    controller.StopEverything();
+    served.controller->StopEverything();
     return rc;
 }
