@@ -29,14 +29,10 @@
 
 #include "HotPlate.grpc.pb.h"
 #include "Stirring.grpc.pb.h"
-#include "device/instrument_models.h"
 #include "engine/control/instrument_controller.h"
 #include "engine/control/task_queue.h"
-#include "engine/experiment/mag_exp.h"
-#include "engine/family/mag_family.h"
-#include "mag_sim_model.h"
 #include "platform/clock.h"
-#include "remote/grpc/instrument_server.h"
+#include "served_stirrer.h"
 #include "sim_device.h"
 
 namespace {
@@ -46,7 +42,6 @@ namespace stirring = sila2::com::quorvel::mixing::stirring::v1;
 namespace hotplate = sila2::com::quorvel::heatingcooling::hotplate::v1;
 using CClock = std::chrono::steady_clock;
 
-constexpr int kModel = 9;
 constexpr int kClients = 20;
 constexpr double kWireBeforeSwitchMs = 18 * sim::CSimDevice::kByteMs;
 
@@ -82,24 +77,6 @@ public:
     }
     std::mutex mutex;
     std::map<int32_t, CClock::time_point> told;
-};
-
-// The owner thread: the controller's tasks, until stopped.
-class COwnerLoop {
-public:
-    explicit COwnerLoop(CTaskQueue& queue)
-        : thread_([this, &queue] {
-              while (!stop_.load())
-                  queue.RunNext(20);
-          }) {}
-    ~COwnerLoop() {
-        stop_ = true;
-        thread_.join();
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
 };
 
 double NowMs() {
@@ -231,31 +208,14 @@ void Heat(CInstrumentController& controller, CTaskQueue& queue, bool on) {
 int main(int argc, char** argv) {
     int commands = 30;
     if (argc == 3 && std::strcmp(argv[1], "--commands") == 0) commands = std::atoi(argv[2]);
-    // Paced at the wire speed; the plate heats fast enough to change every second.
-    sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(kModel), {true, 20.0, {}});
-    if (device.Start() != 0) return 1;
-    CMagExp exp;
-    exp.SetPortName(device.PortPath());
-    if (exp.OpenPort() != 0) return 1;
-    SetMagModel(exp, kModel);
-    CTaskQueue queue;
-    CInstrumentController controller(std::make_unique<CMagFamily>(exp), queue);
+    bench::CServedStirrer served;
     CReadingTimes readings;
-    controller.AddObserver(&readings);
-    remote::CInstrumentServer server(controller, queue, device.PortPath(), "bench");
-    remote::CServeSettings settings;
-    settings.folder = "/tmp/quorvel-remote-bench";
-    settings.listen.address = "127.0.0.1";
-    settings.listen.port = 0;
-    settings.listen.insecure = true;
-    std::string complaint;
-    if (server.Start(settings, &complaint) != 0) {
-        std::fprintf(stderr, "remote_bench: %s\n", complaint.c_str());
-        return 1;
-    }
-    const COwnerLoop owner(queue);
-    const auto channel = grpc::CreateChannel("127.0.0.1:" + std::to_string(server.Port()),
-                                             grpc::InsecureChannelCredentials());
+    if (served.Start("remote-bench", &readings) != 0) return 1;
+    sim::CSimDevice& device = served.device;
+    CTaskQueue& queue = served.queue;
+    CInstrumentController& controller = *served.controller;
+    const bench::COwnerLoop owner(queue);
+    const auto channel = grpc::CreateChannel(served.Target(), grpc::InsecureChannelCredentials());
 
     const auto stub = stirring::Stirring::NewStub(channel);
     const std::vector<double> frameMs = CommandToFrame(*stub, device, commands);
@@ -308,6 +268,6 @@ int main(int argc, char** argv) {
     const double serving = servedCpu - clientCpu - idleCpu;
     std::printf("heating_alone_core_percent=%.2f\nserving_core_percent=%.2f\n",
                 idleCpu * 100.0 / (kPhaseMs / 1000.0), serving * 100.0 / (kPhaseMs / 1000.0));
-    server.Shutdown(1000);
+    served.server->Shutdown(1000);
     return 0;
 }

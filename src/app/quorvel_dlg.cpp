@@ -85,6 +85,7 @@ CQuorvelDlg::CQuorvelDlg(CQuorvelApp& app, QWidget* parent)
     settings_ = std::make_unique<CSetDlg>(
         *app.LangInfo, [this] { LanguageChosen(); }, this);
     remote_ = std::make_unique<CStationRemote>(*instruments_, app.Places.configDir);
+    remote_->SetLockListener([this](size_t index) { ShowRemote(index); });
     const CRemoteSettings remote = ReadRemoteSettings(app.Places.configDir);
     settings_->SetRemote(remote, ServeRemote(remote), [this](const CRemoteSettings& chosen) {
         WriteRemoteSettings(app_.Places.configDir, chosen);
@@ -161,6 +162,7 @@ void CQuorvelDlg::InstrumentConnected(int index) {
         AddAlarmSettings(settingsPath, i);
     }
     remote_->Serve(i);
+    ShowRemote(i);
     settings_->SetRemoteStatus(RemoteLines());
 }
 
@@ -474,7 +476,15 @@ QString CQuorvelDlg::CloseQuestion() const {
 // What is served now, for the settings page, in the operator's language.
 QStringList CQuorvelDlg::ServeRemote(const CRemoteSettings& settings) {
     remote_->Apply(settings);
+    for (size_t i = 0; i < instruments_->Controllers().size(); ++i)
+        ShowRemote(i);
     return RemoteLines();
+}
+
+void CQuorvelDlg::ShowRemote(size_t index) {
+    CRemoteIndicator& line = work_->Panel(static_cast<int>(index)).Remote();
+    line.SetSource([this, index] { return remote_ ? remote_->Shown(index) : CRemoteShown{}; });
+    line.Update();
 }
 
 QStringList CQuorvelDlg::RemoteLines() const {

@@ -107,6 +107,8 @@ private:
     bool InCaption(const QPoint& point) const;
     QString CloseQuestion() const;
     QStringList ServeRemote(const CRemoteSettings& settings);
+    // The instrument's panel shows how it is served now.
+    void ShowRemote(size_t index);
 
     CQuorvelApp& app_;
     // A controller for each instrument; the pages that view them go first.

@@ -5,6 +5,7 @@
 #include "device/frame_com_proc.h"
 #include "engine/control/alarm_settings.h"
 #include "panels/station_instruments.h"
+#include "platform/clock.h"
 #include "platform/remembered_settings.h"
 #include "remote/grpc/instrument_server.h"
 
@@ -71,8 +72,28 @@ void CStationRemote::Serve(size_t index) {
         failed_.push_back({name, complaint.empty() ? "no port left" : complaint});
         return;
     }
+    // The lock changes on gRPC threads, which hand the news on and never wait for it.
+    server->Lock()->SetChangeListener(
+        [this, &owner = instruments_.Owner(), alive = std::weak_ptr<int>(alive_), index] {
+            owner.Post([this, alive, index] {
+                if (!alive.expired() && lockListener_) lockListener_(index);
+            });
+        });
     served_.push_back({name, server->Port()});
     servers_.push_back(std::move(server));
+}
+
+CRemoteShown CStationRemote::Shown(size_t index) const {
+    if (index >= instruments_.Controllers().size()) return {};
+    const CInstrumentController* controller = instruments_.Controllers()[index].get();
+    for (const auto& server : servers_) {
+        if (&server->Instrument().Controller() != controller) continue;
+        const remote::CLockState::CView lock = server->Lock()->View(MonotonicMs());
+        // A lock with time left under a second still shows a second.
+        const int64_t secondsLeft = lock.msLeft < 0 ? -1 : (lock.msLeft + 999) / 1000;
+        return {server->Port(), lock.locked, secondsLeft};
+    }
+    return {};
 }
 
 }  // namespace quorvel

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "panels/remote_indicator.h"
 #include "platform/station_settings.h"
 
 namespace quorvel {
@@ -44,6 +46,13 @@ public:
     };
     const std::vector<CServed>& Served() const { return served_; }
     const std::vector<CNotServed>& Failed() const { return failed_; }
+    // How the instrument at index is served now, for its panel.
+    CRemoteShown Shown(size_t index) const;
+    // Told on the window thread, with the instrument's index, after a client locked or
+    // unlocked its server.
+    void SetLockListener(std::function<void(size_t)> changed) {
+        lockListener_ = std::move(changed);
+    }
 
 private:
     // A build without remote control keeps it unused.
@@ -53,6 +62,9 @@ private:
     std::vector<CServed> served_;
     std::vector<CNotServed> failed_;
     CRemoteSettings settings_;
+    std::function<void(size_t)> lockListener_;
+    // Lock news still queued for the window thread is dropped once this has gone.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace quorvel

@@ -20,6 +20,7 @@
 #include "panels/link_readouts.h"
 #include "panels/port_selector.h"
 #include "panels/program_progress.h"
+#include "panels/remote_indicator.h"
 #include "panels/state_codes.h"
 #include "widgets/my_base_dlg.h"
 #include "widgets/my_bt.h"
@@ -106,6 +107,7 @@ public:
     CGeneCrv& SpeedView() { return speedCrv_; }
     CGeneCrv& SecondView() { return secondCrv_; }
     CAlarmBar& Alarms() { return alarmBar_; }
+    CRemoteIndicator& Remote() { return remote_; }
 
 protected:
     CCtrlPanel(CInstrumentController& controller, CEditModeAbs& owner, QWidget* parent);
@@ -216,6 +218,7 @@ protected:
     CPortSelector portSelector_;
     CMyRunStopBt linkButton_;
     CAlarmBar alarmBar_;
+    CRemoteIndicator remote_;
 
 private:
     void OnRunStep(CRunKind kind, CRunStep step) override;

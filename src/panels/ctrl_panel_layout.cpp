@@ -24,6 +24,8 @@ constexpr int kConnectText = 272;
 constexpr int kDisconnectText = 273;
 constexpr int kLineTexts[4] = {156, 157, 158, 159};
 constexpr int kListButtonTexts[4] = {34, 35, 36, 37};
+// The remote control line fits under the connection strip.
+constexpr int kRemoteFontHeight = 16;
 constexpr QRgb kGroupFill = qRgb(0xF8, 0xFA, 0xFC);
 // Lines 0 are the set values, lines 1 the actual values.
 constexpr QRgb kLineColours[4] = {qRgb(20, 140, 210), qRgb(255, 193, 95), qRgb(20, 140, 210),
@@ -137,6 +139,7 @@ void CCtrlPanel::CreateSharedControls() {
         this, kProgressLine, list_, [this] { return Family().PlanOf(ListCells()); },
         controller_.Clock());
     alarmBar_.Create(this, controller_);
+    remote_.Create(this);
 }
 
 void CCtrlPanel::ApplySharedFonts() {
@@ -150,6 +153,7 @@ void CCtrlPanel::ApplySharedFonts() {
     SetControlFont(linkButton_);
     SetControlFont(progress_.Line());
     SetControlFont(alarmBar_.Text());
+    SetControlFont(remote_.Text(), kRemoteFontHeight);
     for (CMySt* readout : {&speedReadout_, &secondReadout_, &hoursReadout_, &minutesReadout_}) {
         SetControlFont(*readout, kReadoutFontHeight);
     }
@@ -178,6 +182,7 @@ void CCtrlPanel::StyleSharedControls() {
     StyleButton(linkButton_);
     progress_.Style();
     alarmBar_.Style();
+    remote_.Style();
 }
 
 void CCtrlPanel::PlaceSharedControls() {
@@ -185,6 +190,7 @@ void CCtrlPanel::PlaceSharedControls() {
     PlaceChild(&model_, 370, 30, 300, 44);
     PlaceChild(&portSelector_, 370, 94, 300, kRowHeight);
     PlaceChild(&linkButton_, 680, 94, 130, kRowHeight);
+    PlaceChild(&remote_.Text(), 236, 142, 574, 28);
     PlaceChild(&RunButton(CRunKind::kRecord), 1524, 16, 176, 44);
     PlaceChild(&export_, 1712, 16, 176, 44);
     PlaceChild(&RunButton(CRunKind::kProgram), 636, 482, 174, 44);
@@ -251,6 +257,7 @@ void CCtrlPanel::SetCaptionTexts() {
     linkButton_.SetCaptions(LangText(kConnectText), LangText(kDisconnectText));
     progress_.Refresh();
     alarmBar_.Refresh();
+    remote_.Refresh();
 }
 
 QStringList CCtrlPanel::ModelItems() const {
@@ -283,6 +290,7 @@ void CCtrlPanel::ShowSharedControls() {
         if (child != &hidden_ && !child->isWindow()) child->show();
     }
     alarmBar_.Show();
+    remote_.Update();
 }
 
 void CCtrlPanel::SetReadingOrder(std::initializer_list<QWidget*> manual) {

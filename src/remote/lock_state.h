@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -26,14 +27,26 @@ public:
     // restarts the timeout.
     CAdmit Admit(const std::string* identifier, int64_t nowMs);
 
+    // Whether it is held, and for how long yet (-1: no timeout), for a view of it.
+    struct CView {
+        bool locked = false;
+        int64_t msLeft = -1;
+    };
+    CView View(int64_t nowMs) const;
+    // Told after each lock and unlock, on the thread that made it (a gRPC thread): it must
+    // hand the news on and return. A lock that falls open by its timeout is not told.
+    void SetChangeListener(std::function<void()> changed);
+
 private:
     bool HeldAt(int64_t nowMs) const;
+    void TellChanged() const;
 
     mutable std::mutex mutex_;
     bool locked_ = false;
     std::string identifier_;
     int64_t timeoutMs_ = 0;
     int64_t lastUseMs_ = 0;
+    std::function<void()> changed_;
 };
 
 }  // namespace quorvel::remote

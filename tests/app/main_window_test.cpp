@@ -12,9 +12,12 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "app/about_dlg.h"
 #include "app/quorvel_app.h"
@@ -28,6 +31,7 @@
 #include "mag_sim_model.h"
 #include "ohs_sim_model.h"
 #include "panels/ohs_ctrl_dlg.h"
+#include "panels/remote_indicator.h"
 #include "panels/set_dlg.h"
 #include "panels/station_instruments.h"
 #include "panels/work_dlg.h"
@@ -46,6 +50,12 @@
 #include "widgets/my_tip_dlg.h"
 #include "widgets/ui_scale.h"
 #include "widgets/window_id.h"
+
+#ifdef QUORVEL_REMOTE_SERVE
+#include <grpcpp/grpcpp.h>
+
+#include "LockController.grpc.pb.h"
+#endif
 
 namespace quorvel {
 namespace {
@@ -342,6 +352,15 @@ int FreePort() {
     return ntohs(address.sin_port);
 }
 
+namespace lockpb = sila2::org::silastandard::core::lockcontroller::v1;
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 bool Listening(int port) {
     const CUniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_in address{};
@@ -394,6 +413,89 @@ TEST_F(MainWindow, RemoteControlServesTheConnectedStirrerWhileItIsOn) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.RemoteStatus().isEmpty(); }));
     EXPECT_FALSE(Listening(port));
     EXPECT_FALSE(ReadRemoteSettings(dir.Dir()).on);
+#endif
+}
+
+// While served, the panel says so; while a client holds the lock it says that too, with
+// the time the lock has left, in words a screen reader reads. The operator at the window
+// still stops what runs.
+TEST_F(MainWindow, ThePanelShowsItsLockAndTheOperatorStillStopsEverything) {
+#ifndef QUORVEL_REMOTE_SERVE
+    GTEST_SKIP() << "this build has no remote control";
+#else
+    auto model = std::make_unique<sim::CMagSimModel>(9);
+    sim::CMagSimModel* instrument = model.get();
+    sim::CSimDevice device(std::move(model), {});
+    ASSERT_EQ(device.Start(), 0);
+    app.g_ExpList.Magnetic()->listPorts = [&] {
+        return std::vector<std::string>{device.PortPath()};
+    };
+    ASSERT_TRUE(ConnectAtStartup(app.g_ExpList));
+    const int port = FreePort();
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(WriteRemoteSettings(dir.Dir(), {true, port}), 0);
+    Open();
+    auto* line = Find<CMySt>(CRemoteIndicator::kTextId);
+    const QString served = QString("Remote control on \u00B7 port %1").arg(port);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->Text(), served);
+    EXPECT_EQ(line->accessibleName(), "Remote control");
+    EXPECT_EQ(line->accessibleDescription(), served);
+
+    Find<CMyEd>(2300)->SetText(QStringLiteral("400"));
+    Find<CMyEd>(2301)->SetText(QStringLiteral("40"));
+    FindById<CMyCb>(window.get(), 2258)->SelectItem(0);
+    Click(kSpeedRun);
+    Click(kHeatRun);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const sim::CMagSimState state = instrument->State();
+        return state.stirOn && state.heatOn;
+    }));
+
+    std::string certificate;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Dir() + "sila")) {
+        if (entry.path().extension() == ".crt") certificate = ReadWhole(entry.path().string());
+    }
+    ASSERT_FALSE(certificate.empty());
+    grpc::SslCredentialsOptions tls;
+    tls.pem_root_certs = certificate;
+    const auto channel =
+        grpc::CreateChannel("127.0.0.1:" + std::to_string(port), grpc::SslCredentials(tls));
+    auto locks = lockpb::LockController::NewStub(channel);
+    lockpb::LockServer_Parameters lock;
+    lock.mutable_lockidentifier()->set_value("scheduler");
+    lock.mutable_timeout()->set_value(300);
+    {
+        grpc::ClientContext context;
+        lockpb::LockServer_Responses locked;
+        ASSERT_TRUE(locks->LockServer(&context, lock, &locked).ok());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line->Text() != served; }));
+    EXPECT_TRUE(line->Text() == served + " \u00B7 Locked by a remote client (5:00 left)" ||
+                line->Text() == served + " \u00B7 Locked by a remote client (4:59 left)")
+        << line->Text().toStdString();
+    EXPECT_EQ(line->accessibleDescription(), line->Text());
+
+    Click(kSpeedRun);
+    Click(kHeatRun);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const sim::CMagSimState state = instrument->State();
+        return !state.stirOn && !state.heatOn;
+    })) << "the lock binds clients, not the operator";
+
+    {
+        grpc::ClientContext context;
+        lockpb::UnlockServer_Parameters unlock;
+        unlock.mutable_lockidentifier()->set_value("scheduler");
+        lockpb::UnlockServer_Responses unlocked;
+        ASSERT_TRUE(locks->UnlockServer(&context, unlock, &unlocked).ok());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line->Text() == served; }));
+
+    Click(CQuorvelDlg::kSetPageButton);
+    Find<CMyCb>(CSetDlg::kRemoteSelector)->SelectItem(0, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line->Text().isEmpty(); }));
+    EXPECT_FALSE(line->isVisible());
 #endif
 }
 

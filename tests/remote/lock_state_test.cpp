@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "remote/lock_state.h"
 
@@ -42,6 +43,35 @@ TEST(LockState, TheTimeoutCountsFromTheHoldersLastCall) {
     CLockState forever;
     ASSERT_EQ(forever.Lock(mine, -5, 0), CLockState::kDone);
     EXPECT_TRUE(forever.IsLocked(int64_t{1} << 50));
+}
+
+// A view says how long the lock holds yet; the listener hears each lock and unlock that
+// took effect, and can read the state back from within.
+TEST(LockState, AViewFollowsTheLockAndTheListenerHearsEachChange) {
+    CLockState lock;
+    std::vector<bool> heard;
+    lock.SetChangeListener([&] { heard.push_back(lock.View(0).locked); });
+    const std::string mine = "mine";
+    ASSERT_EQ(lock.Lock(mine, 10, 1000), CLockState::kDone);
+    EXPECT_EQ(lock.Lock("other", 10, 1000), CLockState::kAlreadyLocked);
+    EXPECT_EQ(lock.Unlock("other", 1000), CLockState::kWrongIdentifier);
+    struct CCase {
+        int64_t nowMs;
+        bool locked;
+        int64_t msLeft;
+    };
+    for (const CCase& c : {CCase{1000, true, 10000}, CCase{4500, true, 6500}, CCase{10999, true, 1},
+                           CCase{11000, false, -1}}) {
+        const CLockState::CView view = lock.View(c.nowMs);
+        EXPECT_EQ(view.locked, c.locked) << c.nowMs;
+        EXPECT_EQ(view.msLeft, c.msLeft) << c.nowMs;
+    }
+    EXPECT_EQ(lock.Admit(&mine, 9000), CAdmit::kHolder);
+    EXPECT_EQ(lock.View(10000).msLeft, 9000) << "the holder's call starts the time again";
+    EXPECT_EQ(lock.Unlock(mine, 10000), CLockState::kDone);
+    ASSERT_EQ(lock.Lock(mine, 0, 20000), CLockState::kDone);
+    EXPECT_EQ(lock.View(int64_t{1} << 50).msLeft, -1) << "no timeout";
+    EXPECT_EQ(heard, (std::vector<bool>{true, false, true}));
 }
 
 }  // namespace

@@ -87,6 +87,59 @@ TEST(RemoteServer, VanishedSubscribersFreeTheirStreams) {
     EXPECT_TRUE(r.controller.Busy(CRunKind::kTemp));
 }
 
+// Clients that vanish while they follow a running program (its execution info and its
+// intermediate responses) free their streams, and the program runs on.
+TEST(RemoteServer, ClientsThatVanishFromARunningProgramFreeTheirStreams) {
+    CServerRig r;
+    CProgramExecution& execution = r.server.Instrument().Program();
+    std::atomic<bool> done{false};
+    std::string failure;
+    std::thread client([&] {
+        auto stub = stepprogram::StepProgram::NewStub(r.channel);
+        stepprogram::RunProgram_Parameters parameters;
+        auto* step = parameters.add_steps();
+        step->mutable_runtime()->set_value(600);
+        step->mutable_speed()->set_value(300);
+        step->mutable_temperature()->set_value(40);
+        step->mutable_resttime()->set_value(0);
+        step->mutable_cycles()->set_value(1);
+        sila2::org::silastandard::CommandConfirmation confirmation;
+        {
+            grpc::ClientContext context;
+            const grpc::Status started = stub->RunProgram(&context, parameters, &confirmation);
+            if (!started.ok()) failure = "RunProgram: " + started.error_message();
+        }
+        std::vector<std::unique_ptr<grpc::ClientContext>> contexts;
+        std::vector<std::unique_ptr<grpc::ClientReader<sila2::org::silastandard::ExecutionInfo>>>
+            infos;
+        std::vector<
+            std::unique_ptr<grpc::ClientReader<stepprogram::RunProgram_IntermediateResponses>>>
+            intermediates;
+        for (int i = 0; i < 3 && failure.empty(); ++i) {
+            contexts.push_back(std::make_unique<grpc::ClientContext>());
+            infos.push_back(
+                stub->RunProgram_Info(contexts.back().get(), confirmation.commandexecutionuuid()));
+            sila2::org::silastandard::ExecutionInfo info;
+            if (!infos.back()->Read(&info)) failure = "no execution info";
+            contexts.push_back(std::make_unique<grpc::ClientContext>());
+            intermediates.push_back(stub->RunProgram_Intermediate(
+                contexts.back().get(), confirmation.commandexecutionuuid()));
+            stepprogram::RunProgram_IntermediateResponses position;
+            if (!intermediates.back()->Read(&position)) failure = "no intermediate response";
+        }
+        while (failure.empty() && execution.WatcherCount() < 6)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (auto& context : contexts)
+            context->TryCancel();
+        done = true;
+    });
+    EXPECT_TRUE(r.RunUntil([&] { return done.load(); }, 20000));
+    client.join();
+    ASSERT_EQ(failure, "");
+    EXPECT_TRUE(r.RunUntil([&] { return execution.WatcherCount() == 0; }));
+    EXPECT_TRUE(r.controller.Busy(CRunKind::kProgram)) << "the program runs on";
+}
+
 // A command is answered on the owner thread, which the gRPC thread never waits for: while
 // the owner thread is busy the call waits, and a server that shuts down answers it.
 TEST(RemoteServer, ACommandWaitsForTheOwnerThreadNotOnIt) {

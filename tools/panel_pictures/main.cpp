@@ -1,7 +1,7 @@
 // Photographs the magnetic and the overhead control panels on simulated stirrers, idle and during a
 // program run with an hour of curves (the magnetic one also while a step ramps and waits for
-// its temperature, and with an alarm), for three screens and in both languages, as PNG files:
-// panel_pictures <folder>.
+// its temperature, with an alarm, served for remote control and locked by a client), for three
+// screens and in both languages, as PNG files: panel_pictures <folder>.
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
@@ -75,6 +75,15 @@ int main(int argc, char** argv) {
             const QString lang = language == 0 ? "zh" : "en";
             ok &= withAlarm.save(
                 QStringLiteral("%1/mag-panel-%2-%3-alarm.png").arg(folder, lang, screen.name));
+            for (const auto remote :
+                 {quorvel::CPanelShot::CRemote::kServed, quorvel::CPanelShot::CRemote::kLocked}) {
+                quorvel::CPanelShot served{screen.size, screen.ratio};
+                served.remote = remote;
+                const bool locked = remote == quorvel::CPanelShot::CRemote::kLocked;
+                ok &= quorvel::ShootMagPanel(served).save(
+                    QStringLiteral("%1/mag-panel-%2-%3-%4.png")
+                        .arg(folder, lang, screen.name, locked ? "locked" : "served"));
+            }
             // The bar above the speed curve, as the README shows it.
             if (screen.ratio == 1.0 && screen.size.width() == 1920) {
                 ok &= withAlarm.copy(QRect(830, 0, 1080, 470))

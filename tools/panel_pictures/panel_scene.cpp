@@ -194,6 +194,10 @@ QImage ShootMagPanel(const CPanelShot& shot) {
     const QTemporaryDir settings;
     CMagCtrlDlg panel(controller, exp, remembered, settings.path().toStdString() + "/", owner);
     ShowOwnPort(panel, exp.portName);
+    if (shot.remote != CPanelShot::CRemote::kOff) {
+        const bool locked = shot.remote == CPanelShot::CRemote::kLocked;
+        panel.Remote().SetSource([locked] { return CRemoteShown{50052, locked, 272}; });
+    }
     return Shoot(panel, owner, shot, [&panel, &exp, &controller, &shot] {
         if (shot.holding) {
             StartMagHoldProgram(panel);

@@ -14,6 +14,10 @@ struct CPanelShot {
     // The program's first step ramps and then waits for its temperature (magnetic only).
     bool holding = false;
     bool alarm = false;  // running, with an alarm waiting (the magnetic panel)
+    // Served for remote control on port 50052 (the magnetic panel); locked: a client holds
+    // the lock with 4:32 left.
+    enum class CRemote { kOff, kServed, kLocked };
+    CRemote remote = CRemote::kOff;
 };
 
 class CMagCtrlDlg;

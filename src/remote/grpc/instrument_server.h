@@ -38,6 +38,8 @@ public:
 
     int Port() const { return server_ ? server_->Port() : 0; }
     CRemoteInstrument& Instrument() { return remote_; }
+    // Who holds the server; null before it started.
+    CLockState* Lock() { return server_ ? &server_->State().Lock() : nullptr; }
     const CServerIdentity& Identity() const { return identity_; }
     // The certificate the server shows; empty when it is plaintext or the operator's own.
     const std::string& MadeCertificatePath() const { return madeCertificate_; }
