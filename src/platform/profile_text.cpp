@@ -215,4 +215,30 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
     return out;
 }
 
+std::string RemoveProfileSection(std::string_view text, std::string_view section) {
+    size_t begin = std::string_view::npos;
+    size_t end = text.size();
+    for (size_t pos = 0; pos < text.size();) {
+        const CLine line = LineAt(text, pos);
+        std::string_view content = text.substr(line.begin, line.end - line.begin);
+        if (pos == 0 && content.starts_with(kByteOrderMark)) {
+            content.remove_prefix(kByteOrderMark.size());
+        }
+        const CParsedLine parsed = ParseLine(content);
+        if (parsed.kind == LineKind::kSection) {
+            if (begin != std::string_view::npos) {
+                end = pos;
+                break;
+            }
+            // A byte-order mark before the header stays where it was.
+            if (SameName(parsed.name, section)) {
+                begin = static_cast<size_t>(content.data() - text.data());
+            }
+        }
+        pos = line.next;
+    }
+    if (begin == std::string_view::npos) return std::string(text);
+    return std::string(text.substr(0, begin)).append(text.substr(end));
+}
+
 }  // namespace quorvel
