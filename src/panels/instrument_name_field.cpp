@@ -13,6 +13,16 @@ void CInstrumentNameField::ShowName(const QString& name) {
     SetText(name, true, true);
 }
 
+// While a name is being typed, Escape belongs to the field, not to the window's shortcut.
+bool CInstrumentNameField::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && FieldText() != shown_) {
+        event->accept();
+        return true;
+    }
+    return CMyEd::event(event);
+}
+
 void CInstrumentNameField::OnEnterKey() {
     GiveName();
 }

@@ -23,6 +23,7 @@ public:
     void ShowName(const QString& name);
 
 protected:
+    bool event(QEvent* event) override;
     void OnEnterKey() override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

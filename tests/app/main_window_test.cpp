@@ -796,7 +796,8 @@ TEST_F(ThreeInstruments, TheStripNamesAnInstrumentAndForgetsOneThatIsGone) {
 
     // The strip's field: Enter names the tab and the remembered section; the tab's editor
     // changes the field; an empty name is model and port again.
-    Click(CWorkDlg::kFirstTabId + 3);
+    QTest::mouseClick(&work.Tab(3), Qt::LeftButton);
+    ASSERT_EQ(work.ShownInstrument(), 3);
     auto* field = FindById<CMyEd>(&work.Panel(3), CCtrlPanel::kNameField);
     EXPECT_EQ(field->accessibleName(), LangText(510));
     field->setFocus();
@@ -818,7 +819,8 @@ TEST_F(ThreeInstruments, TheStripNamesAnInstrumentAndForgetsOneThatIsGone) {
     // Forget is offered only while not connected, and asks first.
     auto* forgetConnected = FindById<CMyBt>(&work.Panel(3), CCtrlPanel::kForgetButton);
     EXPECT_FALSE(forgetConnected->isVisible());
-    Click(CWorkDlg::kFirstTabId + 2);
+    QTest::mouseClick(&work.Tab(2), Qt::LeftButton);
+    ASSERT_EQ(work.ShownInstrument(), 2);
     auto* forget = FindById<CMyBt>(&work.Panel(2), CCtrlPanel::kForgetButton);
     ASSERT_TRUE(forget->isVisible());
     EXPECT_EQ(forget->accessibleName(), LangText(511));

@@ -162,7 +162,7 @@ QImage ShootEight(const CScreen& screen, int language, const std::string& dir) {
     std::filesystem::create_directories(config);
     {
         std::ofstream ini(config + "SoftParameter.ini", std::ios::trunc);
-        ini << "[MagnetStir]\nMS_Name=Hot plate A, left bench\n";
+        ini << "[MagnetStir]\nMS_Port=" << ports[0] << "\nMS_Name=Hot plate A, left bench\n";
         const char* names[] = {"Plate B", "Plate C (reflux)", "Plate D", "Plate E", "Plate F"};
         for (int i = 1; i <= 5; ++i)
             ini << "[MagnetStir" << i + 1 << "]\nMS_Port=" << ports[i]
