@@ -84,22 +84,52 @@ void StartOhsSpeed(COverheadCtrlDlg& panel) {
     panel.OnCommand(CCtrlPanel::kSpeedRun);
 }
 
+// Simulated magnetic stirrers of these models and one overhead stirrer, started, with
+// their ports in the same order.
+struct CSimStirrers {
+    std::vector<std::unique_ptr<sim::CSimDevice>> devices;
+    std::vector<std::string> ports;
+};
+
+CSimStirrers StartStirrers(std::initializer_list<int> magneticModels) {
+    CSimStirrers stirrers;
+    for (const int model : magneticModels)
+        stirrers.devices.push_back(std::make_unique<sim::CSimDevice>(
+            std::make_unique<sim::CMagSimModel>(model), sim::CSimOptions{}));
+    stirrers.devices.push_back(std::make_unique<sim::CSimDevice>(
+        std::make_unique<sim::COhsSimModel>(kOhsModel), sim::CSimOptions{}));
+    for (const auto& device : stirrers.devices) {
+        device->Start();
+        stirrers.ports.push_back(device->PortPath());
+    }
+    return stirrers;
+}
+
+// The station's folders in config, its settings read from there, the scan offered only
+// firstPort, and the start-up connection made.
+void StartApp(CQuorvelApp& app, int language, const std::string& config,
+              const std::string& firstPort) {
+    app.LangInfo = CLanguageInfo::GetInstance();
+    app.LangInfo->language = language;
+    app.ProgDir = config;
+    app.Places.configDir = config;
+    app.Places.logDir = config + "log/";
+    app.Remembered = ReadSettings(config);
+    app.g_ExpList.Magnetic()->logDir = app.Places.logDir;
+    app.g_ExpList.Overhead()->logDir = app.Places.logDir;
+    app.g_ExpList.Magnetic()->listPorts = [firstPort] {
+        return std::vector<std::string>{firstPort};
+    };
+    ConnectAtStartup(app.g_ExpList, config);
+}
+
 // Three magnetic stirrers and an overhead stirrer, named by the operator: a program on the
 // first, stirring on the second and on the overhead stirrer, the third idle; with settings,
 // the settings page with the third magnetic stirrer's thresholds chosen.
 QImage ShootFour(const CScreen& screen, int language, const std::string& dir, bool settings) {
     SetScreen(screen.size);
-    std::vector<std::unique_ptr<sim::CSimDevice>> devices;
-    for (const int model : {9, 8, 11})
-        devices.push_back(std::make_unique<sim::CSimDevice>(
-            std::make_unique<sim::CMagSimModel>(model), sim::CSimOptions{}));
-    devices.push_back(std::make_unique<sim::CSimDevice>(
-        std::make_unique<sim::COhsSimModel>(kOhsModel), sim::CSimOptions{}));
-    std::vector<std::string> ports;
-    for (const auto& device : devices) {
-        device->Start();
-        ports.push_back(device->PortPath());
-    }
+    const CSimStirrers stirrers = StartStirrers({9, 8, 11});
+    const std::vector<std::string>& ports = stirrers.ports;
     const std::string config = dir + "four/";
     std::filesystem::create_directories(config);
     std::ofstream(config + "SoftParameter.ini", std::ios::trunc)
@@ -109,16 +139,7 @@ QImage ShootFour(const CScreen& screen, int language, const std::string& dir, bo
         << "[OverheadStir]\nOS_Port=" << ports[3] << "\nOS_Model=" << kOhsModel
         << "\nOS_Name=Reactor 2\n";
     CQuorvelApp app;
-    app.LangInfo = CLanguageInfo::GetInstance();
-    app.LangInfo->language = language;
-    app.ProgDir = config;
-    app.Places.configDir = config;
-    app.Places.logDir = config + "log/";
-    app.Remembered = ReadSettings(config);
-    app.g_ExpList.Magnetic()->logDir = app.Places.logDir;
-    app.g_ExpList.Overhead()->logDir = app.Places.logDir;
-    app.g_ExpList.Magnetic()->listPorts = [&] { return std::vector<std::string>{ports[0]}; };
-    ConnectAtStartup(app.g_ExpList, config);
+    StartApp(app, language, config, ports[0]);
     CQuorvelDlg window(app);
     window.show();
     Settle(200);
@@ -146,17 +167,8 @@ QImage ShootFour(const CScreen& screen, int language, const std::string& dir, bo
 // the second stirring, and a remembered one whose port is gone, its panel shown with Forget.
 QImage ShootEight(const CScreen& screen, int language, const std::string& dir) {
     SetScreen(screen.size);
-    std::vector<std::unique_ptr<sim::CSimDevice>> devices;
-    for (const int model : {9, 8, 11, 5, 9, 8})
-        devices.push_back(std::make_unique<sim::CSimDevice>(
-            std::make_unique<sim::CMagSimModel>(model), sim::CSimOptions{}));
-    devices.push_back(std::make_unique<sim::CSimDevice>(
-        std::make_unique<sim::COhsSimModel>(kOhsModel), sim::CSimOptions{}));
-    std::vector<std::string> ports;
-    for (const auto& device : devices) {
-        device->Start();
-        ports.push_back(device->PortPath());
-    }
+    const CSimStirrers stirrers = StartStirrers({9, 8, 11, 5, 9, 8});
+    const std::vector<std::string>& ports = stirrers.ports;
     const std::string config = dir + "eight/";
     std::filesystem::remove_all(config);
     std::filesystem::create_directories(config);
@@ -172,16 +184,7 @@ QImage ShootEight(const CScreen& screen, int language, const std::string& dir) {
             << "\nOS_Name=Reactor 2\n";
     }
     CQuorvelApp app;
-    app.LangInfo = CLanguageInfo::GetInstance();
-    app.LangInfo->language = language;
-    app.ProgDir = config;
-    app.Places.configDir = config;
-    app.Places.logDir = config + "log/";
-    app.Remembered = ReadSettings(config);
-    app.g_ExpList.Magnetic()->logDir = app.Places.logDir;
-    app.g_ExpList.Overhead()->logDir = app.Places.logDir;
-    app.g_ExpList.Magnetic()->listPorts = [&] { return std::vector<std::string>{ports[0]}; };
-    ConnectAtStartup(app.g_ExpList, config);
+    StartApp(app, language, config, ports[0]);
     CQuorvelDlg window(app);
     window.show();
     Settle(200);
