@@ -351,6 +351,7 @@ void CWorkDlg::Forget(int instrument) {
     // The first of each family keeps its page and tab, as on a station without it.
     if (instrument != kMagnetic && instrument != kOverhead) {
         forgotten_[instrument] = true;
+        KeepSetValues(instrument, false);
         tabs_[instrument]->hide();
         if (shown_ == instrument) ShowInstrument(magnetic ? kMagnetic : kOverhead);
     }
@@ -358,6 +359,14 @@ void CWorkDlg::Forget(int instrument) {
     ShowTabs(tabsShown_);
     RefreshTabs();
     if (tabsChanged_) tabsChanged_();
+}
+
+// A forgotten magnetic stirrer's set values are not written back into the section it
+// lost; connected again in its place, they are.
+void CWorkDlg::KeepSetValues(int instrument, bool keep) {
+    if (instrument == kMagnetic || !instruments_.IsMagnetic(instrument)) return;
+    const std::string section = keep ? ChoiceSection(true, PlaceOf(instrument)) : std::string();
+    static_cast<CExpMSDlg&>(*pages_[instrument]).HostedPanel().SetSettingsSection(section);
 }
 
 // ---- Pages
@@ -428,6 +437,7 @@ int CWorkDlg::ConnectNew(const std::string& port, bool magnetic, int model) {
     const int index = reuse ? free : AddInstrument(std::move(fresh));
     if (reuse) {
         forgotten_[index] = false;
+        KeepSetValues(index, true);
         ShowTabs(tabsShown_);
         Panel(index).ShowConnected();
     }

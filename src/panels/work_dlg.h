@@ -99,6 +99,7 @@ private:
     // never connected, else a forgotten one; -1 for none.
     int FreeInstrument(bool magnetic) const;
     bool CanConnectAnother() const;
+    void KeepSetValues(int instrument, bool keep);
 
     CStationInstruments& instruments_;
     CRememberedSettings& remembered_;

@@ -847,10 +847,16 @@ TEST_F(ThreeInstruments, TheStripNamesAnInstrumentAndForgetsOneThatIsGone) {
     EXPECT_EQ(left[0].port, magDevice.PortPath());
     EXPECT_EQ(left[2].port, secondDevice.PortPath());
 
-    // Renamed or not, the others are written to their own sections still.
+    // Renamed or not, the others are written to their own sections still; closed, the
+    // forgotten one's panel writes no set values back.
     work.Rename(3, QStringLiteral("Plate C"));
     EXPECT_EQ(dir.Read("SoftParameter.ini").find("MagnetStir2]"), std::string::npos);
     EXPECT_EQ(ReadInstrumentChoices(dir.Dir(), true)[2].name, "Plate C");
+    EXPECT_TRUE(window->CloseStation(false));
+    window.reset();
+    EXPECT_EQ(dir.Read("SoftParameter.ini").find("MagnetStir2]"), std::string::npos);
+    EXPECT_EQ(ReadSettings(dir.Dir(), "MagnetStir3").IniSetSpeed, 700);
+    EXPECT_EQ(ReadInstrumentChoices(dir.Dir(), true)[2].port, secondDevice.PortPath());
 }
 
 // The notifications the desktop (a service on the bus at address) shows while raise runs.
