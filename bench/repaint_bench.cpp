@@ -2,6 +2,9 @@
 // update and one caret blink, on a 1920 x 1030 window whose page holds about as many
 // controls as a panel. Each figure includes the repaint the change causes; the counters
 // say how many paint events of the changed control, the page and the window it took.
+// The argument is the number of instrument pages: 1, or 8 stacked pages with a tab each
+// and "+" in the band, the first shown, as a station with eight instruments; there a
+// read-out of a hidden page is updated too (Repaint/hidden_readout).
 //
 //   build/bench/repaint_bench --benchmark_format=json
 #include <benchmark/benchmark.h>
@@ -146,19 +149,30 @@ private:
     std::vector<std::unique_ptr<CMyCb>> selectors_;
 };
 
-// The main window: a gradient caption band with its title and caption buttons, and the
-// page below it.
+// The main window: a gradient caption band with its title, caption buttons and a tab per
+// page, and the pages below it, the first shown.
 class CBenchWindow : public CMyBaseDlg {
 public:
-    CBenchWindow() : CMyBaseDlg(Kind::Popup) { setWindowFlag(Qt::FramelessWindowHint); }
+    explicit CBenchWindow(int pageCount) : CMyBaseDlg(Kind::Popup) {
+        setWindowFlag(Qt::FramelessWindowHint);
+        for (int i = 0; i < pageCount; ++i)
+            pages_.push_back(std::make_unique<CBenchPage>());
+        // "+" after the instruments' tabs.
+        for (int i = 0; pageCount > 1 && i <= pageCount; ++i)
+            tabs_.push_back(std::make_unique<CMyBt>());
+    }
 
-    CBenchPage page;
+    CBenchPage& Page(int index) { return *pages_[index]; }
+    int PageCount() const { return static_cast<int>(pages_.size()); }
 
 protected:
     void PlaceWindow() override { setGeometry(0, 0, 1920, 1030); }
 
     void CreateChildren() override {
-        page.setParent(this);
+        for (auto& page : pages_)
+            page->setParent(this);
+        for (size_t i = 0; i < tabs_.size(); ++i)
+            tabs_[i]->Create(this, 1080 + static_cast<int>(i));
         for (int kind = 0; kind < 3; ++kind) {
             sizeButtons_[kind].Create(this, 1071 + kind);
             sizeButtons_[kind].SetKind(kind + 1);
@@ -170,15 +184,28 @@ protected:
         title_.SetFont(g_FontFace, ScaleXY(24), 400);
         title_.SetTextColor(Qt::white);
         title_.SetText(QStringLiteral("Quorvel station"));
-        page.InitDialog();
+        CBtLook look;
+        look.captureBackground = true;
+        look.textFormat = kTextCenter | kTextVCenter | kTextSingleLine | kTextEndEllipsis;
+        for (size_t i = 0; i < tabs_.size(); ++i) {
+            tabs_[i]->SetLook(look);
+            tabs_[i]->SetFont(g_FontFace, ScaleXY(22), 400);
+            tabs_[i]->SetText(i + 1 < tabs_.size() ? QStringLiteral("Plate %1").arg(i + 1)
+                                                   : QStringLiteral("+"));
+        }
+        for (auto& page : pages_)
+            page->InitDialog();
     }
 
     void LayoutChildren() override {
         CMyBaseDlg::LayoutChildren();
-        PlaceChild(&title_, 40, 0, 600, 72);
+        PlaceChild(&title_, 40, 0, 440, 72);
+        for (size_t i = 0; i < tabs_.size(); ++i)
+            PlaceChild(tabs_[i].get(), 540 + static_cast<int>(i) * 106, 22, 98, 50);
         for (int kind = 0; kind < 3; ++kind)
             PlaceChild(&sizeButtons_[kind], 1740 + kind * 60, 0, 60, 40);
-        PlaceChild(&page, 0, 72, 1920, 958);
+        for (auto& page : pages_)
+            PlaceChild(page.get(), 0, 72, 1920, 958);
         ComputeRegion();
     }
 
@@ -186,7 +213,10 @@ protected:
         title_.show();
         for (CMyDlgSizeBt& button : sizeButtons_)
             button.show();
-        page.show();
+        for (auto& tab : tabs_)
+            tab->show();
+        for (size_t i = 0; i < pages_.size(); ++i)
+            pages_[i]->setVisible(i == 0);
     }
 
     void DrawBackground(QPainter& painter) override {
@@ -198,6 +228,8 @@ protected:
     }
 
 private:
+    std::vector<std::unique_ptr<CBenchPage>> pages_;
+    std::vector<std::unique_ptr<CMyBt>> tabs_;
     CMySt title_;
     std::array<CMyDlgSizeBt, 3> sizeButtons_;
 };
@@ -205,19 +237,26 @@ private:
 // The window on screen, active, with the first field focused.
 class CBenchRig {
 public:
-    CBenchRig() {
+    explicit CBenchRig(int pageCount) : window(pageCount) {
         window.show();
+        Activate();
+        windowPaints.Watch(&window);
+        pagePaints.Watch(&window.Page(0));
+        readoutPaints.Watch(&window.Page(0).Readout());
+        fieldPaints.Watch(&window.Page(0).Field());
+        hiddenPaints.Watch(&window.Page(window.PageCount() - 1).Readout());
+    }
+
+    // The window in front with the shown page's first field focused (another rig's window
+    // may have been in front).
+    void Activate() {
         window.activateWindow();
         QElapsedTimer waited;
         waited.start();
         while (!window.isActiveWindow() && waited.elapsed() < 2000)
             QCoreApplication::processEvents();
-        window.page.Field().BeginEdit();
+        window.Page(0).Field().BeginEdit();
         Settle();
-        windowPaints.Watch(&window);
-        pagePaints.Watch(&window.page);
-        readoutPaints.Watch(&window.page.Readout());
-        fieldPaints.Watch(&window.page.Field());
     }
 
     // Delivers the pending update requests, which paint what was marked dirty.
@@ -225,6 +264,7 @@ public:
 
     void Reset() {
         windowPaints.count = pagePaints.count = readoutPaints.count = fieldPaints.count = 0;
+        hiddenPaints.count = 0;
     }
 
     void Report(benchmark::State& state, const CPaintCounter& control) const {
@@ -239,29 +279,45 @@ public:
     CPaintCounter pagePaints;
     CPaintCounter readoutPaints;
     CPaintCounter fieldPaints;
+    CPaintCounter hiddenPaints;
 };
 
-CBenchRig& Rig() {
-    static CBenchRig rig;
-    return rig;
+// One rig per page count, made on first use and brought to the front.
+CBenchRig& Rig(int pageCount) {
+    static std::array<std::unique_ptr<CBenchRig>, 9> rigs;
+    auto& rig = rigs.at(static_cast<size_t>(pageCount));
+    if (!rig) rig = std::make_unique<CBenchRig>(pageCount);
+    rig->Activate();
+    return *rig;
 }
 
-void BM_Readout(benchmark::State& state) {
-    CBenchRig& rig = Rig();
-    CMySt& readout = rig.window.page.Readout();
+void UpdateReadouts(benchmark::State& state, CBenchRig& rig, CMySt& readout,
+                    const CPaintCounter& counted) {
     rig.Reset();
     int value = 0;
     for (auto _ : state) {
         readout.SetText(QStringLiteral("%1 rpm").arg(1100 + value++ % 200));
         CBenchRig::Settle();
     }
-    rig.Report(state, rig.readoutPaints);
+    rig.Report(state, counted);
 }
-BENCHMARK(BM_Readout)->Name("Repaint/readout")->Unit(benchmark::kMillisecond);
+
+void BM_Readout(benchmark::State& state) {
+    CBenchRig& rig = Rig(static_cast<int>(state.range(0)));
+    UpdateReadouts(state, rig, rig.window.Page(0).Readout(), rig.readoutPaints);
+}
+BENCHMARK(BM_Readout)->Name("Repaint/readout")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
+void BM_HiddenReadout(benchmark::State& state) {
+    CBenchRig& rig = Rig(static_cast<int>(state.range(0)));
+    CBenchPage& hidden = rig.window.Page(rig.window.PageCount() - 1);
+    UpdateReadouts(state, rig, hidden.Readout(), rig.hiddenPaints);
+}
+BENCHMARK(BM_HiddenReadout)->Name("Repaint/hidden_readout")->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_Caret(benchmark::State& state) {
-    CBenchRig& rig = Rig();
-    CMyEd& field = rig.window.page.Field();
+    CBenchRig& rig = Rig(static_cast<int>(state.range(0)));
+    CMyEd& field = rig.window.Page(0).Field();
     const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(&field);
     if (timers.isEmpty()) {
         state.SkipWithError("the field shows no caret");
@@ -276,7 +332,7 @@ void BM_Caret(benchmark::State& state) {
     }
     rig.Report(state, rig.fieldPaints);
 }
-BENCHMARK(BM_Caret)->Name("Repaint/caret")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Caret)->Name("Repaint/caret")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

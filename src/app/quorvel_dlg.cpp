@@ -1,9 +1,11 @@
 #include "app/quorvel_dlg.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWindow>
 
 #include "app/about_dlg.h"
@@ -48,6 +50,8 @@ constexpr int kPlusTabWidth = 60;
 constexpr int kTabGap = 8;
 constexpr int kTitleLeft = 980;
 constexpr int kTitleRight = 1720;
+// What the title keeps beside many tabs (cut short, whole in its tip and the window's name).
+constexpr int kMinTitleWidth = 220;
 constexpr int kCaptionFontHeight = 22;
 constexpr int kButtonFontHeight = 20;
 constexpr QRgb kBorderColour = 7168862;  // 0x00BBGGRR
@@ -221,7 +225,8 @@ void CQuorvelDlg::LayoutTabs() {
     const std::vector<CMyBt*> tabs = work_->Tabs();
     const bool plus = !tabs.empty() && tabs.back()->property("plusTab").toBool();
     const int instruments = static_cast<int>(tabs.size()) - (plus ? 1 : 0);
-    const int room = kTabsRight - kTabsLeft - (plus ? kPlusTabWidth + kTabGap : 0);
+    const int room =
+        kTabsRight - kTabsLeft - (plus ? kPlusTabWidth + kTabGap : 0) - kMinTitleWidth - kTabGap;
     const int width = instruments == 0 ? 0 : std::min(kTabWidth, room / instruments - kTabGap);
     int x = kTabsLeft;
     for (CMyBt* tab : tabs) {
@@ -292,6 +297,18 @@ void CQuorvelDlg::DrawBackground(QPainter& painter) {
     painter.setPen(Qt::white);
     DrawFormattedText(painter, title_, Title(),
                       kTextRight | kTextVCenter | kTextSingleLine | kTextEndEllipsis);
+}
+
+// The title may be cut short by the tabs: hovering it shows it whole.
+bool CQuorvelDlg::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (title_.contains(help->pos())) {
+            QToolTip::showText(help->globalPos(), Title(), this, title_);
+            return true;
+        }
+    }
+    return CMyBaseDlg::event(event);
 }
 
 // ---- Commands

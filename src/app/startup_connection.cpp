@@ -88,6 +88,8 @@ bool CStartupConnection::Reconnect(bool magnetic, const char* logBase) {
             continue;
         }
         std::unique_ptr<CExpBase> added = list_.NewLike(first);
+        // It keeps its own section, whatever was forgotten before it.
+        dynamic_cast<Exp&>(*added).settingsPlace = ordinal;
         if (!Reconnected(dynamic_cast<Exp&>(*added), choice,
                          InstrumentLogName(logBase, Count(magnetic))))
             return false;

@@ -79,6 +79,9 @@ void CCtrlPanel::OnCommand(int id) {
         case kLinkButton:
             ToggleLink();
             break;
+        case kForgetButton:
+            Forget();
+            break;
         case kExport:
             ExportData();
             break;

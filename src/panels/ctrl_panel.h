@@ -17,6 +17,7 @@
 #include "panels/alarm_bar.h"
 #include "panels/busy_cursor.h"
 #include "panels/edit_mode_abs.h"
+#include "panels/instrument_name_field.h"
 #include "panels/link_readouts.h"
 #include "panels/port_selector.h"
 #include "panels/program_progress.h"
@@ -35,12 +36,15 @@ namespace quorvel {
 class CInstrumentController;
 
 // What a panel's connection strip needs from the station: the ports it may offer (those of
-// the other instruments left out), the name of its traffic log, and whom to tell when its
-// link or model changed (the station remembers them).
+// the other instruments left out), the name of its traffic log, whom to tell when its
+// link or model changed (the station remembers them), when the operator typed a name for
+// the instrument, and when the operator forgets it (no Forget button without).
 struct CLinkSetup {
     std::function<std::vector<std::string>()> listPorts;
     std::string logName;
     std::function<void()> linkChanged;
+    std::function<void(const QString&)> renamed;
+    std::function<void()> forget;
 };
 
 // What both stirrer panels share: a view of one instrument's controller. The five
@@ -77,6 +81,8 @@ public:
         kProgressLine = 2290,
         kPortSelector = 2271,
         kLinkButton = 2272,
+        kNameField = 2273,
+        kForgetButton = 2274,
     };
 
     ~CCtrlPanel() override;
@@ -101,6 +107,8 @@ public:
     void RefreshPorts();
     // After the station connected the instrument itself: its model and link shown.
     void ShowConnected();
+    // The name field and the Forget button after the instrument's name or port changed.
+    void ShowName();
 
     CMyEditLst& StepList() { return list_; }
     const CMySt& ProgressLine() const { return progress_.Line(); }
@@ -217,6 +225,8 @@ protected:
     CProgramProgress progress_;
     CPortSelector portSelector_;
     CMyRunStopBt linkButton_;
+    CInstrumentNameField name_;
+    CMyBt forget_;
     CAlarmBar alarmBar_;
     CRemoteIndicator remote_;
 
@@ -245,6 +255,10 @@ private:
     void ApplyGroupCode(CRunKind kind, CRunStep step);
     int Connect();
     int Disconnect();
+    // Asks first; the station drops the instrument's tab and what it remembers of it.
+    void Forget();
+    // Not connected, and something of it is remembered or it has a tab of its own.
+    bool Forgettable() const;
     // After the link changed: capabilities, run buttons, connect button.
     void ShowLink();
     // The connect button and port selector follow the link and this instrument's runs.

@@ -22,9 +22,15 @@ constexpr int kModelCaption = 12;
 constexpr int kPortCaption = 13;
 constexpr int kConnectText = 272;
 constexpr int kDisconnectText = 273;
+constexpr int kNameCaption = 510;
+constexpr int kForgetText = 511;
+// The connection strip's rows beside the picture: name, model, port.
+constexpr int kNameRow = 16;
+constexpr int kModelRow = 68;
+constexpr int kPortRow = 120;
 constexpr int kLineTexts[4] = {156, 157, 158, 159};
 constexpr int kListButtonTexts[4] = {34, 35, 36, 37};
-// The remote control line fits under the connection strip.
+// The remote control line fits between the connection strip and the headers below it.
 constexpr int kRemoteFontHeight = 16;
 constexpr QRgb kGroupFill = qRgb(0xF8, 0xFA, 0xFC);
 // Lines 0 are the set values, lines 1 the actual values.
@@ -39,8 +45,9 @@ constexpr QRect kCurvesBox(836, 8, 1068, 942);
 
 // Captions both panels paint: instrument, column heads, speed and timer rows, group titles.
 constexpr CPanelCaption kSharedCaptions[] = {
-    {12, {236, 30, 124, kRowHeight}, kTextRight},
-    {13, {236, 94, 124, kRowHeight}, kTextRight},
+    {kNameCaption, {236, kNameRow, 124, kRowHeight}, kTextRight},
+    {12, {236, kModelRow, 124, kRowHeight}, kTextRight},
+    {13, {236, kPortRow, 124, kRowHeight}, kTextRight},
     {15, {kNameX, kSpeedRow, 160, kRowHeight}, kTextLeft},
     {17, {kNameX, kTimerRow, 160, kRowHeight}, kTextLeft},
     {18, {kSetX, 212, 190, 34}, kTextLeft},
@@ -119,6 +126,8 @@ void CCtrlPanel::CreateSharedControls() {
     hidden_.Create(this, kHiddenLabel);
     portSelector_.Create(this, kPortSelector);
     linkButton_.Create(this, kLinkButton);
+    name_.Create(this, kNameField);
+    forget_.Create(this, kForgetButton);
     picture_.Create(this, kPictureLabel);
     speedReadout_.Create(this, kSpeedReadout);
     secondReadout_.Create(this, kSecondReadout);
@@ -151,6 +160,8 @@ void CCtrlPanel::ApplySharedFonts() {
     SetControlFont(speed_);
     SetControlFont(portSelector_);
     SetControlFont(linkButton_);
+    SetControlFont(name_);
+    SetControlFont(forget_);
     SetControlFont(progress_.Line());
     SetControlFont(alarmBar_.Text());
     SetControlFont(remote_.Text(), kRemoteFontHeight);
@@ -180,6 +191,8 @@ void CCtrlPanel::StyleSharedControls() {
     StyleField(speed_);
     StyleSelector(portSelector_, 0);
     StyleButton(linkButton_);
+    StyleField(name_);
+    StyleButton(forget_);
     progress_.Style();
     alarmBar_.Style();
     remote_.Style();
@@ -187,10 +200,12 @@ void CCtrlPanel::StyleSharedControls() {
 
 void CCtrlPanel::PlaceSharedControls() {
     PlaceChild(&picture_, 30, 16, 196, 146);
-    PlaceChild(&model_, 370, 30, 300, 44);
-    PlaceChild(&portSelector_, 370, 94, 300, kRowHeight);
-    PlaceChild(&linkButton_, 680, 94, 130, kRowHeight);
-    PlaceChild(&remote_.Text(), 236, 142, 574, 28);
+    PlaceChild(&name_, 370, kNameRow, 300, kRowHeight);
+    PlaceChild(&model_, 370, kModelRow, 300, kRowHeight);
+    PlaceChild(&forget_, 680, kModelRow, 130, kRowHeight);
+    PlaceChild(&portSelector_, 370, kPortRow, 300, kRowHeight);
+    PlaceChild(&linkButton_, 680, kPortRow, 130, kRowHeight);
+    PlaceChild(&remote_.Text(), 236, 172, 574, 28);
     PlaceChild(&RunButton(CRunKind::kRecord), 1524, 16, 176, 44);
     PlaceChild(&export_, 1712, 16, 176, 44);
     PlaceChild(&RunButton(CRunKind::kProgram), 636, 482, 174, 44);
@@ -255,6 +270,8 @@ void CCtrlPanel::SetCaptionTexts() {
     minutesReadout_.setAccessibleDescription(LangText(19) + QLatin1Char(' ') + LangText(27));
     portSelector_.setAccessibleName(LangText(kPortCaption));
     linkButton_.SetCaptions(LangText(kConnectText), LangText(kDisconnectText));
+    name_.setAccessibleName(LangText(kNameCaption));
+    forget_.SetText(LangText(kForgetText));
     progress_.Refresh();
     alarmBar_.Refresh();
     remote_.Refresh();
@@ -287,14 +304,15 @@ void CCtrlPanel::RefreshFonts() {
 
 void CCtrlPanel::ShowSharedControls() {
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child != &hidden_ && !child->isWindow()) child->show();
+        if (child != &hidden_ && child != &forget_ && !child->isWindow()) child->show();
     }
+    forget_.setVisible(Forgettable());
     alarmBar_.Show();
     remote_.Update();
 }
 
 void CCtrlPanel::SetReadingOrder(std::initializer_list<QWidget*> manual) {
-    std::vector<QWidget*> order{&model_, &portSelector_, &linkButton_};
+    std::vector<QWidget*> order{&name_, &model_, &forget_, &portSelector_, &linkButton_};
     order.insert(order.end(), manual);
     for (QWidget* control : std::initializer_list<QWidget*>{
              &RunButton(CRunKind::kProgram), &list_, &addRow_, &deleteRows_, &save_, &open_,

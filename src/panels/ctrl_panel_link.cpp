@@ -4,6 +4,7 @@
 
 #include "device/frame_com_proc.h"
 #include "engine/control/instrument_controller.h"
+#include "engine/experiment/exp_runs.h"
 #include "engine/experiment/instrument_link.h"
 #include "language/text_ids.h"
 #include "panels/busy_cursor.h"
@@ -11,17 +12,49 @@
 #include "panels/port_failure_texts.h"
 #include "platform/running_process.h"
 #include "widgets/lang_text.h"
+#include "widgets/my_tip_dlg.h"
 
 namespace quorvel {
 
+namespace {
+
+constexpr int kFamilyTexts[2] = {270, 271};
+constexpr int kForgetQuestion = 512;
+
+}  // namespace
+
 void CCtrlPanel::SetLinkSetup(CLinkSetup setup) {
     portSelector_.listPorts = setup.listPorts;
+    name_.named = setup.renamed;
     linkSetup_ = std::move(setup);
 }
 
 void CCtrlPanel::LoadLinkStrip() {
     portSelector_.Refill(Family().Channel().portName);
+    ShowName();
     ShowLink();
+}
+
+void CCtrlPanel::ShowName() {
+    name_.ShowName(QString::fromStdString(Family().Runs().instrumentName));
+    ApplyLinkControls();
+}
+
+bool CCtrlPanel::Forgettable() const {
+    const CInstrumentFamily& family = Family();
+    return linkSetup_.forget && !Connected() &&
+           (family.Runs().settingsPlace > 0 || !family.Channel().portName.empty() ||
+            !family.Runs().instrumentName.empty());
+}
+
+void CCtrlPanel::Forget() {
+    if (!Forgettable()) return;
+    const QString name = QString::fromStdString(Family().Runs().instrumentName);
+    const bool magnetic = Family().Info().family == CFamilyKind::kMagnetic;
+    const QString shown = name.isEmpty() ? LangText(kFamilyTexts[magnetic ? 0 : 1]) : name;
+    if (CMyTipDlg::AskYesNo(LangFormat(kForgetQuestion, {shown.toStdString()})) != CMyTipDlg::kYes)
+        return;
+    linkSetup_.forget();
 }
 
 int CCtrlPanel::ToggleLink() {
@@ -87,6 +120,7 @@ void CCtrlPanel::ApplyLinkControls() {
     linkButton_.SetMode(Connected() ? CMyRunStopBt::kStopMode : CMyRunStopBt::kStartMode);
     linkButton_.Enable(!busy);
     portSelector_.setEnabled(!busy && !Connected());
+    forget_.setVisible(Forgettable());
 }
 
 void CCtrlPanel::NotifyLinkChanged() const {

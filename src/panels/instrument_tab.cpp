@@ -3,15 +3,10 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "panels/instrument_name_field.h"
 #include "widgets/ui_scale.h"
 
 namespace quorvel {
-
-namespace {
-
-constexpr int kMaxNameChars = 40;
-
-}  // namespace
 
 void CInstrumentTab::SetMark(Mark mark, const QString& words) {
     if (accessibleDescription() != words) setAccessibleDescription(words);
@@ -57,7 +52,7 @@ void CInstrumentTab::keyPressEvent(QKeyEvent* event) {
 }
 
 CTabNameEditor::CTabNameEditor(QWidget* parent) : QLineEdit(parent) {
-    setMaxLength(kMaxNameChars);
+    setMaxLength(kMaxInstrumentNameChars);
     hide();
 }
 

@@ -29,7 +29,7 @@ CMagCtrlDlg::CMagCtrlDlg(CInstrumentController& controller, CMagExp& exp,
 
 CMagCtrlDlg::~CMagCtrlDlg() {
     // A panel that never showed its fields has nothing of the operator's to remember.
-    if (!IsInitialized()) return;
+    if (!IsInitialized() || section_.empty()) return;
     RecordRemembered();
     WriteSettings(progDir_, remembered_, section_);
 }

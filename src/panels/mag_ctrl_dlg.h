@@ -26,7 +26,8 @@ public:
                 std::string progDir, CEditModeAbs& owner, QWidget* parent = nullptr);
     ~CMagCtrlDlg() override;
     // Where in the settings file its set values live: another magnetic stirrer's own
-    // section instead of the first one's. Before the panel goes.
+    // section instead of the first one's; empty: nowhere (a forgotten stirrer's). Before
+    // the panel goes.
     void SetSettingsSection(std::string section) { section_ = std::move(section); }
 
 protected:

@@ -101,15 +101,15 @@ CCtrlPanel& CWorkDlg::Panel(int instrument) {
 }
 
 void CWorkDlg::AddPage(int instrument) {
-    const int ordinal = instruments_.OrdinalInFamily(instrument);
+    const int place = PlaceOf(instrument);
     CInstrumentController& controller = instruments_.Controller(instrument);
     CExpBase& exp = instruments_.Experiment(instrument);
     std::unique_ptr<CExpPage> page;
     if (instruments_.IsMagnetic(instrument)) {
-        const std::string section = ChoiceSection(true, ordinal);
+        const std::string section = ChoiceSection(true, place);
         CRememberedSettings& values =
-            ordinal == 0 ? remembered_
-                         : moreRemembered_.emplace_back(ReadSettings(configDir_, section));
+            place == 0 ? remembered_
+                       : moreRemembered_.emplace_back(ReadSettings(configDir_, section));
         auto mag = std::make_unique<CExpMSDlg>(controller, dynamic_cast<CMagExp&>(exp), values,
                                                configDir_, this);
         mag->HostedPanel().SetSettingsSection(section);
@@ -125,8 +125,27 @@ void CWorkDlg::AddPage(int instrument) {
                          [this] {
                              RememberInstruments();
                              RefreshTabs();
-                         }});
+                         },
+                         [this, instrument](const QString& name) { Rename(instrument, name); },
+                         [this, instrument] { Forget(instrument); }});
     pages_.push_back(std::move(page));
+    forgotten_.push_back(false);
+}
+
+int CWorkDlg::PlaceOf(int instrument) {
+    int& place = instruments_.Controller(instrument).Family().Runs().settingsPlace;
+    if (instrument == kMagnetic || instrument == kOverhead) place = 0;
+    if (place >= 0) return place;
+    // The lowest section of its family no other instrument holds.
+    std::vector<int> held;
+    for (int i = 0; i < instruments_.Count(); ++i) {
+        if (i != instrument && instruments_.IsMagnetic(i) == instruments_.IsMagnetic(instrument))
+            held.push_back(instruments_.Controller(i).Family().Runs().settingsPlace);
+    }
+    place = 1;
+    while (std::find(held.begin(), held.end(), place) != held.end())
+        ++place;
+    return place;
 }
 
 std::string CWorkDlg::LogNameOf(int instrument) const {
@@ -230,18 +249,23 @@ void CWorkDlg::AddTab(int instrument) {
 std::vector<CMyBt*> CWorkDlg::Tabs() {
     std::vector<CMyBt*> tabs;
     for (const int i : instruments_.ShownOrder()) {
-        if (i < static_cast<int>(tabs_.size())) tabs.push_back(tabs_[i].get());
+        if (i < static_cast<int>(tabs_.size()) && !forgotten_[i]) tabs.push_back(tabs_[i].get());
     }
-    if (plusTab_ && instruments_.Count() < CExpList::kMaxInstruments)
-        tabs.push_back(plusTab_.get());
+    if (plusTab_ && CanConnectAnother()) tabs.push_back(plusTab_.get());
     return tabs;
 }
 
+bool CWorkDlg::CanConnectAnother() const {
+    return instruments_.Count() < CExpList::kMaxInstruments ||
+           std::find(forgotten_.begin(), forgotten_.end(), true) != forgotten_.end();
+}
+
 void CWorkDlg::ShowTabs(bool shown) {
-    for (const auto& tab : tabs_)
-        tab->setVisible(shown);
-    if (plusTab_) plusTab_->setVisible(shown && instruments_.Count() < CExpList::kMaxInstruments);
+    for (size_t i = 0; i < tabs_.size(); ++i)
+        tabs_[i]->setVisible(shown && !forgotten_[i]);
+    if (plusTab_) plusTab_->setVisible(shown && CanConnectAnother());
     if (!shown && nameEditor_) nameEditor_->hide();
+    tabsShown_ = shown;
 }
 
 bool CWorkDlg::OnTabCommand(int id) {
@@ -311,9 +335,38 @@ void CWorkDlg::StartRename(int instrument) {
 void CWorkDlg::Rename(int instrument, const QString& name) {
     instruments_.Controller(instrument).Family().Runs().instrumentName =
         name.trimmed().toStdString();
+    Panel(instrument).ShowName();
     RefreshTabs();
     RememberInstruments();
     if (tabsChanged_) tabsChanged_();
+}
+
+void CWorkDlg::Forget(int instrument) {
+    CInstrumentFamily& family = instruments_.Controller(instrument).Family();
+    if (family.Channel().IsPortOpen()) return;
+    const bool magnetic = instruments_.IsMagnetic(instrument);
+    family.Runs().instrumentName.clear();
+    family.Channel().SetPortName(std::string());
+    if (!configDir_.empty()) ForgetInstrumentChoice(configDir_, magnetic, PlaceOf(instrument));
+    // The first of each family keeps its page and tab, as on a station without it.
+    if (instrument != kMagnetic && instrument != kOverhead) {
+        forgotten_[instrument] = true;
+        KeepSetValues(instrument, false);
+        tabs_[instrument]->hide();
+        if (shown_ == instrument) ShowInstrument(magnetic ? kMagnetic : kOverhead);
+    }
+    Panel(instrument).ShowName();
+    ShowTabs(tabsShown_);
+    RefreshTabs();
+    if (tabsChanged_) tabsChanged_();
+}
+
+// A forgotten magnetic stirrer's set values are not written back into the section it
+// lost; connected again in its place, they are.
+void CWorkDlg::KeepSetValues(int instrument, bool keep) {
+    if (instrument == kMagnetic || !instruments_.IsMagnetic(instrument)) return;
+    const std::string section = keep ? ChoiceSection(true, PlaceOf(instrument)) : std::string();
+    static_cast<CExpMSDlg&>(*pages_[instrument]).HostedPanel().SetSettingsSection(section);
 }
 
 // ---- Pages
@@ -342,22 +395,33 @@ void CWorkDlg::OfferPort(const std::string& port) {
     connectPage_->RefreshPorts(port);
 }
 
+int CWorkDlg::FreeInstrument(bool magnetic) const {
+    const int first = magnetic ? kMagnetic : kOverhead;
+    const CFrameComProc& channel = ChannelOf(instruments_.Experiment(first));
+    // The first of a family that was never connected takes the instrument.
+    if (!channel.IsPortOpen() && channel.portName.empty()) return first;
+    for (int i = 0; i < static_cast<int>(forgotten_.size()); ++i) {
+        if (forgotten_[i] && instruments_.IsMagnetic(i) == magnetic) return i;
+    }
+    return -1;
+}
+
 int CWorkDlg::ConnectNew(const std::string& port, bool magnetic, int model) {
     const int first = magnetic ? kMagnetic : kOverhead;
-    CExpBase& firstExp = instruments_.Experiment(first);
-    // The first of a family that was never connected takes the instrument.
-    const bool reuse = !ChannelOf(firstExp).IsPortOpen() && ChannelOf(firstExp).portName.empty();
+    const int free = FreeInstrument(magnetic);
+    const bool reuse = free >= 0;
     if (!reuse && instruments_.Count() >= CExpList::kMaxInstruments) {
         CMyTipDlg::ShowError(LangFormat(kTooManyText, {CExpList::kMaxInstruments}));
         return -1;
     }
     std::unique_ptr<CExpBase> fresh = reuse ? nullptr : instruments_.NewExperiment(magnetic);
-    CExpBase& exp = reuse ? firstExp : *fresh;
+    CExpBase& exp = reuse ? instruments_.Experiment(free) : *fresh;
     int ordinal = 0;
     for (int i = 0; i < instruments_.Count(); ++i)
         ordinal += instruments_.IsMagnetic(i) == magnetic ? 1 : 0;
     const std::string logName =
-        InstrumentLogName(instruments_.Controller(first).Info().logName, reuse ? 0 : ordinal);
+        reuse ? LogNameOf(free)
+              : InstrumentLogName(instruments_.Controller(first).Info().logName, ordinal);
     int result = kLinkNoPort;
     {
         const CBusyCursor busy;
@@ -370,8 +434,13 @@ int CWorkDlg::ConnectNew(const std::string& port, bool magnetic, int model) {
         if (reuse) ChannelOf(exp).SetPortName(std::string());
         return -1;
     }
-    const int index = reuse ? first : AddInstrument(std::move(fresh));
-    if (reuse) Panel(first).ShowConnected();
+    const int index = reuse ? free : AddInstrument(std::move(fresh));
+    if (reuse) {
+        forgotten_[index] = false;
+        KeepSetValues(index, true);
+        ShowTabs(tabsShown_);
+        Panel(index).ShowConnected();
+    }
     RememberInstruments();
     RefreshTabs();
     if (tabsChanged_) tabsChanged_();
@@ -397,14 +466,16 @@ void CWorkDlg::RememberInstruments() const {
     for (const bool magnetic : {true, false}) {
         std::vector<CInstrumentChoice> choices;
         for (int i = 0; i < instruments_.Count(); ++i) {
-            if (instruments_.IsMagnetic(i) != magnetic) continue;
+            if (instruments_.IsMagnetic(i) != magnetic || forgotten_[i]) continue;
             const CInstrumentFamily& family = instruments_.Controller(i).Family();
             const CFrameComProc& channel = family.Channel();
             // A port that did not answer at start stays remembered until the operator
-            // connects the instrument elsewhere or disconnects it.
+            // connects the instrument elsewhere, disconnects or forgets it.
             const std::string port =
                 channel.IsPortOpen() ? StablePortName(channel.portName) : channel.portName;
-            choices.push_back({port, family.ModelIndex(), family.Runs().instrumentName});
+            const auto place = static_cast<size_t>(family.Runs().settingsPlace);
+            if (choices.size() <= place) choices.resize(place + 1);
+            choices[place] = {port, family.ModelIndex(), family.Runs().instrumentName};
         }
         WriteInstrumentChoices(configDir_, magnetic, choices);
     }

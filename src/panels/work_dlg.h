@@ -54,6 +54,11 @@ public:
     // The operator's name for the instrument, or its model and port, or its family.
     QString InstrumentTitle(int instrument) const;
     void Rename(int instrument, const QString& name);
+    // The instrument no longer remembered, as its Forget button does after its question:
+    // its name and port dropped and its settings section; a further instrument's tab goes
+    // too, and its place serves the next one connected through "+". Not while connected.
+    void Forget(int instrument);
+    bool Forgotten(int instrument) const { return forgotten_[instrument]; }
     // Connects one more instrument: the index it got, or -1 (the box said why).
     int ConnectNew(const std::string& port, bool magnetic, int model);
     // Every instrument with its port, model and name written to the settings file.
@@ -88,6 +93,13 @@ private:
     // The ports an instrument may be connected to: those no other instrument holds.
     std::vector<std::string> FreePorts(int except) const;
     std::string LogNameOf(int instrument) const;
+    // Which settings section of its family remembers the instrument, given on first use.
+    int PlaceOf(int instrument);
+    // The instrument that takes one connected through "+": the family's first while it was
+    // never connected, else a forgotten one; -1 for none.
+    int FreeInstrument(bool magnetic) const;
+    bool CanConnectAnother() const;
+    void KeepSetValues(int instrument, bool keep);
 
     CStationInstruments& instruments_;
     CRememberedSettings& remembered_;
@@ -97,6 +109,8 @@ private:
     // By instrument index; destroyed from the last.
     std::vector<std::unique_ptr<CExpPage>> pages_;
     std::vector<std::unique_ptr<CInstrumentTab>> tabs_;
+    // By instrument index: forgotten by the operator, its tab hidden.
+    std::vector<bool> forgotten_;
     std::unique_ptr<CInstrumentTab> plusTab_;
     std::unique_ptr<CConnectPage> connectPage_;
     std::unique_ptr<CTabNameEditor> nameEditor_;
@@ -107,6 +121,7 @@ private:
     QTimer markTimer_;
     int code_ = 0;
     int shown_ = -1;
+    bool tabsShown_ = true;
 };
 
 }  // namespace quorvel

@@ -29,6 +29,10 @@ std::string DevicePathOf(const std::string& port) {
     return port.empty() || port.front() == '/' ? port : "/dev/" + port;
 }
 
+bool IsNone(const CInstrumentChoice& choice) {
+    return choice.port.empty() && choice.model < 0 && choice.name.empty();
+}
+
 }  // namespace
 
 std::string ChoiceSection(bool magnetic, int ordinal) {
@@ -63,10 +67,10 @@ int WriteInstrumentChoices(const std::string& dir, bool magnetic,
     int result = kProfileWritten;
     for (int i = 0; i < kMaxRememberedPerFamily; ++i) {
         const std::string section = ChoiceSection(magnetic, i);
-        const bool listed = i < static_cast<int>(choices.size());
-        if (!listed && file.GetString(section, keys.port, "").empty()) continue;
         const CInstrumentChoice none;
-        const CInstrumentChoice& choice = listed ? choices[i] : none;
+        const CInstrumentChoice& choice = i < static_cast<int>(choices.size()) ? choices[i] : none;
+        // A place no instrument holds gets no section; one it had loses only its port.
+        if (i > 0 && IsNone(choice) && file.GetString(section, keys.port, "").empty()) continue;
         const std::vector<CProfileEntry> entries{
             {keys.port, choice.port},
             {keys.model, std::to_string(choice.model)},
@@ -76,6 +80,16 @@ int WriteInstrumentChoices(const std::string& dir, bool magnetic,
         if (result == kProfileWritten) result = written;
     }
     return result;
+}
+
+int ForgetInstrumentChoice(const std::string& dir, bool magnetic, int place) {
+    if (place > 0) {
+        CProfileFile file(dir + std::string(kSettingsFileName));
+        return file.RemoveSection(ChoiceSection(magnetic, place));
+    }
+    std::vector<CInstrumentChoice> choices = ReadInstrumentChoices(dir, magnetic);
+    choices.front() = CInstrumentChoice{};
+    return WriteInstrumentChoices(dir, magnetic, choices);
 }
 
 std::string SerialDeviceOf(const std::string& port) {

@@ -27,11 +27,17 @@ std::string ChoiceSection(bool magnetic, int ordinal);
 // family's range reads as -1.
 std::vector<CInstrumentChoice> ReadInstrumentChoices(const std::string& dir, bool magnetic);
 
-// Writes the family's instruments in order; a section of an earlier, longer list gets an
-// empty port, so it is not reconnected. 0 written, otherwise the first kProfile... code of
-// profile_file.h.
+// Writes the family's instruments by place (the index in choices). A place no instrument
+// holds (a choice with no port, model or name) keeps the section it has with an empty port,
+// so it is not reconnected, and gets none when it has none. 0 written, otherwise the first
+// kProfile... code of profile_file.h.
 int WriteInstrumentChoices(const std::string& dir, bool magnetic,
                            const std::vector<CInstrumentChoice>& choices);
+
+// The instrument at place no longer remembered: a further one's section goes with all its
+// values; the first of the family keeps its section and set values, without port, model
+// or name. The code as for WriteInstrumentChoices.
+int ForgetInstrumentChoice(const std::string& dir, bool magnetic, int place);
 
 // The device a port name stands for ("ttyUSB0", "/dev/ttyUSB0" and a link to it give the
 // same), so that two names of one device count as one.

@@ -47,16 +47,26 @@ int CProfileFile::WriteStrings(std::string_view section, std::span<const CProfil
     for (const CProfileEntry& entry : entries) {
         if (!IsWritableProfileEntry(section, entry.key, entry.value)) return kProfileBadEntry;
     }
+    return Rewrite([&](const std::string& old) {
+        std::string text = old;
+        for (const CProfileEntry& entry : entries)
+            text = SetProfileValue(text, section, entry.key, entry.value);
+        return text;
+    });
+}
+
+int CProfileFile::RemoveSection(std::string_view section) {
+    return Rewrite([&](const std::string& old) { return RemoveProfileSection(old, section); });
+}
+
+int CProfileFile::Rewrite(const std::function<std::string(const std::string&)>& change) {
     std::string old;
     bool truncated = false;
     const int error = ReadFileHead(path_, kMaxBytes, &old, &truncated);
     if (error != 0 && error != ENOENT) return kProfileNotWritten;
     if (truncated) return kProfileTooLarge;
-    std::string text = old;
-    for (const CProfileEntry& entry : entries) {
-        text = SetProfileValue(text, section, entry.key, entry.value);
-    }
-    if (error == 0 && text == old) return kProfileWritten;
+    const std::string text = change(old);
+    if (text == old) return kProfileWritten;
     return ReplaceFile(path_, text) == 0 ? kProfileWritten : kProfileNotWritten;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,9 +46,14 @@ public:
     int WriteString(std::string_view section, std::string_view key, std::string_view value);
     // Several keys of one section in one replacement of the file, in the given order.
     int WriteStrings(std::string_view section, std::span<const CProfileEntry> entries);
+    // Drops the first section of that name with its keys (WritePrivateProfileStringW with no
+    // key); a missing section leaves the file as it is.
+    int RemoveSection(std::string_view section);
 
 private:
     std::string ReadText() const;
+    // Replaces the file with change(its text); change gets "" for a missing file.
+    int Rewrite(const std::function<std::string(const std::string&)>& change);
 
     std::string path_;
 };

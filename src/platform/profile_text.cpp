@@ -27,6 +27,15 @@ CLine LineAt(std::string_view text, size_t pos) {
     return line;
 }
 
+// The line's content; the first line's without a byte-order mark.
+std::string_view ContentOf(std::string_view text, const CLine& line) {
+    std::string_view content = text.substr(line.begin, line.end - line.begin);
+    if (line.begin == 0 && content.starts_with(kByteOrderMark)) {
+        content.remove_prefix(kByteOrderMark.size());
+    }
+    return content;
+}
+
 std::string_view Trim(std::string_view s) {
     const size_t first = s.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return s.substr(0, 0);  // keeps its place in the text
@@ -79,10 +88,7 @@ CScan Scan(std::string_view text, std::string_view section, std::string_view key
     bool inSection = false;
     for (size_t pos = 0; pos < text.size();) {
         const CLine line = LineAt(text, pos);
-        std::string_view content = text.substr(line.begin, line.end - line.begin);
-        if (pos == 0 && content.starts_with(kByteOrderMark)) {
-            content.remove_prefix(kByteOrderMark.size());
-        }
+        const std::string_view content = ContentOf(text, line);
         const CParsedLine parsed = ParseLine(content);
         if (parsed.kind == LineKind::kSection) {
             if (inSection) break;
@@ -213,6 +219,29 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
     out.append(key).append("=").append(value).append(eol);
     out.append(text.substr(at));
     return out;
+}
+
+std::string RemoveProfileSection(std::string_view text, std::string_view section) {
+    size_t begin = std::string_view::npos;
+    size_t end = text.size();
+    for (size_t pos = 0; pos < text.size();) {
+        const CLine line = LineAt(text, pos);
+        const std::string_view content = ContentOf(text, line);
+        const CParsedLine parsed = ParseLine(content);
+        if (parsed.kind == LineKind::kSection) {
+            if (begin != std::string_view::npos) {
+                end = pos;
+                break;
+            }
+            // A byte-order mark before the header stays where it was.
+            if (SameName(parsed.name, section)) {
+                begin = static_cast<size_t>(content.data() - text.data());
+            }
+        }
+        pos = line.next;
+    }
+    if (begin == std::string_view::npos) return std::string(text);
+    return std::string(text.substr(0, begin)).append(text.substr(end));
 }
 
 }  // namespace quorvel

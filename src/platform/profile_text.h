@@ -42,4 +42,8 @@ bool IsWritableProfileEntry(std::string_view section, std::string_view key, std:
 std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
                             std::string_view value);
 
+// The text without the first section of that name: its header and every line up to the
+// next header go; every other byte stays.
+std::string RemoveProfileSection(std::string_view text, std::string_view section);
+
 }  // namespace quorvel

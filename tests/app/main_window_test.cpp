@@ -37,6 +37,7 @@
 #include "panels/work_dlg.h"
 #include "platform/instrument_choices.h"
 #include "platform/lang_set.h"
+#include "platform/remembered_settings.h"
 #include "platform/station_settings.h"
 #include "platform/unique_fd.h"
 #include "sim_device.h"
@@ -869,6 +870,95 @@ TEST_F(ThreeInstruments, EachHasItsTabAndPageAndIsNamedConnectedAndStoppedOnItsO
     EXPECT_FALSE(secondModel->State().stirOn);
     window.reset();
     QTest::qWait(50);
+}
+
+// A name typed on a panel's connection strip names its tab, as the tab's own editor does;
+// a remembered stirrer whose port is gone can be forgotten from its strip, its tab and its
+// section going while the others keep theirs.
+TEST_F(ThreeInstruments, TheStripNamesAnInstrumentAndForgetsOneThatIsGone) {
+    dir.Write("SoftParameter.ini",
+              "[MagnetStir]\r\nMS_SetSpeed=450\r\n"
+              "[MagnetStir2]\r\nMS_Port=" +
+                  dir.Dir() +
+                  "gone\r\nMS_Model=8\r\n"
+                  "MS_Name=Plate Gone\r\nMS_SetSpeed=300\r\n"
+                  "[MagnetStir3]\r\nMS_Port=" +
+                  secondDevice.PortPath() + "\r\nMS_Model=8\r\nMS_SetSpeed=700\r\n");
+    Mag()->listPorts = [this] {
+        return std::vector<std::string>{magDevice.PortPath(), secondDevice.PortPath()};
+    };
+    ASSERT_TRUE(ConnectAtStartup(app.g_ExpList, dir.Dir()));
+    ASSERT_EQ(app.g_ExpList.Count(), 4);
+    Open();
+    CWorkDlg& work = window->WorkPage();
+    EXPECT_EQ(work.Tab(2).Text(), QString("Plate Gone"));
+    EXPECT_EQ(work.Tab(2).CurrentMark(), CInstrumentTab::Mark::kNotConnected);
+    EXPECT_EQ(FindById<CMyEd>(&work.Panel(3), 2300)->FieldText(), QString("700"))
+        << "set values from its own section";
+
+    // The strip's field: Enter names the tab and the remembered section; the tab's editor
+    // changes the field; an empty name is model and port again.
+    QTest::mouseClick(&work.Tab(3), Qt::LeftButton);
+    ASSERT_EQ(work.ShownInstrument(), 3);
+    auto* field = FindById<CMyEd>(&work.Panel(3), CCtrlPanel::kNameField);
+    EXPECT_EQ(field->accessibleName(), LangText(510));
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("  Plate C "));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(work.Tab(3).Text(), QString("Plate C"));
+    EXPECT_EQ(ReadInstrumentChoices(dir.Dir(), true)[2].name, "Plate C");
+    work.Rename(3, QStringLiteral("Plate D"));
+    EXPECT_EQ(field->FieldText(), QString("Plate D"));
+    QTest::keyClicks(field, QStringLiteral("x"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(field->FieldText(), QString("Plate D")) << "Escape keeps the name";
+    field->SelectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_TRUE(work.Tab(3).Text().startsWith("Lumo-9 ")) << work.Tab(3).Text().toStdString();
+    EXPECT_EQ(ReadInstrumentChoices(dir.Dir(), true)[2].name, "");
+
+    // Forget is offered only while not connected, and asks first.
+    auto* forgetConnected = FindById<CMyBt>(&work.Panel(3), CCtrlPanel::kForgetButton);
+    EXPECT_FALSE(forgetConnected->isVisible());
+    QTest::mouseClick(&work.Tab(2), Qt::LeftButton);
+    ASSERT_EQ(work.ShownInstrument(), 2);
+    auto* forget = FindById<CMyBt>(&work.Panel(2), CCtrlPanel::kForgetButton);
+    ASSERT_TRUE(forget->isVisible());
+    EXPECT_EQ(forget->accessibleName(), LangText(511));
+    tips.answer = CMyTipDlg::kNo;
+    forget->setFocus();
+    QTest::keyClick(forget, Qt::Key_Space);
+    EXPECT_NE(LastBox().indexOf("Plate Gone"), -1) << LastBox().toStdString();
+    EXPECT_EQ(work.Tabs().size(), 5u) << "No keeps it";
+
+    tips.answer = CMyTipDlg::kYes;
+    QTest::keyClick(forget, Qt::Key_Space);
+    const std::vector<CMyBt*> tabs = work.Tabs();
+    EXPECT_EQ(std::find(tabs.begin(), tabs.end(), &work.Tab(2)), tabs.end());
+    EXPECT_EQ(tabs.size(), 4u);
+    EXPECT_FALSE(work.Tab(2).isVisible());
+    EXPECT_EQ(work.ShownInstrument(), CWorkDlg::kMagnetic);
+    const std::string file = dir.Read("SoftParameter.ini");
+    EXPECT_EQ(file.find("MagnetStir2]"), std::string::npos) << file;
+    EXPECT_EQ(file.find("Plate Gone"), std::string::npos) << file;
+    EXPECT_EQ(ReadSettings(dir.Dir()).IniSetSpeed, 450);
+    EXPECT_EQ(ReadSettings(dir.Dir(), "MagnetStir3").IniSetSpeed, 700);
+    const std::vector<CInstrumentChoice> left = ReadInstrumentChoices(dir.Dir(), true);
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[0].port, magDevice.PortPath());
+    EXPECT_EQ(left[2].port, secondDevice.PortPath());
+
+    // Renamed or not, the others are written to their own sections still; closed, the
+    // forgotten one's panel writes no set values back.
+    work.Rename(3, QStringLiteral("Plate C"));
+    EXPECT_EQ(dir.Read("SoftParameter.ini").find("MagnetStir2]"), std::string::npos);
+    EXPECT_EQ(ReadInstrumentChoices(dir.Dir(), true)[2].name, "Plate C");
+    EXPECT_TRUE(window->CloseStation(false));
+    window.reset();
+    EXPECT_EQ(dir.Read("SoftParameter.ini").find("MagnetStir2]"), std::string::npos);
+    EXPECT_EQ(ReadSettings(dir.Dir(), "MagnetStir3").IniSetSpeed, 700);
+    EXPECT_EQ(ReadInstrumentChoices(dir.Dir(), true)[2].port, secondDevice.PortPath());
 }
 
 // The notifications the desktop (a service on the bus at address) shows while raise runs.

@@ -60,7 +60,7 @@ TEST_F(StationEndToEnd, TwoStirrersRunSideBySideOnTheirOwnPortsAndTheOverheadPor
     EXPECT_TRUE(WaitForMoreRequests(ohsWire, "FE C6", CountRequests(ohsWire, "FE C6")));
 
     // Disconnect is refused while the overhead stirrer runs: it keeps being polled.
-    ClickPanel(680 + 65, 94 + 22);
+    ClickPanel(680 + 65, 120 + 22);
     EXPECT_TRUE(WaitForMoreRequests(ohsWire, "FE C6", CountRequests(ohsWire, "FE C6")));
     int logs = 0;
     for (const auto& entry : fs::directory_iterator(dir + "log"))
@@ -131,7 +131,7 @@ TEST_F(StationEndToEnd, AnOverheadPortInUseIsExplained) {
     auto station = Station(magPort + ":" + ohsPort);
     ASSERT_FALSE(WaitForWindow(kTitle).empty());
     ClickBand(754 + 103, 22 + 25);
-    ClickPanel(680 + 65, 94 + 22);
+    ClickPanel(680 + 65, 120 + 22);
     const std::string box = WaitForWindow("is in use by another program");
     ASSERT_FALSE(box.empty());
     EXPECT_NE(Xdo({"getwindowname", box}).find(ohsPort), std::string::npos);

@@ -181,7 +181,7 @@ inline void StationEndToEnd::OpenMagProgram(const std::string& path) {
 
 inline void StationEndToEnd::ConnectOverheadAndStir() {
     ClickBand(754 + 103, 22 + 25);   // the overhead tab
-    ClickPanel(680 + 65, 94 + 22);   // Connect
+    ClickPanel(680 + 65, 120 + 22);  // Connect
     ChooseFirstRow(200 + 95, 306);   // level 1
     ClickPanel(200 + 95, 250 + 22);  // the speed field
     TypeText("300");

@@ -574,10 +574,11 @@ TEST(MagPanel, RememberedValuesComeBackAsTheOperatorLeftThem) {
 TEST(MagPanel, TabMovesThroughTheControlsInReadingOrder) {
     CMagPanelRig p(9);
     p.Open();
-    // The port selector (2271) waits while the stirrer is connected; Disconnect (2272) not.
+    // The port selector (2271) waits while the stirrer is connected; Disconnect (2272) not;
+    // Forget (2274) is not shown then. The name field (2273) comes first.
     const std::vector<int> expected = {2259, 2272, 2300, 2240, 2301, 2258, 2241, 2302,
                                        2303, 2242, 2252, 0,    2254, 2255, 2256, 2257,
-                                       2243, 2253, 2261, 2262, 2263, 2264, 2259};
+                                       2243, 2253, 2261, 2262, 2263, 2264, 2273, 2259};
     EXPECT_EQ(p.TabOrderFrom(Panel::kModelSelector, expected.size() - 1), expected)
         << "0 is the step list";
 }

@@ -25,7 +25,7 @@ public:
         rig.exp.logDir = dir.Dir() + "log/";
         panel = std::make_unique<COverheadCtrlDlg>(controller, rig.exp, owner);
         panel->SetLinkSetup(
-            {[ports = std::move(ports)] { return ports; }, "OhS", [this] { Remember(); }});
+            {[ports = std::move(ports)] { return ports; }, "OhS", [this] { Remember(); }, {}, {}});
         Show();
     }
     sim::COhsSimState Instrument() { return rig.Model().State(); }

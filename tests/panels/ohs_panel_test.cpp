@@ -431,11 +431,12 @@ TEST(OhsPanel, NothingIsRememberedAndTheSettingsFileIsLeftAlone) {
 TEST(OhsPanel, TabMovesThroughTheControlsInReadingOrder) {
     COhsPanelRig p(3);
     p.Open();
-    // Connected: the port selector is locked, and Tab passes it by; the reading's chart
-    // has one line, so one check of its two is shown.
-    const std::vector<int> expected = {2259, 2272, 2300, 2267, 2240, 2241, 2301,
-                                       2302, 2242, 2252, 0,    2254, 2255, 2256,
-                                       2257, 2243, 2253, 2261, 2262, 2264, 2259};
+    // Connected: the port selector is locked, and Tab passes it by, as Forget, not shown
+    // then; the reading's chart has one line, so one check of its two is shown. The name
+    // field (2273) comes first.
+    const std::vector<int> expected = {2259, 2272, 2300, 2267, 2240, 2241, 2301, 2302,
+                                       2242, 2252, 0,    2254, 2255, 2256, 2257, 2243,
+                                       2253, 2261, 2262, 2264, 2273, 2259};
     EXPECT_EQ(p.TabOrderFrom(Panel::kModelSelector, expected.size() - 1), expected)
         << "0 is the step list";
 }

@@ -138,6 +138,28 @@ TEST(ProfileText, NewSectionGoesAtTheEndInTheFilesLineEnd) {
     EXPECT_EQ(SetProfileValue("[S]\nx=1", "S", "k", "v"), "[S]\nx=1\nk=v\n");
 }
 
+TEST(ProfileText, RemovingASectionTakesItsLinesUpToTheNextHeaderAndNothingElse) {
+    const struct {
+        std::string text;
+        std::string section;
+        std::string left;
+    } cases[] = {
+        {"[A]\r\na=1\r\n[S]\r\nk=v\r\n; c\r\n[B]\r\nb=2\r\n", "S", "[A]\r\na=1\r\n[B]\r\nb=2\r\n"},
+        {"[A]\na=1\n[S]\nk=v", "s", "[A]\na=1\n"},  // the last one; names ignore case
+        {"\xEF\xBB\xBF[S]\nk=v\n[B]\n", "S", "\xEF\xBB\xBF[B]\n"},  // the mark stays
+        {"[S]\nk=1\n[B]\n[S]\nk=2\n", "S", "[B]\n[S]\nk=2\n"},      // only the first of its name
+        {"[A]\na=1\n", "S", "[A]\na=1\n"},                          // none: nothing changes
+        {"[A]\nS=1\n", "S", "[A]\nS=1\n"},  // a key of that name is no section
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RemoveProfileSection(c.text, c.section), c.left) << c.text;
+    // Its comments and blank lines go with it; the sections around it stay byte for byte.
+    std::string expected = kFile;
+    const size_t from = expected.find("[magnetstir]");
+    expected.erase(from, expected.find("[Tail]") - from);
+    EXPECT_EQ(RemoveProfileSection(kFile, "MagnetStir"), expected);
+}
+
 // Whatever bytes a file holds, a written value reads back and the rest stays.
 TEST(ProfileText, WrittenValueReadsBackFromAnyBytes) {
     std::mt19937 random(7);

@@ -175,6 +175,35 @@ TEST(InstrumentChoices, EachFamilyKeepsItsFirstSectionAndTheOthersGetTheirOwn) {
     }
 }
 
+TEST(InstrumentChoices, AForgottenInstrumentsSectionGoesAndTheOthersKeepTheirs) {
+    const CTempDir dir;
+    dir.Write("SoftParameter.ini",
+              "[MagnetStir]\r\nMS_SetSpeed=400\r\nMS_Port=ttyUSB0\r\nMS_Name=Plate A\r\n"
+              "[MagnetStir2]\r\nMS_Port=ttyUSB1\r\nMS_Model=8\r\nMS_SetSpeed=500\r\n"
+              "[MagnetStir3]\r\nMS_Port=ttyUSB2\r\nMS_Name=Plate C\r\nMS_SetSpeed=600\r\n");
+    ASSERT_EQ(ForgetInstrumentChoice(dir.Dir(), true, 1), 0);
+    EXPECT_EQ(dir.Read("SoftParameter.ini").find("MagnetStir2]"), std::string::npos);
+    std::vector<CInstrumentChoice> left = ReadInstrumentChoices(dir.Dir(), true);
+    ASSERT_EQ(left.size(), 3u) << "the third keeps its place";
+    EXPECT_EQ(left[1].port, "");
+    EXPECT_EQ(left[2].port, "ttyUSB2");
+    EXPECT_EQ(left[2].name, "Plate C");
+    EXPECT_EQ(ReadSettings(dir.Dir(), "MagnetStir3").IniSetSpeed, 600);
+
+    // Written back with the place empty, it gets no section again.
+    ASSERT_EQ(WriteInstrumentChoices(dir.Dir(), true, {left[0], {}, left[2]}), 0);
+    EXPECT_EQ(dir.Read("SoftParameter.ini").find("MagnetStir2]"), std::string::npos);
+    EXPECT_EQ(ReadInstrumentChoices(dir.Dir(), true)[2].port, "ttyUSB2");
+
+    // The first keeps its section and set values, so an existing file still works.
+    ASSERT_EQ(ForgetInstrumentChoice(dir.Dir(), true, 0), 0);
+    left = ReadInstrumentChoices(dir.Dir(), true);
+    EXPECT_EQ(left[0].port, "");
+    EXPECT_EQ(left[0].name, "");
+    EXPECT_EQ(ReadSettings(dir.Dir()).IniSetSpeed, 400);
+    EXPECT_EQ(left[2].name, "Plate C");
+}
+
 TEST(InstrumentChoices, APortIsRememberedByItsStableNameWhereThereIsOne) {
     const CTempDir dir;
     dir.Write("ttyUSB3", "");

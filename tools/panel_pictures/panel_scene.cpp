@@ -128,7 +128,7 @@ QImage Shoot(CCtrlPanel& panel, CShotOwner& owner, const CPanelShot& shot,
 
 // The port list holds the simulator's port, as the station's list holds an instrument's own.
 void ShowOwnPort(CCtrlPanel& panel, const std::string& port) {
-    panel.SetLinkSetup({[port] { return std::vector<std::string>{port}; }, {}, {}});
+    panel.SetLinkSetup({[port] { return std::vector<std::string>{port}; }, {}, {}, {}, {}});
 }
 
 }  // namespace

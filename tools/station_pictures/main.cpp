@@ -1,13 +1,15 @@
 // Photographs the whole station (main window, pages and panels) on simulated stirrers:
 // the magnetic tab idle, during a program run and without its stirrer, the overhead tab
 // not connected and connected with a speed run, the settings page, the About page and the
-// reduced size, four stirrers at once (and their settings page), the page that connects another,
-// for three screens and in both languages, as PNG files: station_pictures <folder>.
+// reduced size, four stirrers at once (and their settings page), eight with long names and
+// one gone, the page that connects another, for three screens and in both languages, as
+// PNG files: station_pictures <folder> [scene name, to take only that one].
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -67,6 +69,7 @@ enum class Scene {
     kReduced,
     kFour,
     kFourSettings,
+    kEight,
     kConnect
 };
 
@@ -81,22 +84,52 @@ void StartOhsSpeed(COverheadCtrlDlg& panel) {
     panel.OnCommand(CCtrlPanel::kSpeedRun);
 }
 
+// Simulated magnetic stirrers of these models and one overhead stirrer, started, with
+// their ports in the same order.
+struct CSimStirrers {
+    std::vector<std::unique_ptr<sim::CSimDevice>> devices;
+    std::vector<std::string> ports;
+};
+
+CSimStirrers StartStirrers(std::initializer_list<int> magneticModels) {
+    CSimStirrers stirrers;
+    for (const int model : magneticModels)
+        stirrers.devices.push_back(std::make_unique<sim::CSimDevice>(
+            std::make_unique<sim::CMagSimModel>(model), sim::CSimOptions{}));
+    stirrers.devices.push_back(std::make_unique<sim::CSimDevice>(
+        std::make_unique<sim::COhsSimModel>(kOhsModel), sim::CSimOptions{}));
+    for (const auto& device : stirrers.devices) {
+        device->Start();
+        stirrers.ports.push_back(device->PortPath());
+    }
+    return stirrers;
+}
+
+// The station's folders in config, its settings read from there, the scan offered only
+// firstPort, and the start-up connection made.
+void StartApp(CQuorvelApp& app, int language, const std::string& config,
+              const std::string& firstPort) {
+    app.LangInfo = CLanguageInfo::GetInstance();
+    app.LangInfo->language = language;
+    app.ProgDir = config;
+    app.Places.configDir = config;
+    app.Places.logDir = config + "log/";
+    app.Remembered = ReadSettings(config);
+    app.g_ExpList.Magnetic()->logDir = app.Places.logDir;
+    app.g_ExpList.Overhead()->logDir = app.Places.logDir;
+    app.g_ExpList.Magnetic()->listPorts = [firstPort] {
+        return std::vector<std::string>{firstPort};
+    };
+    ConnectAtStartup(app.g_ExpList, config);
+}
+
 // Three magnetic stirrers and an overhead stirrer, named by the operator: a program on the
 // first, stirring on the second and on the overhead stirrer, the third idle; with settings,
 // the settings page with the third magnetic stirrer's thresholds chosen.
 QImage ShootFour(const CScreen& screen, int language, const std::string& dir, bool settings) {
     SetScreen(screen.size);
-    std::vector<std::unique_ptr<sim::CSimDevice>> devices;
-    for (const int model : {9, 8, 11})
-        devices.push_back(std::make_unique<sim::CSimDevice>(
-            std::make_unique<sim::CMagSimModel>(model), sim::CSimOptions{}));
-    devices.push_back(std::make_unique<sim::CSimDevice>(
-        std::make_unique<sim::COhsSimModel>(kOhsModel), sim::CSimOptions{}));
-    std::vector<std::string> ports;
-    for (const auto& device : devices) {
-        device->Start();
-        ports.push_back(device->PortPath());
-    }
+    const CSimStirrers stirrers = StartStirrers({9, 8, 11});
+    const std::vector<std::string>& ports = stirrers.ports;
     const std::string config = dir + "four/";
     std::filesystem::create_directories(config);
     std::ofstream(config + "SoftParameter.ini", std::ios::trunc)
@@ -106,16 +139,7 @@ QImage ShootFour(const CScreen& screen, int language, const std::string& dir, bo
         << "[OverheadStir]\nOS_Port=" << ports[3] << "\nOS_Model=" << kOhsModel
         << "\nOS_Name=Reactor 2\n";
     CQuorvelApp app;
-    app.LangInfo = CLanguageInfo::GetInstance();
-    app.LangInfo->language = language;
-    app.ProgDir = config;
-    app.Places.configDir = config;
-    app.Places.logDir = config + "log/";
-    app.Remembered = ReadSettings(config);
-    app.g_ExpList.Magnetic()->logDir = app.Places.logDir;
-    app.g_ExpList.Overhead()->logDir = app.Places.logDir;
-    app.g_ExpList.Magnetic()->listPorts = [&] { return std::vector<std::string>{ports[0]}; };
-    ConnectAtStartup(app.g_ExpList, config);
+    StartApp(app, language, config, ports[0]);
     CQuorvelDlg window(app);
     window.show();
     Settle(200);
@@ -139,7 +163,45 @@ QImage ShootFour(const CScreen& screen, int language, const std::string& dir, bo
     return picture;
 }
 
+// Eight stirrers, the band full: six magnetic stirrers and an overhead stirrer connected,
+// the second stirring, and a remembered one whose port is gone, its panel shown with Forget.
+QImage ShootEight(const CScreen& screen, int language, const std::string& dir) {
+    SetScreen(screen.size);
+    const CSimStirrers stirrers = StartStirrers({9, 8, 11, 5, 9, 8});
+    const std::vector<std::string>& ports = stirrers.ports;
+    const std::string config = dir + "eight/";
+    std::filesystem::remove_all(config);
+    std::filesystem::create_directories(config);
+    {
+        std::ofstream ini(config + "SoftParameter.ini", std::ios::trunc);
+        ini << "[MagnetStir]\nMS_Port=" << ports[0] << "\nMS_Name=Hot plate A, left bench\n";
+        const char* names[] = {"Plate B", "Plate C (reflux)", "Plate D", "Plate E", "Plate F"};
+        for (int i = 1; i <= 5; ++i)
+            ini << "[MagnetStir" << i + 1 << "]\nMS_Port=" << ports[i]
+                << "\nMS_Name=" << names[i - 1] << "\n";
+        ini << "[MagnetStir7]\nMS_Port=" << config << "gone\nMS_Model=8\nMS_Name=Plate G\n"
+            << "[OverheadStir]\nOS_Port=" << ports[6] << "\nOS_Model=" << kOhsModel
+            << "\nOS_Name=Reactor 2\n";
+    }
+    CQuorvelApp app;
+    StartApp(app, language, config, ports[0]);
+    CQuorvelDlg window(app);
+    window.show();
+    Settle(200);
+    CWorkDlg& work = window.WorkPage();
+    FindById<CMyEd>(&work.Panel(2), CCtrlPanel::kSpeedField)->SetText(QStringLiteral("500"));
+    work.Panel(2).OnCommand(CCtrlPanel::kSpeedRun);
+    Settle(1500);
+    work.RefreshTabs();
+    window.OnCommand(CWorkDlg::kFirstTabId + 7);
+    Settle(300);
+    const QImage picture = Shoot(window, screen);
+    window.CloseStation(false);
+    return picture;
+}
+
 QImage ShootStation(const CScreen& screen, int language, Scene scene, const std::string& dir) {
+    if (scene == Scene::kEight) return ShootEight(screen, language, dir);
     if (scene == Scene::kFour || scene == Scene::kFourSettings)
         return ShootFour(screen, language, dir, scene == Scene::kFourSettings);
     SetScreen(screen.size);
@@ -195,8 +257,8 @@ QImage ShootStation(const CScreen& screen, int language, Scene scene, const std:
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: station_pictures <folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: station_pictures <folder> [scene]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -224,12 +286,14 @@ int main(int argc, char** argv) {
                                                     {Scene::kReduced, "reduced"},
                                                     {Scene::kFour, "four-instruments"},
                                                     {Scene::kFourSettings, "four-settings"},
+                                                    {Scene::kEight, "eight-instruments"},
                                                     {Scene::kConnect, "connect-another"}};
     bool ok = true;
     for (const int language : {0, 1}) {
         g_FontFace = language == 0 ? QStringLiteral("黑体") : QStringLiteral("Arial");
         for (const CScreen& screen : screens) {
             for (const auto& [scene, sceneName] : scenes) {
+                if (argc == 3 && std::strcmp(argv[2], sceneName) != 0) continue;
                 const QImage picture = ShootStation(screen, language, scene, dir);
                 const QString name =
                     QStringLiteral("%1/station-%2-%3-%4.png")

@@ -123,6 +123,9 @@ public:
     // The operator's name for the instrument ("Plate A"); empty: none given. Journals are
     // named after it.
     std::string instrumentName;
+    // Which of its family's settings sections remembers the instrument (0: the first, which
+    // the first instrument of the family always has); -1 while it has none yet.
+    int settingsPlace = -1;
     // How long a worker keeps retrying an instrument that stopped answering; 0 ends it at
     // the first failed command. Set by the owner thread before a start.
     std::atomic<int> linkGraceMs{kDefaultLinkGraceMs};
