@@ -196,6 +196,9 @@ CRemoteError CRemoteInstrument::StopFunction(CRunKind kind) {
 CRemoteError CRemoteInstrument::StartStirring(int64_t speed) {
     CRunRequest request;
     request.speed = std::to_string(speed);
+    // An overhead stirrer with gear levels needs one: a client's start runs in level 1, as
+    // the feature says. The other models ignore it.
+    request.level = 1;
     return StartFunction(CRunKind::kSpeed, request,
                          ParameterId(kStirringFeature, "StartStirring", "Speed"));
 }

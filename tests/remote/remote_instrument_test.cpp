@@ -379,11 +379,8 @@ TEST(RemoteInstrument, OnlyAnOverheadModelWithTheReadingHasAnAuxiliaryReading) {
 TEST(RemoteInstrument, TheAuxiliaryReadingFollowsTheRunningReading) {
     COhsRemoteRig r(4);
     EXPECT_THAT(r.remote.State().Now().auxReading, IsEmpty()) << "nothing read yet";
+    ASSERT_FALSE(r.remote.StartStirring(400).Failed()) << "a model with gear levels";
     std::string complaint;
-    CRunRequest stirring;
-    stirring.speed = "400";
-    stirring.level = 1;
-    ASSERT_EQ(r.controller.Start(CRunKind::kSpeed, stirring, &complaint), 0) << complaint;
     ASSERT_EQ(r.controller.Start(CRunKind::kTemp, {}, &complaint), 0) << complaint;
     EXPECT_THAT(r.remote.State().Now().running, ElementsAre("speed", "auxiliary"));
     // The simulator's load figure grows with the speed: 10 at rest, 20 at 400 rpm.
