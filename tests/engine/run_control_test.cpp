@@ -33,6 +33,25 @@ std::vector<std::vector<uint8_t>> Requests(CMagExpRig& rig) {
     return sent;
 }
 
+// A stop while the worker's start is on the line (the speed being set, the motor not yet
+// switched on): nothing of the worker's follows the stop command, so no switch-on can. The
+// order depends on thread timing, hence the repeats; without the worker stopped first, a
+// few in twenty show a frame after the stop.
+TEST(RunControl, NothingOfTheWorkerFollowsTheStopCommand) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        SCOPED_TRACE(attempt);
+        CMagExpRig rig(9);
+        rig.device.Faults().Add(MAG_C_SET_SPEED, CFault{FaultKind::kDelay, 150, 1});
+        rig.exp.SetSpeed = 600;
+        ASSERT_EQ(StartRun(rig.family, CRunKind::kSpeed, &rig.panel), 0);
+        SleepMs(50);
+        EXPECT_EQ(StopRun(rig.family, CRunKind::kSpeed), 0);
+        SleepMs(100);
+        EXPECT_FALSE(rig.Model().State().stirOn);
+        EXPECT_EQ(Requests(rig).back(), RequestFrame(MAG_C_STIR_SWITCH, 0, 1));
+    }
+}
+
 // A motor-off that the instrument refuses must not keep the heater-off from going out,
 // neither in the panel's stop of a program nor in the program's own switch-off.
 struct CSwitchOffCase {

@@ -46,6 +46,9 @@ int StopRun(CInstrumentFamily& family, CRunKind kind, CSwitchOff* switchOff,
             CSwitchOffTries tries) {
     Tell(switchOff, {});
     CExpRuns& runs = family.Runs();
+    // The worker stops before the stop command goes out: a start it had not sent yet is
+    // never sent after the stop, which would leave the instrument running.
+    if (CWorkerSlot& slot = runs.SlotOf(kind)) slot->RequestStop();
     const int command = family.StopCommand(kind);
     if (EndWorkerUnderLock(family.Channel(), runs.SlotOf(kind)) != 0) return -1;
     int rc = command != 0 ? -2 : 0;
