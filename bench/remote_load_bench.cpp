@@ -13,6 +13,7 @@
 //
 // Prints key=value lines.
 #include <grpcpp/grpcpp.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,12 +56,20 @@ double Ms(CClock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-long ResidentKb() {
+// Resident memory, and the part of the heap in use (all arenas): a leak grows both, the
+// allocator keeping freed memory for its threads grows only the first.
+struct CMemory {
+    long residentKb = 0;
+    long heapInUseKb = 0;
+};
+
+CMemory MemoryNow() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0;
     long resident = 0;
     statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    return {resident * (sysconf(_SC_PAGESIZE) / 1024),
+            static_cast<long>(mallinfo2().uordblks / 1024)};
 }
 
 // Each sample the controller tells, on its owner thread.
@@ -289,11 +298,11 @@ int main(int argc, char** argv) {
                 const std::lock_guard<std::mutex> guard(samples.mutex);
                 samples.counting = true;
             }
-            const long startKb = ResidentKb();
+            const CMemory start = MemoryNow();
             std::this_thread::sleep_for(std::chrono::milliseconds(seconds * 500));
-            const long middleKb = ResidentKb();
+            const CMemory middle = MemoryNow();
             std::this_thread::sleep_for(std::chrono::milliseconds(seconds * 500));
-            const long endKb = ResidentKb();
+            const CMemory end = MemoryNow();
             int failed = 0;
             const std::vector<double> latencies = readers.Stop(&failed);
             {
@@ -321,8 +330,12 @@ int main(int argc, char** argv) {
             std::printf("read_median_ms=%.2f\nread_p99_ms=%.2f\nread_max_ms=%.2f\n",
                         Percentile(latencies, 0.5), Percentile(latencies, 0.99),
                         Percentile(latencies, 1.0));
-            std::printf("rss_start_kb=%ld\nrss_middle_kb=%ld\nrss_end_kb=%ld\n", startKb, middleKb,
-                        endKb);
+            std::printf("rss_start_kb=%ld\nrss_middle_kb=%ld\nrss_end_kb=%ld\n", start.residentKb,
+                        middle.residentKb, end.residentKb);
+            std::printf(
+                "heap_in_use_start_kb=%ld\nheap_in_use_middle_kb=%ld\n"
+                "heap_in_use_end_kb=%ld\n",
+                start.heapInUseKb, middle.heapInUseKb, end.heapInUseKb);
         }
         served.server->Shutdown(1000);
     }

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "app/quorvel_app.h"
 #include "app/quorvel_dlg.h"
@@ -123,6 +125,27 @@ void StartApp(CQuorvelApp& app, int language, const std::string& config,
     ConnectAtStartup(app.g_ExpList, config);
 }
 
+// A station started from the settings file ini in config (the scan offered only
+// firstPort), its window shown; scene plays on it before the picture, and closing the
+// station stops what the scene started.
+QImage ShootConfigured(const CScreen& screen, int language, const std::string& config,
+                       const std::string& ini, const std::string& firstPort,
+                       const std::function<void(CQuorvelApp&, CQuorvelDlg&)>& scene) {
+    std::filesystem::remove_all(config);
+    std::filesystem::create_directories(config);
+    std::ofstream(config + "SoftParameter.ini", std::ios::trunc) << ini;
+    CQuorvelApp app;
+    StartApp(app, language, config, firstPort);
+    CQuorvelDlg window(app);
+    window.show();
+    Settle(200);
+    scene(app, window);
+    Settle(300);
+    const QImage picture = Shoot(window, screen);
+    window.CloseStation(false);
+    return picture;
+}
+
 // Three magnetic stirrers and an overhead stirrer, named by the operator: a program on the
 // first, stirring on the second and on the overhead stirrer, the third idle; with settings,
 // the settings page with the third magnetic stirrer's thresholds chosen.
@@ -130,37 +153,29 @@ QImage ShootFour(const CScreen& screen, int language, const std::string& dir, bo
     SetScreen(screen.size);
     const CSimStirrers stirrers = StartStirrers({9, 8, 11});
     const std::vector<std::string>& ports = stirrers.ports;
-    const std::string config = dir + "four/";
-    std::filesystem::create_directories(config);
-    std::ofstream(config + "SoftParameter.ini", std::ios::trunc)
-        << "[MagnetStir]\nMS_Name=Plate A\nMS_SetSpeed=400\nMS_SetTem=60\nMS_TemCtrlMode=1\n"
+    std::ostringstream ini;
+    ini << "[MagnetStir]\nMS_Name=Plate A\nMS_SetSpeed=400\nMS_SetTem=60\nMS_TemCtrlMode=1\n"
         << "[MagnetStir2]\nMS_Port=" << ports[1] << "\nMS_Name=Plate B\nMS_SetSpeed=500\n"
         << "[MagnetStir3]\nMS_Port=" << ports[2] << "\nMS_Name=Plate C\n"
         << "[OverheadStir]\nOS_Port=" << ports[3] << "\nOS_Model=" << kOhsModel
         << "\nOS_Name=Reactor 2\n";
-    CQuorvelApp app;
-    StartApp(app, language, config, ports[0]);
-    CQuorvelDlg window(app);
-    window.show();
-    Settle(200);
-    CWorkDlg& work = window.WorkPage();
-    StartMagProgram(work.MagPage().HostedPanel());
-    FeedMagHour(*app.g_ExpList.Magnetic());
-    work.Panel(2).OnCommand(CCtrlPanel::kSpeedRun);
-    auto& ohsPanel = static_cast<COverheadCtrlDlg&>(work.Panel(CWorkDlg::kOverhead));
-    FindById<CMyEd>(&ohsPanel, CCtrlPanel::kSpeedField)->SetText(QStringLiteral("300"));
-    FindById<CMyCb>(&ohsPanel, COverheadCtrlDlg::kLevelSelector)->SelectItem(0);
-    ohsPanel.OnCommand(CCtrlPanel::kSpeedRun);
-    Settle(2500);
-    work.RefreshTabs();
-    if (settings) {
-        window.ShowPage(CQuorvelDlg::kSetPage);
-        window.SetPage().ShowAlarms(3);
-    }
-    Settle(300);
-    const QImage picture = Shoot(window, screen);
-    window.CloseStation(false);
-    return picture;
+    const auto scene = [settings](CQuorvelApp& app, CQuorvelDlg& window) {
+        CWorkDlg& work = window.WorkPage();
+        StartMagProgram(work.MagPage().HostedPanel());
+        FeedMagHour(*app.g_ExpList.Magnetic());
+        work.Panel(2).OnCommand(CCtrlPanel::kSpeedRun);
+        auto& ohsPanel = static_cast<COverheadCtrlDlg&>(work.Panel(CWorkDlg::kOverhead));
+        FindById<CMyEd>(&ohsPanel, CCtrlPanel::kSpeedField)->SetText(QStringLiteral("300"));
+        FindById<CMyCb>(&ohsPanel, COverheadCtrlDlg::kLevelSelector)->SelectItem(0);
+        ohsPanel.OnCommand(CCtrlPanel::kSpeedRun);
+        Settle(2500);
+        work.RefreshTabs();
+        if (settings) {
+            window.ShowPage(CQuorvelDlg::kSetPage);
+            window.SetPage().ShowAlarms(3);
+        }
+    };
+    return ShootConfigured(screen, language, dir + "four/", ini.str(), ports[0], scene);
 }
 
 // Eight stirrers, the band full: six magnetic stirrers and an overhead stirrer connected,
@@ -170,34 +185,24 @@ QImage ShootEight(const CScreen& screen, int language, const std::string& dir) {
     const CSimStirrers stirrers = StartStirrers({9, 8, 11, 5, 9, 8});
     const std::vector<std::string>& ports = stirrers.ports;
     const std::string config = dir + "eight/";
-    std::filesystem::remove_all(config);
-    std::filesystem::create_directories(config);
-    {
-        std::ofstream ini(config + "SoftParameter.ini", std::ios::trunc);
-        ini << "[MagnetStir]\nMS_Port=" << ports[0] << "\nMS_Name=Hot plate A, left bench\n";
-        const char* names[] = {"Plate B", "Plate C (reflux)", "Plate D", "Plate E", "Plate F"};
-        for (int i = 1; i <= 5; ++i)
-            ini << "[MagnetStir" << i + 1 << "]\nMS_Port=" << ports[i]
-                << "\nMS_Name=" << names[i - 1] << "\n";
-        ini << "[MagnetStir7]\nMS_Port=" << config << "gone\nMS_Model=8\nMS_Name=Plate G\n"
-            << "[OverheadStir]\nOS_Port=" << ports[6] << "\nOS_Model=" << kOhsModel
-            << "\nOS_Name=Reactor 2\n";
-    }
-    CQuorvelApp app;
-    StartApp(app, language, config, ports[0]);
-    CQuorvelDlg window(app);
-    window.show();
-    Settle(200);
-    CWorkDlg& work = window.WorkPage();
-    FindById<CMyEd>(&work.Panel(2), CCtrlPanel::kSpeedField)->SetText(QStringLiteral("500"));
-    work.Panel(2).OnCommand(CCtrlPanel::kSpeedRun);
-    Settle(1500);
-    work.RefreshTabs();
-    window.OnCommand(CWorkDlg::kFirstTabId + 7);
-    Settle(300);
-    const QImage picture = Shoot(window, screen);
-    window.CloseStation(false);
-    return picture;
+    std::ostringstream ini;
+    ini << "[MagnetStir]\nMS_Port=" << ports[0] << "\nMS_Name=Hot plate A, left bench\n";
+    const char* names[] = {"Plate B", "Plate C (reflux)", "Plate D", "Plate E", "Plate F"};
+    for (int i = 1; i <= 5; ++i)
+        ini << "[MagnetStir" << i + 1 << "]\nMS_Port=" << ports[i] << "\nMS_Name=" << names[i - 1]
+            << "\n";
+    ini << "[MagnetStir7]\nMS_Port=" << config << "gone\nMS_Model=8\nMS_Name=Plate G\n"
+        << "[OverheadStir]\nOS_Port=" << ports[6] << "\nOS_Model=" << kOhsModel
+        << "\nOS_Name=Reactor 2\n";
+    const auto scene = [](CQuorvelApp&, CQuorvelDlg& window) {
+        CWorkDlg& work = window.WorkPage();
+        FindById<CMyEd>(&work.Panel(2), CCtrlPanel::kSpeedField)->SetText(QStringLiteral("500"));
+        work.Panel(2).OnCommand(CCtrlPanel::kSpeedRun);
+        Settle(1500);
+        work.RefreshTabs();
+        window.OnCommand(CWorkDlg::kFirstTabId + 7);
+    };
+    return ShootConfigured(screen, language, config, ini.str(), ports[0], scene);
 }
 
 QImage ShootStation(const CScreen& screen, int language, Scene scene, const std::string& dir) {
