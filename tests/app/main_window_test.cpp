@@ -362,6 +362,18 @@ std::string ReadWhole(const std::string& path) {
     return text.str();
 }
 
+// The stirrer on device connected at start, and remote control set on or off with a free
+// port, which is returned (0: the stirrer did not connect or no port was free).
+int ServeOnAFreePort(CQuorvelApp& app, const std::string& dir, sim::CSimDevice& device, bool on) {
+    if (device.Start() != 0) return 0;
+    app.g_ExpList.Magnetic()->listPorts = [&device] {
+        return std::vector<std::string>{device.PortPath()};
+    };
+    if (!ConnectAtStartup(app.g_ExpList)) return 0;
+    const int port = FreePort();
+    return port != 0 && WriteRemoteSettings(dir, {on, port}) == 0 ? port : 0;
+}
+
 bool Listening(int port) {
     const CUniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_in address{};
@@ -379,14 +391,8 @@ TEST_F(MainWindow, RemoteControlServesTheConnectedStirrerWhileItIsOn) {
     GTEST_SKIP() << "this build has no remote control";
 #else
     sim::CSimDevice device(std::make_unique<sim::CMagSimModel>(9), {});
-    ASSERT_EQ(device.Start(), 0);
-    app.g_ExpList.Magnetic()->listPorts = [&] {
-        return std::vector<std::string>{device.PortPath()};
-    };
-    ASSERT_TRUE(ConnectAtStartup(app.g_ExpList));
-    const int port = FreePort();
+    const int port = ServeOnAFreePort(app, dir.Dir(), device, false);
     ASSERT_NE(port, 0);
-    ASSERT_EQ(WriteRemoteSettings(dir.Dir(), {false, port}), 0);
     Open();
     Click(CQuorvelDlg::kSetPageButton);
     const CSetDlg& page = window->SetPage();
@@ -427,14 +433,8 @@ TEST_F(MainWindow, ThePanelShowsItsLockAndTheOperatorStillStopsEverything) {
     auto model = std::make_unique<sim::CMagSimModel>(9);
     sim::CMagSimModel* instrument = model.get();
     sim::CSimDevice device(std::move(model), {});
-    ASSERT_EQ(device.Start(), 0);
-    app.g_ExpList.Magnetic()->listPorts = [&] {
-        return std::vector<std::string>{device.PortPath()};
-    };
-    ASSERT_TRUE(ConnectAtStartup(app.g_ExpList));
-    const int port = FreePort();
+    const int port = ServeOnAFreePort(app, dir.Dir(), device, true);
     ASSERT_NE(port, 0);
-    ASSERT_EQ(WriteRemoteSettings(dir.Dir(), {true, port}), 0);
     Open();
     auto* line = Find<CMySt>(CRemoteIndicator::kTextId);
     const QString served = QString("Remote control on \u00B7 port %1").arg(port);
