@@ -26,12 +26,14 @@ grpc::ServerUnaryReactor* CCountdownTimerService::RunTimer(
                                      "The duration is missing."));
     }
     const int64_t seconds = request->duration().value();
-    return AnswerOnOwner(context, server_, [seconds, response](CRemoteInstrument& i) {
-        std::string uuid;
-        CRemoteError error = i.StartTimer(seconds, &uuid);
-        if (!error.Failed()) response->mutable_commandexecutionuuid()->set_value(uuid);
-        return error;
-    });
+    return AnswerOnOwner(
+        context, server_,
+        COwnerCall<std::string>{[seconds](CRemoteInstrument& i, std::string* uuid) {
+                                    return i.StartTimer(seconds, uuid);
+                                },
+                                [response](const std::string& uuid) {
+                                    response->mutable_commandexecutionuuid()->set_value(uuid);
+                                }});
 }
 
 grpc::ServerWriteReactor<framework::ExecutionInfo>* CCountdownTimerService::RunTimer_Info(

@@ -54,8 +54,7 @@ grpc::ServerUnaryReactor* CRecordingService::StopRecording(
     return AnswerOnOwner(context, server_, [](CRemoteInstrument& i) { return i.StopRecording(); });
 }
 
-// The page is read on the owner thread and copied into the response only by the answer
-// that carries it: an answer given by a closing server leaves both alone.
+// The page is read on the owner thread, which the run data belong to.
 grpc::ServerUnaryReactor* CRecordingService::GetRunData(
     grpc::CallbackServerContext* context, const recording::GetRunData_Parameters* request,
     recording::GetRunData_Responses* response) {
@@ -65,15 +64,11 @@ grpc::ServerUnaryReactor* CRecordingService::GetRunData(
                                      "The parameter FirstSample is missing."));
     }
     const int64_t first = request->firstsample().value();
-    auto page = std::make_shared<CRunDataPage>();
-    grpc::ServerUnaryReactor* reactor = context->DefaultReactor();
-    server_.Instrument().Call(
-        [first, page](CRemoteInstrument& i) { return i.RunData(first, page.get()); },
-        [reactor, page, response](const CRemoteError& error) {
-            if (!error.Failed()) FillRunData(*page, response);
-            reactor->Finish(StatusOf(error));
-        });
-    return reactor;
+    return AnswerWithValue(
+        context, server_.Instrument(),
+        COwnerCall<CRunDataPage>{
+            [first](CRemoteInstrument& i, CRunDataPage* page) { return i.RunData(first, page); },
+            [response](const CRunDataPage& page) { FillRunData(page, response); }});
 }
 
 grpc::ServerWriteReactor<recording::Subscribe_LatestSample_Responses>*

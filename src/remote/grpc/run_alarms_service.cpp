@@ -23,6 +23,15 @@ void Fill(const CRemoteAlarmList& list, runalarms::Subscribe_CurrentAlarms_Respo
     }
 }
 
+void Fill(const std::vector<CRemoteThreshold>& thresholds,
+          runalarms::Get_AlarmThresholds_Responses* r) {
+    for (const CRemoteThreshold& t : thresholds) {
+        auto* s = r->add_alarmthresholds();
+        s->mutable_name()->set_value(t.name);
+        s->mutable_value()->set_value(t.value);
+    }
+}
+
 }  // namespace
 
 grpc::ServerUnaryReactor* CRunAlarmsService::AcknowledgeAlarm(
@@ -69,18 +78,14 @@ CRunAlarmsService::Subscribe_CurrentAlarms(grpc::CallbackServerContext* /*contex
 grpc::ServerUnaryReactor* CRunAlarmsService::Get_AlarmThresholds(
     grpc::CallbackServerContext* context, const runalarms::Get_AlarmThresholds_Parameters*,
     runalarms::Get_AlarmThresholds_Responses* response) {
-    grpc::ServerUnaryReactor* reactor = context->DefaultReactor();
-    server_.Instrument().Call(
-        [response](CRemoteInstrument& i) {
-            for (const CRemoteThreshold& t : i.Alarms().Thresholds()) {
-                auto* s = response->add_alarmthresholds();
-                s->mutable_name()->set_value(t.name);
-                s->mutable_value()->set_value(t.value);
-            }
-            return CRemoteError{};
-        },
-        [reactor](const CRemoteError& error) { reactor->Finish(StatusOf(error)); });
-    return reactor;
+    using CThresholds = std::vector<CRemoteThreshold>;
+    return AnswerWithValue(
+        context, server_.Instrument(),
+        COwnerCall<CThresholds>{[](CRemoteInstrument& i, CThresholds* found) {
+                                    *found = i.Alarms().Thresholds();
+                                    return CRemoteError{};
+                                },
+                                [response](const CThresholds& found) { Fill(found, response); }});
 }
 
 }  // namespace quorvel::remote

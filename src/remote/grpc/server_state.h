@@ -2,10 +2,13 @@
 
 #include <grpcpp/grpcpp.h>
 
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "remote/grpc/sila_status.h"
 #include "remote/lock_state.h"
 #include "remote/remote_instrument.h"
 #include "remote/server_identity.h"
@@ -49,5 +52,39 @@ grpc::ServerUnaryReactor* AnswerOnOwner(grpc::CallbackServerContext* context, CS
 // A reactor that finishes at once with the error (or OK).
 grpc::ServerUnaryReactor* AnswerNow(grpc::CallbackServerContext* context,
                                     const CRemoteError& error);
+
+// A call whose answer carries a value found on the instrument's owner thread. The value
+// goes into the response only in the answer that finishes the call: a closing server
+// answers waiting calls at once, and gRPC may free the response before the owner thread
+// gets to the call.
+template <class Value>
+struct COwnerCall {
+    std::function<CRemoteError(CRemoteInstrument&, Value*)> find;
+    std::function<void(const Value&)> fill;
+};
+
+template <class Value>
+grpc::ServerUnaryReactor* AnswerWithValue(grpc::CallbackServerContext* context,
+                                          CRemoteInstrument& instrument, COwnerCall<Value> call) {
+    auto value = std::make_shared<Value>();
+    grpc::ServerUnaryReactor* reactor = context->DefaultReactor();
+    instrument.Call(
+        [find = std::move(call.find), value](CRemoteInstrument& i) { return find(i, value.get()); },
+        [reactor, value, fill = std::move(call.fill)](const CRemoteError& error) {
+            if (!error.Failed()) fill(*value);
+            reactor->Finish(StatusOf(error));
+        });
+    return reactor;
+}
+
+// A lock-protected command whose answer carries a value, as AnswerOnOwner and
+// AnswerWithValue.
+template <class Value>
+grpc::ServerUnaryReactor* AnswerOnOwner(grpc::CallbackServerContext* context, CServerState& server,
+                                        COwnerCall<Value> call) {
+    if (const CRemoteError refused = server.Admit(*context); refused.Failed())
+        return AnswerNow(context, refused);
+    return AnswerWithValue(context, server.Instrument(), std::move(call));
+}
 
 }  // namespace quorvel::remote

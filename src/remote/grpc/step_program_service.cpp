@@ -53,12 +53,14 @@ grpc::ServerUnaryReactor* CStepProgramService::RunProgram(
         steps.push_back({step.runtime().value(), step.speed().value(), step.temperature().value(),
                          step.resttime().value(), step.cycles().value()});
     }
-    return AnswerOnOwner(context, server_, [steps, response](CRemoteInstrument& i) {
-        std::string uuid;
-        CRemoteError error = i.StartProgram(steps, &uuid);
-        if (!error.Failed()) response->mutable_commandexecutionuuid()->set_value(uuid);
-        return error;
-    });
+    return AnswerOnOwner(
+        context, server_,
+        COwnerCall<std::string>{[steps](CRemoteInstrument& i, std::string* uuid) {
+                                    return i.StartProgram(steps, uuid);
+                                },
+                                [response](const std::string& uuid) {
+                                    response->mutable_commandexecutionuuid()->set_value(uuid);
+                                }});
 }
 
 grpc::ServerWriteReactor<framework::ExecutionInfo>* CStepProgramService::RunProgram_Info(
