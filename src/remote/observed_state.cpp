@@ -63,7 +63,7 @@ void CObservedState::OnSample(const CRunSample& sample) {
         if (secondIsTemperature_) s.actualTemperature = sample.second / 10.0;
         const double setScale = secondIsTemperature_ ? 10.0 : 1.0;
         s.latestSample = {sample.setSpeed, sample.speed, sample.secondSet / setScale,
-                          sample.second / 10.0};
+                          sample.second / 10.0, s.sampleCount};
         if (hasAuxReading_) s.auxReading = {{sample.secondSet, sample.second / 10.0}};
         ++s.sampleCount;
     });

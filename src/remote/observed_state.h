@@ -16,6 +16,7 @@ struct CRemoteSample {
     int64_t speed = 0;
     double setSecond = 0;  // degrees Celsius; overhead: the reading's state
     double second = 0;     // degrees Celsius; overhead: the reading
+    int64_t index = 0;     // in the run data: no two samples of a run are equal
 
     bool operator==(const CRemoteSample&) const = default;
 };

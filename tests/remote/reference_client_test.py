@@ -368,6 +368,11 @@ def drive(transcript, port):
         recording = client.Recording
         recording.StartRecording(metadata=held)
         samples = values_until(recording.SampleCount.subscribe(), lambda v: v[-1] >= 2)
+        # The plate at rest gives equal samples: each still comes, told apart by its index.
+        indices = [s.Index for s in values_until(recording.LatestSample.subscribe(),
+                                                 lambda v: len(v) >= 4)][-3:]
+        expect(len(indices) == 3 and indices == list(range(indices[0], indices[0] + 3)),
+               "the latest sample comes with every sample, its index counting: %s" % indices)
         latest = recording.LatestSample.get()
         recording.StopRecording(metadata=held)
         expect(samples and samples[-1] >= 2 and latest.Speed == 0 and latest.Temperature > 20,

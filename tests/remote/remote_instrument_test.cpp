@@ -152,8 +152,8 @@ TEST(RemoteInstrument, AProgramRunsAsAnObservableCommandAndEndsAsItsControllerSa
     EXPECT_EQ(stopped.error.message, Text(411));
 }
 
-// A recording's samples reach its watchers with their count; a new recording counts
-// afresh.
+// A recording's samples reach its watchers with their count and their place in the run
+// data; a new recording counts afresh.
 TEST(RemoteInstrument, RecordingCountsItsSamplesAndKeepsTheLatest) {
     CRemoteRig r(9);
     ASSERT_FALSE(r.remote.StartStirring(400).Failed());
@@ -169,6 +169,7 @@ TEST(RemoteInstrument, RecordingCountsItsSamplesAndKeepsTheLatest) {
         EXPECT_FALSE(stopped.recording);
         EXPECT_EQ(stopped.sampleCount, static_cast<int64_t>(r.controller.SampleCount()));
         EXPECT_EQ(stopped.latestSample.setSpeed, 400);
+        EXPECT_EQ(stopped.latestSample.index, stopped.sampleCount - 1);
     }
 }
 

@@ -82,6 +82,7 @@ CRecordingService::Subscribe_LatestSample(grpc::CallbackServerContext*,
             sample->mutable_speed()->set_value(v.speed);
             sample->mutable_settemperature()->set_value(v.setSecond);
             sample->mutable_temperature()->set_value(v.second);
+            sample->mutable_index()->set_value(v.index);
         });
 }
 
