@@ -12,6 +12,7 @@
 #include "app_icon.h"
 #include "magnetic_stirrer.h"
 #include "overhead_stirrer.h"
+#include "picture_folder.h"
 #include "symbols.h"
 
 namespace {
@@ -46,16 +47,16 @@ int main(int argc, char** argv) {
     // Drawing needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    constexpr const char* kUsage = "usage: draw_pictures [--icons] <folder>";
     const bool icons = argc == 3 && QString::fromLocal8Bit(argv[1]) == "--icons";
     if (argc != 2 && !icons) {
-        std::fprintf(stderr, "usage: draw_pictures [--icons] <folder>\n");
+        std::fprintf(stderr, "%s\n", kUsage);
         return 2;
     }
+    if (const int rc = quorvel::tools::PreparePictureFolder(argv[argc - 1], kUsage);
+        rc != quorvel::tools::kFolderReady)
+        return rc;
     const QDir folder(QString::fromLocal8Bit(argv[argc - 1]));
-    if (!folder.exists() && !QDir().mkpath(folder.path())) {
-        std::fprintf(stderr, "cannot create %s\n", argv[argc - 1]);
-        return 1;
-    }
     if (icons) return DrawIcons(folder) ? 0 : 1;
     bool ok = Save(DrawCheckBoxStrip(), folder, QStringLiteral("CheckBox.png"));
     ok &= Save(DrawTipIcon(TipIcon::Notice), folder, QStringLiteral("icon_tipdlg_normal.png"));

@@ -8,6 +8,7 @@
 
 #include "language/language_info.h"
 #include "panel_scene.h"
+#include "picture_folder.h"
 #include "widgets/font_faces.h"
 #include "widgets/my_tip_dlg.h"
 #include "widgets/picture.h"
@@ -33,15 +34,15 @@ struct CScreen {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    constexpr const char* kUsage = "usage: panel_pictures <folder>";
     if (argc != 2) {
-        std::fprintf(stderr, "usage: panel_pictures <folder>\n");
+        std::fprintf(stderr, "%s\n", kUsage);
         return 2;
     }
+    if (const int rc = quorvel::tools::PreparePictureFolder(argv[1], kUsage);
+        rc != quorvel::tools::kFolderReady)
+        return rc;
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
     quorvel::InstallFontFaces();
     if (!QDir(quorvel::PictureDir()).exists())
         quorvel::SetPictureDir(QStringLiteral(QUORVEL_PICTURE_SOURCE));

@@ -26,6 +26,7 @@
 #include "panel_scene.h"
 #include "panels/set_dlg.h"
 #include "panels/work_dlg.h"
+#include "picture_folder.h"
 #include "sim_device.h"
 #include "widgets/font_faces.h"
 #include "widgets/my_drop_ed.h"
@@ -262,15 +263,14 @@ QImage ShootStation(const CScreen& screen, int language, Scene scene, const std:
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    constexpr const char* kUsage = "usage: station_pictures <folder> [scene]";
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: station_pictures <folder> [scene]\n");
+        std::fprintf(stderr, "%s\n", kUsage);
         return 2;
     }
+    if (const int rc = tools::PreparePictureFolder(argv[1], kUsage); rc != tools::kFolderReady)
+        return rc;
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
     InstallFontFaces();
     if (!QDir(PictureDir()).exists()) SetPictureDir(QStringLiteral(QUORVEL_PICTURE_SOURCE));
     CYesPresenter yes;

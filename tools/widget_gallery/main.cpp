@@ -12,6 +12,7 @@
 #include "grid_sheets.h"
 #include "language/language_info.h"
 #include "page_sheet.h"
+#include "picture_folder.h"
 #include "tip_sheets.h"
 #include "widgets/font_faces.h"
 #include "widgets/picture.h"
@@ -43,15 +44,15 @@ int main(int argc, char** argv) {
     const QTemporaryDir platformDir;
     ChooseOffscreen(platformDir);
     QApplication app(argc, argv);
+    constexpr const char* kUsage = "usage: widget_gallery <folder>";
     if (argc != 2) {
-        std::fprintf(stderr, "usage: widget_gallery <folder>\n");
+        std::fprintf(stderr, "%s\n", kUsage);
         return 2;
     }
+    if (const int rc = quorvel::tools::PreparePictureFolder(argv[1], kUsage);
+        rc != quorvel::tools::kFolderReady)
+        return rc;
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
     quorvel::InstallFontFaces();
     // Beside the built program, or else the pictures of the source tree.
     if (!QDir(quorvel::PictureDir()).exists())
