@@ -67,6 +67,11 @@ CRemoteInstrument::CRemoteInstrument(CInstrumentController& controller, COwnerTh
     controller_.AddObserver(&state_);
     controller_.AddObserver(&program_);
     controller_.AddObserver(&timer_);
+    timer_.StopWhenRunOut([this, alive = std::weak_ptr<bool>(alive_)] {
+        owner_.Post([this, alive] {
+            if (alive.lock() && timer_.Running()) StopFunction(CRunKind::kTimer);
+        });
+    });
     controller_.AddObserver(&alarms_);
     // A server that starts while functions run sees them as running.
     for (const CRunKind kind : kRunKinds)

@@ -62,6 +62,8 @@ public:
     const std::string& Uuid() const { return uuid_; }
     // Owner thread: the stop that follows is a cancel (or, off, it did not happen).
     void Cancelling(bool on) { cancelling_ = on; }
+    // Owner thread: the stop that follows ends the run as run out, not as stopped.
+    void RanOut() { ranOut_ = true; }
 
     void OnRunStep(CRunKind kind, CRunStep step) override;
 
@@ -72,10 +74,14 @@ protected:
     const CInstrumentController& controller_;
 
 private:
+    // The error of a run that did not run to its end.
+    CRemoteError ErrorOfEnd(CRunKind kind, CRunStep step) const;
+
     const CRunKind kind_;
     const CExecutionEnding ending_;
     bool following_ = false;
     bool cancelling_ = false;
+    bool ranOut_ = false;
     std::string uuid_;
 };
 

@@ -21,6 +21,7 @@ CTimerExecution::CTimerExecution(const CInstrumentController& controller)
 void CTimerExecution::Begin(const std::string& uuid, int64_t seconds) {
     startMs_ = MonotonicMs();
     seconds_ = seconds;
+    stopAsked_ = false;
     Start(uuid);
     Progress();
 }
@@ -34,9 +35,15 @@ void CTimerExecution::Progress() {
     });
 }
 
-// The instrument's readings come every two seconds while the timer runs.
-void CTimerExecution::OnReading(CRunKind kind, int32_t /*first*/, int32_t /*second*/) {
-    if (Running() && kind == CRunKind::kTimer) Progress();
+// The instrument's readings (set and remaining minutes) come every two seconds while the
+// timer runs. A run that goes on after the countdown is stopped there, as run out.
+void CTimerExecution::OnReading(CRunKind kind, int32_t /*first*/, int32_t remaining) {
+    if (!Running() || kind != CRunKind::kTimer) return;
+    Progress();
+    if (remaining > 0 || controller_.Info().timerEndsItsRun || stopAsked_ || !stop_) return;
+    stopAsked_ = true;
+    RanOut();
+    stop_();
 }
 
 }  // namespace quorvel::remote

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "remote/run_execution.h"
@@ -17,12 +18,17 @@ public:
     void Begin(const std::string& uuid, int64_t seconds);
 
     void OnReading(CRunKind kind, int32_t first, int32_t second) override;
+    // Asks for the stop of a timer run that goes on after the instrument's countdown is
+    // over (owner thread; it must not stop the run while it is being told of it).
+    void StopWhenRunOut(std::function<void()> stop) { stop_ = std::move(stop); }
 
 private:
     void Progress();
 
     int64_t startMs_ = 0;
     int64_t seconds_ = 0;
+    std::function<void()> stop_;
+    bool stopAsked_ = false;
 };
 
 }  // namespace quorvel::remote

@@ -28,7 +28,10 @@ using CKind = CRemoteError::CKind;
 // the test plays the owner thread.
 template <class Rig, class Family>
 struct CRemoteRigOf {
-    explicit CRemoteRigOf(int model) : rig(model) { rig.exp.linkGraceMs = 0; }
+    explicit CRemoteRigOf(int model, sim::CSimOptions options = {})
+        : rig(model, std::move(options)) {
+        rig.exp.linkGraceMs = 0;
+    }
     ~CRemoteRigOf() { controller.StopEverything(); }
 
     template <class Done>
@@ -278,6 +281,36 @@ TEST(RemoteInstrument, ACountdownRunsAsAnObservableCommandUntilStoppedCancelledO
               ErrorId(kCountdownTimerFeature, "TimerFailed"));
     EXPECT_EQ(r.remote.Timer().Now().error.message,
               Text(r.controller.Info().TextsOf(CRunKind::kTimer).endedOnFailure));
+}
+
+// A countdown that runs out ends its command as run out, and the timer is free again: an
+// overhead stirrer's timer run ends by itself, a magnetic stirrer's goes on after the
+// instrument's countdown and is stopped there. The instruments' clocks run 60 times faster.
+template <class Rig>
+void ExpectACountdownToRunOut(Rig& r) {
+    std::string uuid;
+    ASSERT_FALSE(r.remote.StartTimer(60, &uuid).Failed());
+    ASSERT_TRUE(r.RunUntil([&] { return r.remote.Timer().Now().Finished(); }));
+    const CExecutionState ended = r.remote.Timer().Now();
+    EXPECT_EQ(ended.status, CExecutionStatus::kSucceeded) << ended.error.identifier;
+    EXPECT_EQ(ended.outcome, "ran out");
+    EXPECT_EQ(ended.remainingSeconds, 0);
+    EXPECT_FALSE(r.controller.Busy(CRunKind::kTimer));
+    EXPECT_FALSE(r.remote.StartTimer(60, &uuid).Failed()) << "the timer is free again";
+}
+
+TEST(RemoteInstrument, ACountdownThatRunsOutSucceedsOnBothFamilies) {
+    const sim::CSimOptions fast{false, 60.0, {}};
+    {
+        SCOPED_TRACE("magnetic");
+        CRemoteRig r(9, fast);
+        ExpectACountdownToRunOut(r);
+    }
+    {
+        SCOPED_TRACE("overhead");
+        COhsRemoteRig r(4, fast);
+        ExpectACountdownToRunOut(r);
+    }
 }
 
 // Cancelling stops a program as the stop button does (motor and heater off) and ends its

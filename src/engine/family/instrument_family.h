@@ -38,6 +38,9 @@ struct CFamilyInfo {
     // The second channel: temperature (set and shown) or the auxiliary reading (its state
     // and value).
     bool secondIsTemperature;
+    // The timer run ends by itself when the instrument's countdown is over; without, it
+    // goes on until stopped.
+    bool timerEndsItsRun;
     std::array<CFunctionTexts, kRunKindCount> functions;
 
     const CFunctionTexts& TextsOf(CRunKind kind) const { return functions[IndexOf(kind)]; }

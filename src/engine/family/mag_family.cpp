@@ -29,6 +29,7 @@ const CFamilyInfo CMagFamily::kInfo = {
     "Proc",
     "proc",
     true,
+    false,
     {{
         {71, 72, 66, 68, 69, 70, 250},  // speed
         {73, 74, 90, 92, 84, 85, 251},  // heating

@@ -30,6 +30,7 @@ const CFamilyInfo COhsFamily::kInfo = {
     "OhS",
     "proc_os",
     false,
+    true,
     {{
         {168, 169, 66, 68, 69, 70, 250},      // speed
         {170, 171, 196, 197, 198, 199, 255},  // auxiliary reading
