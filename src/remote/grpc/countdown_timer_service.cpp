@@ -26,14 +26,10 @@ grpc::ServerUnaryReactor* CCountdownTimerService::RunTimer(
                                      "The duration is missing."));
     }
     const int64_t seconds = request->duration().value();
-    return AnswerOnOwner(
+    return StartExecution(
         context, server_,
-        COwnerCall<std::string>{[seconds](CRemoteInstrument& i, std::string* uuid) {
-                                    return i.StartTimer(seconds, uuid);
-                                },
-                                [response](const std::string& uuid) {
-                                    response->mutable_commandexecutionuuid()->set_value(uuid);
-                                }});
+        [seconds](CRemoteInstrument& i, std::string* uuid) { return i.StartTimer(seconds, uuid); },
+        response);
 }
 
 grpc::ServerWriteReactor<framework::ExecutionInfo>* CCountdownTimerService::RunTimer_Info(

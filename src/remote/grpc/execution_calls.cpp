@@ -59,4 +59,15 @@ grpc::ServerUnaryReactor* ExecutionResult(grpc::CallbackServerContext* context,
     return AnswerNow(context, {});
 }
 
+grpc::ServerUnaryReactor* StartExecution(
+    grpc::CallbackServerContext* context, CServerState& server,
+    std::function<CRemoteError(CRemoteInstrument&, std::string* uuid)> start,
+    framework::CommandConfirmation* response) {
+    return AnswerOnOwner(
+        context, server,
+        COwnerCall<std::string>{std::move(start), [response](const std::string& uuid) {
+                                    response->mutable_commandexecutionuuid()->set_value(uuid);
+                                }});
+}
+
 }  // namespace quorvel::remote

@@ -7,6 +7,7 @@
 
 #include "SiLAFramework.pb.h"
 #include "remote/grpc/property_stream.h"
+#include "remote/grpc/server_state.h"
 #include "remote/grpc/sila_status.h"
 #include "remote/run_execution.h"
 
@@ -17,6 +18,13 @@ namespace framework = sila2::org::silastandard;
 // What every observable command's service answers the same way: the status of its
 // execution, the stream of its intermediate responses, and its result, each for the
 // execution a client names.
+
+// Starts an observable command on the owner thread (lock-protected); its confirmation
+// carries the UUID that start gives the new execution.
+grpc::ServerUnaryReactor* StartExecution(
+    grpc::CallbackServerContext* context, CServerState& server,
+    std::function<CRemoteError(CRemoteInstrument&, std::string* uuid)> start,
+    framework::CommandConfirmation* response);
 
 // A stream refused before it began.
 template <class Response>

@@ -53,14 +53,10 @@ grpc::ServerUnaryReactor* CStepProgramService::RunProgram(
         steps.push_back({step.runtime().value(), step.speed().value(), step.temperature().value(),
                          step.resttime().value(), step.cycles().value()});
     }
-    return AnswerOnOwner(
+    return StartExecution(
         context, server_,
-        COwnerCall<std::string>{[steps](CRemoteInstrument& i, std::string* uuid) {
-                                    return i.StartProgram(steps, uuid);
-                                },
-                                [response](const std::string& uuid) {
-                                    response->mutable_commandexecutionuuid()->set_value(uuid);
-                                }});
+        [steps](CRemoteInstrument& i, std::string* uuid) { return i.StartProgram(steps, uuid); },
+        response);
 }
 
 grpc::ServerWriteReactor<framework::ExecutionInfo>* CStepProgramService::RunProgram_Info(
