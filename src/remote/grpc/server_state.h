@@ -2,6 +2,7 @@
 
 #include <grpcpp/grpcpp.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ public:
     // Keeps the new name across restarts; 0, or -1 when it could not be written (it
     // holds until the server ends).
     int Rename(const std::string& name);
+    // Told each new name, in the order of the renames (the announcement's records follow
+    // it). Set before the server starts.
+    void OnRenamed(std::function<void(const std::string&)> renamed) {
+        renamed_ = std::move(renamed);
+    }
 
     // A lock-protected call may go on (no error), given what its context brought.
     CRemoteError Admit(const grpc::CallbackServerContext& context);
@@ -39,6 +45,7 @@ private:
     const std::string identityPath_;
     mutable std::mutex identityMutex_;
     CServerIdentity identity_;
+    std::function<void(const std::string&)> renamed_;
 };
 
 // Answers a lock-protected command: admitted, it runs on the instrument's owner thread and
