@@ -59,8 +59,9 @@ CRemoteInstrument::CRemoteInstrument(CInstrumentController& controller, COwnerTh
       hasProgram_(controller.Info().secondIsTemperature &&
                   controller.Family().Has(CRunKind::kProgram)),
       hasTimer_(controller.Family().Has(CRunKind::kTimer)),
-      state_(controller.Info().secondIsTemperature,
-             !controller.Info().secondIsTemperature && controller.Family().Has(CRunKind::kTemp)),
+      hasAuxReading_(!controller.Info().secondIsTemperature &&
+                     controller.Family().Has(CRunKind::kTemp)),
+      state_(controller.Info().secondIsTemperature, hasAuxReading_),
       program_(controller),
       timer_(controller),
       alarms_(controller) {
@@ -92,6 +93,7 @@ std::vector<std::string> CRemoteInstrument::InstrumentFeatures() const {
     if (hasHotPlate_) features.emplace_back(kHotPlateFeature);
     if (hasProgram_) features.emplace_back(kStepProgramFeature);
     if (hasTimer_) features.emplace_back(kCountdownTimerFeature);
+    if (hasAuxReading_) features.emplace_back(kAuxiliaryReadingFeature);
     features.emplace_back(kRecordingFeature);
     features.emplace_back(kInstrumentStatusFeature);
     features.emplace_back(kRunAlarmsFeature);
@@ -158,17 +160,26 @@ std::string CRemoteInstrument::FeatureOf(CRunKind kind) const {
         case CRunKind::kTimer:
             return std::string(kCountdownTimerFeature);
         default:
-            return std::string(kHotPlateFeature);
+            return std::string(controller_.Info().secondIsTemperature ? kHotPlateFeature
+                                                                      : kAuxiliaryReadingFeature);
+    }
+}
+
+bool CRemoteInstrument::Offers(CRunKind kind) const {
+    switch (kind) {
+        case CRunKind::kSpeed:
+            return hasStirring_;
+        case CRunKind::kTemp:
+            return hasHotPlate_ || hasAuxReading_;
+        default:
+            return controller_.Family().Has(kind);
     }
 }
 
 CRemoteError CRemoteInstrument::StartFunction(CRunKind kind, const CRunRequest& request,
                                               const std::string& parameter) {
     const std::string feature = FeatureOf(kind);
-    const bool has = kind == CRunKind::kSpeed  ? hasStirring_
-                     : kind == CRunKind::kTemp ? hasHotPlate_
-                                               : controller_.Family().Has(kind);
-    if (!has)
+    if (!Offers(kind))
         return DefinedError(ErrorId(feature, "FunctionUnavailable"), Text(kTextNoSuchFunction));
     if (controller_.Busy(kind))
         return DefinedError(ErrorId(feature, "FunctionRunning"), Text(kTextRunsAlready));
@@ -208,6 +219,11 @@ CRemoteError CRemoteInstrument::StopStirring() {
 }
 
 CRemoteError CRemoteInstrument::StartHeating(double celsius, int64_t heatingMode) {
+    // An overhead stirrer's second function is its reading, not a hot plate.
+    if (!hasHotPlate_) {
+        return DefinedError(ErrorId(kHotPlateFeature, "FunctionUnavailable"),
+                            Text(kTextNoSuchFunction));
+    }
     if (heatingMode < 1 || heatingMode > 3) {
         return ValidationError(ParameterId(kHotPlateFeature, "StartHeating", "HeatingMode"),
                                Text(kTextHeatingModes));
@@ -220,7 +236,19 @@ CRemoteError CRemoteInstrument::StartHeating(double celsius, int64_t heatingMode
 }
 
 CRemoteError CRemoteInstrument::StopHeating() {
-    return StopFunction(CRunKind::kTemp);
+    return hasHotPlate_ ? StopFunction(CRunKind::kTemp) : CRemoteError{};
+}
+
+CRemoteError CRemoteInstrument::StartAuxiliaryReading() {
+    if (!hasAuxReading_) {
+        return DefinedError(ErrorId(kAuxiliaryReadingFeature, "FunctionUnavailable"),
+                            Text(kTextNoSuchFunction));
+    }
+    return StartFunction(CRunKind::kTemp, {}, {});
+}
+
+CRemoteError CRemoteInstrument::StopAuxiliaryReading() {
+    return hasAuxReading_ ? StopFunction(CRunKind::kTemp) : CRemoteError{};
 }
 
 CRemoteError CRemoteInstrument::StartProgram(const std::vector<CRemoteStep>& steps,
