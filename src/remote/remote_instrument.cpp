@@ -82,9 +82,22 @@ CRemoteInstrument::~CRemoteInstrument() {
     controller_.RemoveObserver(&state_);
 }
 
+// Names what this model offers, in the order of its features.
 std::string CRemoteInstrument::Description() const {
+    std::vector<std::string> offered;
+    if (hasStirring_) offered.emplace_back("stirring");
+    if (hasHotPlate_) offered.emplace_back("heating");
+    if (hasAuxReading_) offered.emplace_back("the auxiliary reading");
+    if (hasProgram_) offered.emplace_back("step programs");
+    if (hasTimer_) offered.emplace_back("a countdown timer");
+    offered.emplace_back("recording");
+    offered.emplace_back("run alarms");
+    std::string list;
+    for (const std::string& name : offered)
+        list += name + ", ";
+    list.resize(list.size() - 2);
     return "The " + family_ + " stirrer " + model_ + " on " + port_ +
-           ", driven by the Quorvel station: stirring, heating, step programs and its status.";
+           ", driven by the Quorvel station: " + list + " and its status.";
 }
 
 std::vector<std::string> CRemoteInstrument::InstrumentFeatures() const {

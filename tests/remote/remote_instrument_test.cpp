@@ -423,5 +423,30 @@ TEST(RemoteInstrument, AClientStartsAndStopsTheAuxiliaryReading) {
     EXPECT_FALSE(r.remote.StopAuxiliaryReading().Failed()) << "stopping what does not run";
 }
 
+template <class Rig>
+std::string DescriptionOf(int model) {
+    Rig r(model);
+    const std::string lead = "The " + r.remote.FamilyName() + " stirrer " + r.remote.ModelName() +
+                             " on ttySIM0, driven by the Quorvel station: ";
+    const std::string description = r.remote.Description();
+    return description.rfind(lead, 0) == 0 ? description.substr(lead.size()) : description;
+}
+
+// The server's description names what this model offers, and nothing it lacks.
+TEST(RemoteInstrument, TheDescriptionNamesTheModelsCapabilities) {
+    EXPECT_EQ(DescriptionOf<CRemoteRig>(9),
+              "stirring, heating, step programs, a countdown timer, recording, run alarms and "
+              "its status.");
+    EXPECT_EQ(DescriptionOf<CRemoteRig>(2),
+              "stirring, heating, step programs, recording, run alarms and its status.");
+    EXPECT_EQ(DescriptionOf<CRemoteRig>(3),
+              "heating, step programs, a countdown timer, recording, run alarms and its status.");
+    EXPECT_EQ(DescriptionOf<COhsRemoteRig>(0),
+              "stirring, a countdown timer, recording, run alarms and its status.");
+    EXPECT_EQ(DescriptionOf<COhsRemoteRig>(4),
+              "stirring, the auxiliary reading, a countdown timer, recording, run alarms and its "
+              "status.");
+}
+
 }  // namespace
 }  // namespace quorvel::remote
