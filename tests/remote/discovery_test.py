@@ -22,10 +22,9 @@ import warnings
 from sila2.client import SilaClient
 from sila2.discovery import SilaDiscoveryBrowser
 
+from cli_checks import SERVING, expect, fail, private_cli
+
 SIM, BUILT_CLI, WORK = sys.argv[1:4]
-# A copy of its own keeps the server's settings file (beside the program) apart from others'.
-CLI = os.path.join(WORK, "bin", "quorvel-cli")
-SERVING = re.compile(r"serving \S+ at 127\.0\.0\.1:(\d+) uuid=(\S+) certificate=(\S+)")
 
 BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -56,20 +55,9 @@ publish-workstation=no
 """
 
 
-def fail(what):
-    print("FAILED:", what, flush=True)
-    sys.exit(1)
-
-
 def skip(why):
     print("SKIPPED:", why, flush=True)
     sys.exit(0)
-
-
-def expect(condition, what):
-    if not condition:
-        fail(what)
-    print("ok:", what, flush=True)
 
 
 def program(name):
@@ -146,7 +134,8 @@ def announced(env):
         fields = line.split(";", 9)
         if fields[0] != "=" or len(fields) < 10:
             continue
-        records = [re.sub(r"\\(.)", r"\1", r) for r in re.findall(r'"((?:[^"\\]|\\.)*)"', fields[9])]
+        quoted = re.findall(r'"((?:[^"\\]|\\.)*)"', fields[9])
+        records = [re.sub(r"\\(.)", r"\1", r) for r in quoted]
         services[fields[3]] = (int(fields[8]), dict(r.split("=", 1) for r in records))
     return services
 
@@ -176,7 +165,8 @@ def check_records(records, client, certificate):
 
 def find_by_reference_client(uuid):
     with warnings.catch_warnings():
-        warnings.simplefilter("ignore", RuntimeWarning)  # "untrusted certificate": it is self-signed
+        # "untrusted certificate": the announced one is self-signed.
+        warnings.simplefilter("ignore", RuntimeWarning)
         with SilaDiscoveryBrowser() as browser:
             try:
                 found = browser.find_server(server_uuid=uuid, timeout=20)
@@ -189,10 +179,7 @@ def find_by_reference_client(uuid):
 
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
-    os.makedirs(os.path.join(WORK, "bin"))
-    shutil.copy2(BUILT_CLI, CLI)
-    os.symlink(os.path.join(os.path.dirname(BUILT_CLI), "language"),
-               os.path.join(WORK, "bin", "language"))
+    cli = private_cli(BUILT_CLI, WORK)
     # A short path: a unix socket's name is limited to about 100 bytes.
     with tempfile.TemporaryDirectory(prefix="quorvel-mdns-") as folder, Daemons(folder) as daemons:
         daemons.start_bus()
@@ -200,7 +187,7 @@ def main():
         sim = subprocess.Popen([SIM, "--model", "9"], stdout=subprocess.PIPE, text=True)
         daemons.processes.append(sim)
         port = sim.stdout.readline().strip()
-        server = subprocess.Popen([CLI, "serve", "--instrument", port, "--port", "0", "--bind",
+        server = subprocess.Popen([cli, "serve", "--instrument", port, "--port", "0", "--bind",
                                    "127.0.0.1", "--folder", os.path.join(WORK, "sila"),
                                    "--lang", "en"], env=daemons.env, stdout=subprocess.PIPE,
                                   text=True)
@@ -208,7 +195,7 @@ def main():
         serving = SERVING.search(server.stdout.readline())
         if not serving:
             fail("the server did not say where it serves")
-        listen, uuid, certificate = int(serving.group(1)), serving.group(2), serving.group(3)
+        listen, uuid, certificate = int(serving.group(2)), serving.group(3), serving.group(4)
         discovery = server.stdout.readline()
         expect("announced by mDNS as " + uuid + "._sila._tcp" in discovery,
                "serve says it announced itself: " + discovery.strip())

@@ -8,9 +8,7 @@ the scan finds served at once.
 Usage: reference_client_test.py QUORVEL_SIM QUORVEL_CLI WORK_FOLDER
 """
 
-import shutil
 import os
-import re
 import signal
 import subprocess
 import sys
@@ -20,22 +18,10 @@ import time
 from sila2.client import SilaClient
 from sila2.framework import DefinedExecutionError, FrameworkError, ValidationError
 
+from cli_checks import SERVING, expect, fail, private_cli
+
 SIM, BUILT_CLI, WORK = sys.argv[1:4]
-# A copy of its own keeps the server's settings file (beside the program in a build) apart
-# from other tests'.
 CLI = os.path.join(WORK, "bin", "quorvel-cli")
-SERVING = re.compile(r"serving (\S+) at 127\.0\.0\.1:(\d+) uuid=(\S+) certificate=(\S+)")
-
-
-def fail(what):
-    print("FAILED:", what, flush=True)
-    sys.exit(1)
-
-
-def expect(condition, what):
-    if not condition:
-        fail(what)
-    print("ok:", what, flush=True)
 
 
 def start_simulator(transcript):
@@ -312,11 +298,7 @@ def start_other_simulator(*options):
 
 
 def main():
-    shutil.rmtree(os.path.join(WORK, "bin"), ignore_errors=True)
-    os.makedirs(os.path.join(WORK, "bin"))
-    shutil.copy2(BUILT_CLI, CLI)
-    os.symlink(os.path.join(os.path.dirname(BUILT_CLI), "language"),
-               os.path.join(WORK, "bin", "language"))
+    private_cli(BUILT_CLI, WORK)
     transcript = os.path.join(WORK, "transcript.txt")
     open(transcript, "w").close()
     sim, port = start_simulator(transcript)
