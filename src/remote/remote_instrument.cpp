@@ -25,6 +25,10 @@ std::string Text(int id) {
     return CLanguageInfo::GetInstance()->GetText(id);
 }
 
+CRemoteError Unavailable(std::string_view feature) {
+    return DefinedError(ErrorId(feature, "FunctionUnavailable"), Text(kTextNoSuchFunction));
+}
+
 // As the operator would type it; a value that is no number is an empty field.
 std::string TemperatureText(double celsius) {
     if (!std::isfinite(celsius)) return {};
@@ -192,8 +196,7 @@ bool CRemoteInstrument::Offers(CRunKind kind) const {
 CRemoteError CRemoteInstrument::StartFunction(CRunKind kind, const CRunRequest& request,
                                               const std::string& parameter) {
     const std::string feature = FeatureOf(kind);
-    if (!Offers(kind))
-        return DefinedError(ErrorId(feature, "FunctionUnavailable"), Text(kTextNoSuchFunction));
+    if (!Offers(kind)) return Unavailable(feature);
     if (controller_.Busy(kind))
         return DefinedError(ErrorId(feature, "FunctionRunning"), Text(kTextRunsAlready));
     std::string complaint;
@@ -233,10 +236,7 @@ CRemoteError CRemoteInstrument::StopStirring() {
 
 CRemoteError CRemoteInstrument::StartHeating(double celsius, int64_t heatingMode) {
     // An overhead stirrer's second function is its reading, not a hot plate.
-    if (!hasHotPlate_) {
-        return DefinedError(ErrorId(kHotPlateFeature, "FunctionUnavailable"),
-                            Text(kTextNoSuchFunction));
-    }
+    if (!hasHotPlate_) return Unavailable(kHotPlateFeature);
     if (heatingMode < 1 || heatingMode > 3) {
         return ValidationError(ParameterId(kHotPlateFeature, "StartHeating", "HeatingMode"),
                                Text(kTextHeatingModes));
@@ -253,10 +253,7 @@ CRemoteError CRemoteInstrument::StopHeating() {
 }
 
 CRemoteError CRemoteInstrument::StartAuxiliaryReading() {
-    if (!hasAuxReading_) {
-        return DefinedError(ErrorId(kAuxiliaryReadingFeature, "FunctionUnavailable"),
-                            Text(kTextNoSuchFunction));
-    }
+    if (!hasAuxReading_) return Unavailable(kAuxiliaryReadingFeature);
     return StartFunction(CRunKind::kTemp, {}, {});
 }
 
@@ -267,8 +264,7 @@ CRemoteError CRemoteInstrument::StopAuxiliaryReading() {
 CRemoteError CRemoteInstrument::StartProgram(const std::vector<CRemoteStep>& steps,
                                              std::string* uuid) {
     const std::string feature(kStepProgramFeature);
-    if (!hasProgram_)
-        return DefinedError(ErrorId(feature, "FunctionUnavailable"), Text(kTextNoSuchFunction));
+    if (!hasProgram_) return Unavailable(feature);
     if (controller_.Busy(CRunKind::kProgram))
         return DefinedError(ErrorId(feature, "FunctionRunning"), Text(kTextRunsAlready));
     CProgramCells cells;
