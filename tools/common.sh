@@ -9,7 +9,7 @@ QUORVEL_PACKAGES=(
   xvfb xauth xdotool dbus-daemon
   dpkg-dev file desktop-file-utils
   libgrpc++-dev protobuf-compiler-grpc libprotobuf-dev protobuf-compiler libssl-dev
-  libavahi-client-dev python3-venv
+  libavahi-client-dev avahi-daemon avahi-utils python3-venv
 )
 
 quorvel_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }

@@ -47,8 +47,9 @@ as an observable command that reports step, cycle, phase, time left and predicte
 stop it, motor and heater off), Recording (start, stop, the latest sample, the sample
 count, and GetRunData: the run data of the current or last run, at most 1000 samples a
 call from the index asked for, with the total), InstrumentStatus (family, model, port,
-whether it answers, the running functions, an overhead stirrer's auxiliary reading) and
-RunAlarms (the alarms not acknowledged yet, observable; acknowledge one by its id; read
+whether it answers, the running functions, an overhead stirrer's auxiliary reading),
+AuxiliaryReading (an overhead stirrer with the reading: start it, stop it, whether it is
+taken) and RunAlarms (the alarms not acknowledged yet, observable; acknowledge one by its id; read
 and set the alarm thresholds). Each instrument's thresholds are read from and set in its
 section of SoftParameter.ini ([Alarms] for the first instrument served, [Alarms 2] for
 the second, ...), as the station's settings page keeps them. A value outside the model's

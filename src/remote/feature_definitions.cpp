@@ -5,11 +5,11 @@
 namespace quorvel::remote {
 
 std::string_view FeatureDefinitionXml(std::string_view fullyQualified) {
-    constexpr std::string_view kKnown[] = {kSiLAServiceFeature,      kLockControllerFeature,
-                                           kStirringFeature,         kHotPlateFeature,
-                                           kStepProgramFeature,      kRecordingFeature,
-                                           kInstrumentStatusFeature, kRunAlarmsFeature,
-                                           kCancelControllerFeature, kCountdownTimerFeature};
+    constexpr std::string_view kKnown[] = {
+        kSiLAServiceFeature,      kLockControllerFeature,  kStirringFeature,
+        kHotPlateFeature,         kStepProgramFeature,     kRecordingFeature,
+        kInstrumentStatusFeature, kRunAlarmsFeature,       kCancelControllerFeature,
+        kCountdownTimerFeature,   kAuxiliaryReadingFeature};
     bool known = false;
     for (const std::string_view id : kKnown)
         known = known || id == fullyQualified;

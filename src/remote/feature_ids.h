@@ -19,6 +19,8 @@ inline constexpr std::string_view kRunAlarmsFeature = "com.quorvel/mixing/RunAla
 inline constexpr std::string_view kCancelControllerFeature =
     "org.silastandard/core.commands/CancelController/v1";
 inline constexpr std::string_view kCountdownTimerFeature = "com.quorvel/mixing/CountdownTimer/v1";
+inline constexpr std::string_view kAuxiliaryReadingFeature =
+    "com.quorvel/mixing/AuxiliaryReading/v1";
 
 // "originator/category/Identifier/vN" -> "Identifier"; empty when it has not that shape.
 std::string FeatureIdentifierOf(std::string_view fullyQualified);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,17 @@ public:
     // -1 discovery is off, and why says why.
     int Announce(const std::string& uuid, int port, const std::vector<std::string>& txt,
                  std::string* why);
+    // New TXT records for the announcement (a renamed server); from any thread. 0 done;
+    // -1 nothing is announced or Avahi refused them.
+    int UpdateRecords(const std::vector<std::string>& txt);
     // The announcement ends (also when the announcer goes).
     void Withdraw();
 
 private:
+    void WithdrawLocked();
+
+    std::mutex mutex_;  // the handles below, between the owner and gRPC threads
+    std::string uuid_;
     AvahiThreadedPoll* poll_ = nullptr;
     AvahiClient* client_ = nullptr;
     AvahiEntryGroup* group_ = nullptr;

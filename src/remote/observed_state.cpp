@@ -39,6 +39,7 @@ void CObservedState::OnRunStep(CRunKind kind, CRunStep step) {
         }
         s.stirring = busy_[IndexOf(CRunKind::kSpeed)];
         s.heating = secondIsTemperature_ && busy_[IndexOf(CRunKind::kTemp)];
+        s.reading = !secondIsTemperature_ && busy_[IndexOf(CRunKind::kTemp)];
         s.recording = busy_[IndexOf(CRunKind::kRecord)];
         // A new recorded run starts its run data afresh.
         if (RecordsSamples(kind) && step == CRunStep::kStartRequested) s.sampleCount = 0;

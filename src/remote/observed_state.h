@@ -35,6 +35,7 @@ struct CInstrumentState {
     double actualTemperature = 0;  // degrees Celsius, as the station shows it
     bool stirring = false;
     bool heating = false;
+    bool reading = false;  // an overhead stirrer's auxiliary reading
     bool recording = false;
     bool answering = true;
     CRemoteSample latestSample;

@@ -25,6 +25,10 @@ std::string Text(int id) {
     return CLanguageInfo::GetInstance()->GetText(id);
 }
 
+CRemoteError Unavailable(std::string_view feature) {
+    return DefinedError(ErrorId(feature, "FunctionUnavailable"), Text(kTextNoSuchFunction));
+}
+
 // As the operator would type it; a value that is no number is an empty field.
 std::string TemperatureText(double celsius) {
     if (!std::isfinite(celsius)) return {};
@@ -59,8 +63,9 @@ CRemoteInstrument::CRemoteInstrument(CInstrumentController& controller, COwnerTh
       hasProgram_(controller.Info().secondIsTemperature &&
                   controller.Family().Has(CRunKind::kProgram)),
       hasTimer_(controller.Family().Has(CRunKind::kTimer)),
-      state_(controller.Info().secondIsTemperature,
-             !controller.Info().secondIsTemperature && controller.Family().Has(CRunKind::kTemp)),
+      hasAuxReading_(!controller.Info().secondIsTemperature &&
+                     controller.Family().Has(CRunKind::kTemp)),
+      state_(controller.Info().secondIsTemperature, hasAuxReading_),
       program_(controller),
       timer_(controller),
       alarms_(controller) {
@@ -86,9 +91,22 @@ CRemoteInstrument::~CRemoteInstrument() {
     controller_.RemoveObserver(&state_);
 }
 
+// Names what this model offers, in the order of its features.
 std::string CRemoteInstrument::Description() const {
+    std::vector<std::string> offered;
+    if (hasStirring_) offered.emplace_back("stirring");
+    if (hasHotPlate_) offered.emplace_back("heating");
+    if (hasAuxReading_) offered.emplace_back("the auxiliary reading");
+    if (hasProgram_) offered.emplace_back("step programs");
+    if (hasTimer_) offered.emplace_back("a countdown timer");
+    offered.emplace_back("recording");
+    offered.emplace_back("run alarms");
+    std::string list;
+    for (const std::string& name : offered)
+        list += name + ", ";
+    list.resize(list.size() - 2);
     return "The " + family_ + " stirrer " + model_ + " on " + port_ +
-           ", driven by the Quorvel station: stirring, heating, step programs and its status.";
+           ", driven by the Quorvel station: " + list + " and its status.";
 }
 
 std::vector<std::string> CRemoteInstrument::InstrumentFeatures() const {
@@ -97,6 +115,7 @@ std::vector<std::string> CRemoteInstrument::InstrumentFeatures() const {
     if (hasHotPlate_) features.emplace_back(kHotPlateFeature);
     if (hasProgram_) features.emplace_back(kStepProgramFeature);
     if (hasTimer_) features.emplace_back(kCountdownTimerFeature);
+    if (hasAuxReading_) features.emplace_back(kAuxiliaryReadingFeature);
     features.emplace_back(kRecordingFeature);
     features.emplace_back(kInstrumentStatusFeature);
     features.emplace_back(kRunAlarmsFeature);
@@ -163,18 +182,26 @@ std::string CRemoteInstrument::FeatureOf(CRunKind kind) const {
         case CRunKind::kTimer:
             return std::string(kCountdownTimerFeature);
         default:
-            return std::string(kHotPlateFeature);
+            return std::string(controller_.Info().secondIsTemperature ? kHotPlateFeature
+                                                                      : kAuxiliaryReadingFeature);
+    }
+}
+
+bool CRemoteInstrument::Offers(CRunKind kind) const {
+    switch (kind) {
+        case CRunKind::kSpeed:
+            return hasStirring_;
+        case CRunKind::kTemp:
+            return hasHotPlate_ || hasAuxReading_;
+        default:
+            return controller_.Family().Has(kind);
     }
 }
 
 CRemoteError CRemoteInstrument::StartFunction(CRunKind kind, const CRunRequest& request,
                                               const std::string& parameter) {
     const std::string feature = FeatureOf(kind);
-    const bool has = kind == CRunKind::kSpeed  ? hasStirring_
-                     : kind == CRunKind::kTemp ? hasHotPlate_
-                                               : controller_.Family().Has(kind);
-    if (!has)
-        return DefinedError(ErrorId(feature, "FunctionUnavailable"), Text(kTextNoSuchFunction));
+    if (!Offers(kind)) return Unavailable(feature);
     if (controller_.Busy(kind))
         return DefinedError(ErrorId(feature, "FunctionRunning"), Text(kTextRunsAlready));
     std::string complaint;
@@ -213,6 +240,8 @@ CRemoteError CRemoteInstrument::StopStirring() {
 }
 
 CRemoteError CRemoteInstrument::StartHeating(double celsius, int64_t heatingMode) {
+    // An overhead stirrer's second function is its reading, not a hot plate.
+    if (!hasHotPlate_) return Unavailable(kHotPlateFeature);
     if (heatingMode < 1 || heatingMode > 3) {
         return ValidationError(ParameterId(kHotPlateFeature, "StartHeating", "HeatingMode"),
                                Text(kTextHeatingModes));
@@ -225,14 +254,22 @@ CRemoteError CRemoteInstrument::StartHeating(double celsius, int64_t heatingMode
 }
 
 CRemoteError CRemoteInstrument::StopHeating() {
-    return StopFunction(CRunKind::kTemp);
+    return hasHotPlate_ ? StopFunction(CRunKind::kTemp) : CRemoteError{};
+}
+
+CRemoteError CRemoteInstrument::StartAuxiliaryReading() {
+    if (!hasAuxReading_) return Unavailable(kAuxiliaryReadingFeature);
+    return StartFunction(CRunKind::kTemp, {}, {});
+}
+
+CRemoteError CRemoteInstrument::StopAuxiliaryReading() {
+    return hasAuxReading_ ? StopFunction(CRunKind::kTemp) : CRemoteError{};
 }
 
 CRemoteError CRemoteInstrument::StartProgram(const std::vector<CRemoteStep>& steps,
                                              std::string* uuid) {
     const std::string feature(kStepProgramFeature);
-    if (!hasProgram_)
-        return DefinedError(ErrorId(feature, "FunctionUnavailable"), Text(kTextNoSuchFunction));
+    if (!hasProgram_) return Unavailable(feature);
     if (controller_.Busy(CRunKind::kProgram))
         return DefinedError(ErrorId(feature, "FunctionRunning"), Text(kTextRunsAlready));
     CProgramCells cells;

@@ -43,6 +43,9 @@ public:
     CRemoteError StopStirring();
     CRemoteError StartHeating(double celsius, int64_t heatingMode);
     CRemoteError StopHeating();
+    // An overhead stirrer's auxiliary reading, where the model has it.
+    CRemoteError StartAuxiliaryReading();
+    CRemoteError StopAuxiliaryReading();
     // The steps are checked as the station checks a program's rows; started, the program's
     // execution has a new UUID.
     CRemoteError StartProgram(const std::vector<CRemoteStep>& steps, std::string* uuid);
@@ -79,6 +82,7 @@ public:
     bool HasHotPlate() const { return hasHotPlate_; }
     bool HasProgram() const { return hasProgram_; }
     bool HasTimer() const { return hasTimer_; }
+    bool HasAuxiliaryReading() const { return hasAuxReading_; }
     // The features this instrument offers beyond the server's own, fully qualified.
     std::vector<std::string> InstrumentFeatures() const;
     CObservedState& State() { return state_; }
@@ -93,7 +97,9 @@ private:
     CRemoteError StartFunction(CRunKind kind, const CRunRequest& request,
                                const std::string& parameter);
     CRemoteError StopFunction(CRunKind kind);
+    // The feature that offers the kind's function on this family, and whether it does.
     std::string FeatureOf(CRunKind kind) const;
+    bool Offers(CRunKind kind) const;
     CRemoteError Cancel(CRunExecution& execution);
     std::array<CRunExecution*, 2> Executions() { return {&program_, &timer_}; }
 
@@ -106,6 +112,7 @@ private:
     const bool hasHotPlate_;
     const bool hasProgram_;
     const bool hasTimer_;
+    const bool hasAuxReading_;
     CObservedState state_;
     CProgramExecution program_;
     CTimerExecution timer_;

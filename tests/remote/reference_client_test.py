@@ -2,14 +2,13 @@
 through 'quorvel-cli serve' over TLS: features, lock, stirring and heating (checked on the
 wire in the simulator's transcript), subscriptions, errors, and the identity kept across
 a restart, the run alarms with their thresholds, the run data of a recording, an
-overhead stirrer's auxiliary reading, and every stirrer the scan finds served at once.
+overhead stirrer's auxiliary reading started and stopped by the client, and every stirrer
+the scan finds served at once.
 
 Usage: reference_client_test.py QUORVEL_SIM QUORVEL_CLI WORK_FOLDER
 """
 
-import shutil
 import os
-import re
 import signal
 import subprocess
 import sys
@@ -19,22 +18,10 @@ import time
 from sila2.client import SilaClient
 from sila2.framework import DefinedExecutionError, FrameworkError, ValidationError
 
+from cli_checks import SERVING, expect, fail, private_cli
+
 SIM, BUILT_CLI, WORK = sys.argv[1:4]
-# A copy of its own keeps the server's settings file (beside the program in a build) apart
-# from other tests'.
 CLI = os.path.join(WORK, "bin", "quorvel-cli")
-SERVING = re.compile(r"serving (\S+) at 127\.0\.0\.1:(\d+) uuid=(\S+) certificate=(\S+)")
-
-
-def fail(what):
-    print("FAILED:", what, flush=True)
-    sys.exit(1)
-
-
-def expect(condition, what):
-    if not condition:
-        fail(what)
-    print("ok:", what, flush=True)
 
 
 def start_simulator(transcript):
@@ -220,9 +207,39 @@ def check_run_data(recording, what):
     return samples
 
 
+def frames_of(transcript, command):
+    with open(transcript, encoding="ascii") as f:
+        return sum(1 for line in f if line.split(">", 1)[-1].strip().startswith(command))
+
+
+def check_reading_commands(client, transcript):
+    """A client starts the reading (its polls appear on the wire) and stops it (they end)."""
+    reading = client.AuxiliaryReading
+    before = frames_of(transcript, "FE C7")
+    reading.StartReading()
+    deadline = time.time() + 10
+    while frames_of(transcript, "FE C7") < before + 2 and time.time() < deadline:
+        time.sleep(0.1)
+    expect(frames_of(transcript, "FE C7") >= before + 2 and reading.IsReading.get() and
+           client.InstrumentStatus.RunningFunctions.get() == ["auxiliary"],
+           "StartReading polls the reading on the wire")
+    expect(raises(DefinedExecutionError, reading.StartReading,
+                  lambda e: e.identifier == "FunctionRunning"),
+           "a second StartReading is the FunctionRunning error")
+    reading.StopReading()
+    polled = frames_of(transcript, "FE C7")
+    time.sleep(2.5)  # more than two of the reading's polling periods
+    expect(not reading.IsReading.get() and frames_of(transcript, "FE C7") == polled,
+           "StopReading ends the polls")
+
+
 def check_overhead_reading():
-    """An overhead stirrer with the reading shows it in its status and its run data."""
-    sim, port = start_other_simulator("--family", "overhead", "--model", "4")
+    """An overhead stirrer with the reading: a client starts and stops it, and it shows in
+    the status and the run data."""
+    transcript = os.path.join(WORK, "overhead-transcript.txt")
+    open(transcript, "w").close()
+    sim, port = start_other_simulator("--family", "overhead", "--model", "4", "--transcript",
+                                      transcript)
     try:
         server, served = start_servers(1, ["--family", "overhead", "--model", "4",
                                            "--instrument", port])
@@ -230,6 +247,7 @@ def check_overhead_reading():
             client = connect(served[0][1], served[0][3])
             status = client.InstrumentStatus
             expect(status.Family.get() == "overhead", "the overhead stirrer is served")
+            check_reading_commands(client, transcript)
             recording = client.Recording
             recording.StartRecording()
             values_until(recording.SampleCount.subscribe(), lambda v: v[-1] >= 2)
@@ -280,11 +298,7 @@ def start_other_simulator(*options):
 
 
 def main():
-    shutil.rmtree(os.path.join(WORK, "bin"), ignore_errors=True)
-    os.makedirs(os.path.join(WORK, "bin"))
-    shutil.copy2(BUILT_CLI, CLI)
-    os.symlink(os.path.join(os.path.dirname(BUILT_CLI), "language"),
-               os.path.join(WORK, "bin", "language"))
+    private_cli(BUILT_CLI, WORK)
     transcript = os.path.join(WORK, "transcript.txt")
     open(transcript, "w").close()
     sim, port = start_simulator(transcript)

@@ -76,6 +76,8 @@ TEST(RemoteInstrument, RefusalsNameTheParameterOrTheDefinedError) {
          ErrorId(kHotPlateFeature, "FunctionUnavailable")},
         {3, [](CRemoteInstrument& i) { return i.StartStirring(300); }, CKind::kDefined,
          ErrorId(kStirringFeature, "FunctionUnavailable")},
+        {9, [](CRemoteInstrument& i) { return i.StartAuxiliaryReading(); }, CKind::kDefined,
+         ErrorId(kAuxiliaryReadingFeature, "FunctionUnavailable")},
         {9, [](CRemoteInstrument& i) { return i.StartTimer(90, &uuid); }, CKind::kValidation,
          ParameterId(kCountdownTimerFeature, "RunTimer", "Duration")},
         {9, [](CRemoteInstrument& i) { return i.StartTimer(100 * 3600, &uuid); },
@@ -422,6 +424,62 @@ TEST(RemoteInstrument, TheAuxiliaryReadingFollowsTheRunningReading) {
         const std::vector<CAuxReading> aux = r.remote.State().Now().auxReading;
         return aux.size() == 1 && aux[0] == CAuxReading{1, 20.0};
     }));
+}
+
+// A client starts and stops the reading where the model has it; the hot plate's commands
+// never reach an overhead stirrer's second function.
+TEST(RemoteInstrument, AClientStartsAndStopsTheAuxiliaryReading) {
+    COhsRemoteRig without(0);
+    EXPECT_FALSE(without.remote.HasAuxiliaryReading());
+    EXPECT_EQ(without.remote.StartAuxiliaryReading().identifier,
+              ErrorId(kAuxiliaryReadingFeature, "FunctionUnavailable"));
+
+    COhsRemoteRig r(4);
+    EXPECT_THAT(r.remote.InstrumentFeatures(),
+                ::testing::Contains(std::string(kAuxiliaryReadingFeature)));
+    EXPECT_EQ(r.remote.StartHeating(60, 1).identifier,
+              ErrorId(kHotPlateFeature, "FunctionUnavailable"));
+    EXPECT_THAT(r.controller.RunningKinds(), IsEmpty());
+
+    ASSERT_FALSE(r.remote.StartAuxiliaryReading().Failed());
+    const CRemoteError again = r.remote.StartAuxiliaryReading();
+    EXPECT_EQ(again.identifier, ErrorId(kAuxiliaryReadingFeature, "FunctionRunning"));
+    EXPECT_EQ(again.message, Text(400));
+    EXPECT_TRUE(r.remote.State().Now().reading);
+    EXPECT_THAT(r.remote.State().Now().running, ElementsAre("auxiliary"));
+    EXPECT_TRUE(r.RunUntil([&] { return !r.remote.State().Now().auxReading.empty(); }));
+    EXPECT_FALSE(r.remote.StopHeating().Failed());
+    EXPECT_TRUE(r.remote.State().Now().reading) << "StopHeating left the reading alone";
+
+    EXPECT_FALSE(r.remote.StopAuxiliaryReading().Failed());
+    EXPECT_FALSE(r.remote.State().Now().reading);
+    EXPECT_THAT(r.controller.RunningKinds(), IsEmpty());
+    EXPECT_FALSE(r.remote.StopAuxiliaryReading().Failed()) << "stopping what does not run";
+}
+
+template <class Rig>
+std::string DescriptionOf(int model) {
+    Rig r(model);
+    const std::string lead = "The " + r.remote.FamilyName() + " stirrer " + r.remote.ModelName() +
+                             " on ttySIM0, driven by the Quorvel station: ";
+    const std::string description = r.remote.Description();
+    return description.rfind(lead, 0) == 0 ? description.substr(lead.size()) : description;
+}
+
+// The server's description names what this model offers, and nothing it lacks.
+TEST(RemoteInstrument, TheDescriptionNamesTheModelsCapabilities) {
+    EXPECT_EQ(DescriptionOf<CRemoteRig>(9),
+              "stirring, heating, step programs, a countdown timer, recording, run alarms and "
+              "its status.");
+    EXPECT_EQ(DescriptionOf<CRemoteRig>(2),
+              "stirring, heating, step programs, recording, run alarms and its status.");
+    EXPECT_EQ(DescriptionOf<CRemoteRig>(3),
+              "heating, step programs, a countdown timer, recording, run alarms and its status.");
+    EXPECT_EQ(DescriptionOf<COhsRemoteRig>(0),
+              "stirring, a countdown timer, recording, run alarms and its status.");
+    EXPECT_EQ(DescriptionOf<COhsRemoteRig>(4),
+              "stirring, the auxiliary reading, a countdown timer, recording, run alarms and its "
+              "status.");
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ int CInstrumentServer::Start(const CServeSettings& settings, std::string* compla
     CListenOptions listen = settings.listen;
     if (PrepareTls(settings, base, &listen, complaint) != 0) return -1;
     server_ = std::make_unique<CSilaServer>(remote_, identity_, identityPath);
+    server_->State().OnRenamed([this, pem = listen.tls.certificatePem](const std::string& renamed) {
+        announcer_.UpdateRecords(Records(renamed, pem));
+    });
     if (server_->Start(listen) != 0) {
         server_.reset();
         *complaint = "cannot listen on " + ListenTarget(listen.address, listen.port) +
@@ -49,11 +52,15 @@ int CInstrumentServer::Start(const CServeSettings& settings, std::string* compla
     return 0;
 }
 
+std::vector<std::string> CInstrumentServer::Records(const std::string& name,
+                                                    const std::string& certificatePem) const {
+    return AnnouncementRecords(kProgramVersion, name, remote_.Description(), certificatePem);
+}
+
 void CInstrumentServer::Announce(const CListenOptions& listen) {
-    const std::vector<std::string> records = AnnouncementRecords(
-        kProgramVersion, identity_.name, remote_.Description(), listen.tls.certificatePem);
     std::string why;
-    discovery_ = announcer_.Announce(identity_.uuid, server_->Port(), records, &why) == 0
+    discovery_ = announcer_.Announce(identity_.uuid, server_->Port(),
+                                     Records(identity_.name, listen.tls.certificatePem), &why) == 0
                      ? "announced by mDNS as " + identity_.uuid + "._sila._tcp"
                      : "off: " + why;
 }

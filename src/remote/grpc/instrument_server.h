@@ -50,6 +50,9 @@ private:
     int PrepareTls(const CServeSettings& settings, const std::string& base, CListenOptions* listen,
                    std::string* complaint);
     void Announce(const CListenOptions& listen);
+    // The announcement's TXT records under this name.
+    std::vector<std::string> Records(const std::string& name,
+                                     const std::string& certificatePem) const;
 
     CRemoteInstrument remote_;
     const std::string key_;

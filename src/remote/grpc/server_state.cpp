@@ -35,6 +35,7 @@ CServerIdentity CServerState::Identity() const {
 int CServerState::Rename(const std::string& name) {
     const std::lock_guard<std::mutex> guard(identityMutex_);
     identity_.name = name;
+    if (renamed_) renamed_(name);
     return SaveServerIdentity(identityPath_, identity_);
 }
 

@@ -31,6 +31,11 @@ public:
     // Keeps the new name across restarts; 0, or -1 when it could not be written (it
     // holds until the server ends).
     int Rename(const std::string& name);
+    // Told each new name, in the order of the renames (the announcement's records follow
+    // it). Set before the server starts.
+    void OnRenamed(std::function<void(const std::string&)> renamed) {
+        renamed_ = std::move(renamed);
+    }
 
     // A lock-protected call may go on (no error), given what its context brought.
     CRemoteError Admit(const grpc::CallbackServerContext& context);
@@ -42,6 +47,7 @@ private:
     const std::string identityPath_;
     mutable std::mutex identityMutex_;
     CServerIdentity identity_;
+    std::function<void(const std::string&)> renamed_;
 };
 
 // Answers a lock-protected command: admitted, it runs on the instrument's owner thread and

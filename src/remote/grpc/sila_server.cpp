@@ -26,7 +26,8 @@ CSilaServer::CSilaServer(CRemoteInstrument& instrument, CServerIdentity identity
       status_(state_),
       alarms_(state_),
       cancel_(state_),
-      timer_(state_) {}
+      timer_(state_),
+      auxReading_(state_) {}
 
 CSilaServer::~CSilaServer() {
     if (server_) Shutdown(0);
@@ -54,6 +55,7 @@ int CSilaServer::Start(const CListenOptions& options) {
     builder.RegisterService(&alarms_);
     builder.RegisterService(&cancel_);
     builder.RegisterService(&timer_);
+    builder.RegisterService(&auxReading_);
     server_ = builder.BuildAndStart();
     if (!server_ || port_ == 0) {
         server_.reset();

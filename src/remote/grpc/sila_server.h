@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "remote/grpc/auxiliary_reading_service.h"
 #include "remote/grpc/cancel_controller_service.h"
 #include "remote/grpc/countdown_timer_service.h"
 #include "remote/grpc/hot_plate_service.h"
@@ -60,6 +61,7 @@ private:
     CRunAlarmsService alarms_;
     CCancelControllerService cancel_;
     CCountdownTimerService timer_;
+    CAuxiliaryReadingService auxReading_;
     std::unique_ptr<grpc::Server> server_;
     int port_ = 0;
 };
