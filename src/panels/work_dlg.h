@@ -65,9 +65,13 @@ public:
     void RememberInstruments() const;
     // The tabs' marks and texts brought up to date.
     void RefreshTabs();
-    // Told the index of each instrument ConnectNew connected.
+    // Told the index of each instrument ConnectNew or its own strip connected.
     void SetInstrumentConnected(std::function<void(int)> connected) {
         connected_ = std::move(connected);
+    }
+    // Told the index of each instrument Forget forgot.
+    void SetInstrumentForgotten(std::function<void(int)> forgotten) {
+        forgottenListener_ = std::move(forgotten);
     }
 
     CExpMSDlg& MagPage();
@@ -93,8 +97,6 @@ private:
     // The ports an instrument may be connected to: those no other instrument holds.
     std::vector<std::string> FreePorts(int except) const;
     std::string LogNameOf(int instrument) const;
-    // Which settings section of its family remembers the instrument, given on first use.
-    int PlaceOf(int instrument);
     // The instrument that takes one connected through "+": the family's first while it was
     // never connected, else a forgotten one; -1 for none.
     int FreeInstrument(bool magnetic) const;
@@ -118,6 +120,7 @@ private:
     std::function<void(CMyBt&)> styleTab_;
     std::function<void()> tabsChanged_;
     std::function<void(int)> connected_;
+    std::function<void(int)> forgottenListener_;
     QTimer markTimer_;
     int code_ = 0;
     int shown_ = -1;

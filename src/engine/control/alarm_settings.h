@@ -6,16 +6,13 @@
 #include <string_view>
 
 #include "engine/control/alarm_thresholds.h"
+#include "platform/instrument_choices.h"
 
 namespace quorvel {
 
 // The alarm thresholds of an instrument live in the settings file, in a section of their
-// own ("Alarms" for the first instrument). Missing keys read as the defaults, values out
-// of range as the nearest allowed one.
-inline constexpr std::string_view kAlarmSection = "Alarms";
-
-// The section of the instrument at index (from 0): "Alarms", "Alarms 2", ...
-std::string AlarmSectionOf(size_t index);
+// own (AlarmSectionOf in instrument_choices.h). Missing keys read as the defaults, values
+// out of range as the nearest allowed one.
 
 // A number of the thresholds: its key, where it lives, its range, and whether it is a
 // temperature in tenths of a degree.
