@@ -787,6 +787,27 @@ TEST_F(TwoInstruments, TheRememberedOverheadPortReconnectsBeforeTheMagneticScan)
         QString::fromStdString("model Torva-4, port " + ohsDevice.PortPath() + ", command set C"));
 }
 
+// An instrument connected on its own strip after the start is served as those connected
+// at start are.
+TEST_F(TwoInstruments, OneConnectedOnItsStripIsServedToo) {
+#ifndef QUORVEL_REMOTE_SERVE
+    GTEST_SKIP() << "this build has no remote control";
+#else
+    const int port = FreePort();
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(WriteRemoteSettings(dir.Dir(), {true, port}), 0);
+    Open();
+    EXPECT_FALSE(Listening(port));
+    InMag<CMyCb>(CCtrlPanel::kPortSelector)->SelectItem(0);
+    QTest::mouseClick(InMag(CCtrlPanel::kLinkButton), Qt::LeftButton);
+    ASSERT_TRUE(Mag()->IsPortOpen()) << LastBox().toStdString();
+    EXPECT_TRUE(Listening(port));
+    EXPECT_EQ(window->SetPage().RemoteStatus().size(), 2);
+    EXPECT_EQ(MagPanel().Remote().Text().Text(),
+              QString("Remote control on \u00B7 port %1").arg(port));
+#endif
+}
+
 // A second magnetic stirrer beside the two: found by the scan, its own tab, page and runs.
 class ThreeInstruments : public TwoInstruments {
 protected:
