@@ -99,7 +99,13 @@ CQuorvelDlg::CQuorvelDlg(CQuorvelApp& app, QWidget* parent)
         AddAlarmSettings(settingsPath, i);
     settings_->SetInstruments(
         [this](size_t i) { return work_->InstrumentTitle(static_cast<int>(i)); },
-        [this](size_t i) { return !work_->Forgotten(static_cast<int>(i)); });
+        [this] {
+            std::vector<size_t> order;
+            for (const int i : instruments_->ShownOrder()) {
+                if (!work_->Forgotten(i)) order.push_back(static_cast<size_t>(i));
+            }
+            return order;
+        });
     work_->SetInstrumentConnected([this](int index) { InstrumentConnected(index); });
     work_->SetInstrumentForgotten([this](int index) { InstrumentForgotten(index); });
     about_ = std::make_unique<CAboutDlg>(

@@ -77,14 +77,14 @@ void CSetDlg::CreateAlarms(size_t index) {
     alarms_[index]->Create(this, kFirstAlarmId + kAlarmIdStep * static_cast<int>(index));
 }
 
-void CSetDlg::SetInstruments(CInstrumentTitle titles, CInstrumentListed listed) {
+void CSetDlg::SetInstruments(CInstrumentTitle titles, CInstrumentOrder order) {
     titles_ = std::move(titles);
-    listed_ = std::move(listed);
+    order_ = std::move(order);
     if (IsInitialized()) FillAlarmItems();
 }
 
 bool CSetDlg::Listed(size_t index) const {
-    return index < alarms_.size() && (!listed_ || listed_(index));
+    return std::find(chooserItems_.begin(), chooserItems_.end(), index) != chooserItems_.end();
 }
 
 void CSetDlg::ShowAlarms(size_t index) {
@@ -108,13 +108,18 @@ void CSetDlg::SelectShownAlarms() {
 // The instruments' names may have changed since (a rename, a language switch), and one may
 // have been forgotten: then the first listed shows instead.
 void CSetDlg::FillAlarmItems() {
-    QStringList items;
     chooserItems_.clear();
-    for (size_t i = 0; i < alarms_.size(); ++i) {
-        if (!Listed(i)) continue;
-        items << (titles_ ? titles_(i) : QString::number(i + 1));
-        chooserItems_.push_back(i);
+    if (order_) {
+        for (const size_t i : order_()) {
+            if (i < alarms_.size()) chooserItems_.push_back(i);
+        }
+    } else {
+        for (size_t i = 0; i < alarms_.size(); ++i)
+            chooserItems_.push_back(i);
     }
+    QStringList items;
+    for (const size_t i : chooserItems_)
+        items << (titles_ ? titles_(i) : QString::number(i + 1));
     alarmSelector_.SetItems(items);
     alarmSelector_.setAccessibleName(LangText(kAlarmCaptionText));
     if (!Listed(shownAlarms_) && !chooserItems_.empty()) {

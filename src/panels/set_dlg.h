@@ -32,8 +32,9 @@ public:
     };
     // The name of the instrument at an index, as its tab shows it.
     using CInstrumentTitle = std::function<QString(size_t)>;
-    // Whether the instrument at an index is the station's still (not forgotten).
-    using CInstrumentListed = std::function<bool(size_t)>;
+    // The indexes of the instruments that are the station's (none forgotten), in the order
+    // of their tabs.
+    using CInstrumentOrder = std::function<std::vector<size_t>()>;
     // Runs when the operator switched remote control or gave it a new port; it stores and
     // applies the choice and returns what is served now (one line each), for the page.
     using CRemoteChosen = std::function<QStringList(const CRemoteSettings&)>;
@@ -58,10 +59,10 @@ public:
                           const std::string& section, int titleText);
     CAlarmSettingsBox& AlarmSettings(size_t index) { return *alarms_[index]; }
     size_t AlarmSettingsCount() const { return alarms_.size(); }
-    // Names the instruments in the chooser, which offers only those listed.
-    void SetInstruments(CInstrumentTitle titles, CInstrumentListed listed);
+    // Names the instruments in the chooser, which offers them in that order.
+    void SetInstruments(CInstrumentTitle titles, CInstrumentOrder order);
     // Shows the thresholds of the instrument at index, the others' hidden; not one that is
-    // not listed.
+    // not in the chooser.
     void ShowAlarms(size_t index);
     size_t ShownAlarms() const { return shownAlarms_; }
     // The chooser's names and the thresholds brought up to date, as the page is shown: an
@@ -109,7 +110,7 @@ private:
     CMyCb alarmSelector_;
     QRect alarmCaption_;
     CInstrumentTitle titles_;
-    CInstrumentListed listed_;
+    CInstrumentOrder order_;
     // The index of the instrument of each of the chooser's items.
     std::vector<size_t> chooserItems_;
     size_t shownAlarms_ = 0;

@@ -58,7 +58,9 @@ public:
     // its name and port dropped and its settings section; a further instrument's tab goes
     // too, and its place serves the next one connected through "+". Not while connected.
     void Forget(int instrument);
-    bool Forgotten(int instrument) const { return forgotten_[instrument]; }
+    bool Forgotten(int instrument) const {
+        return static_cast<size_t>(instrument) < forgotten_.size() && forgotten_[instrument];
+    }
     // Connects one more instrument: the index it got, or -1 (the box said why).
     int ConnectNew(const std::string& port, bool magnetic, int model);
     // Every instrument with its port, model and name written to the settings file.

@@ -1046,8 +1046,9 @@ TEST_F(ThreeInstruments, OneConnectedThroughPlusIsWatchedSetAndServedAsTheOthers
     auto* chooser = Find<CMyCb>(CSetDlg::kAlarmSelector);
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->accessibleName(), LangText(630));
-    EXPECT_EQ(chooser->Items(), (QStringList{work.InstrumentTitle(0), work.InstrumentTitle(1),
-                                             work.InstrumentTitle(2)}));
+    EXPECT_EQ(chooser->Items(), (QStringList{work.InstrumentTitle(0), work.InstrumentTitle(2),
+                                             work.InstrumentTitle(1)}))
+        << "in the order of the tabs";
 #ifdef QUORVEL_REMOTE_SERVE
     EXPECT_TRUE(Listening(port + 1)) << "the new stirrer is served on the next port";
     ASSERT_EQ(page.RemoteStatus().size(), 3);
@@ -1060,10 +1061,10 @@ TEST_F(ThreeInstruments, OneConnectedThroughPlusIsWatchedSetAndServedAsTheOthers
         if (reduced) window->ToggleSize();
         Click(CQuorvelDlg::kWorkPageButton);
         Click(CQuorvelDlg::kSetPageButton);
-        EXPECT_EQ(chooser->Items().value(2), QString("Plate C"));
-        chooser->SelectItem(reduced ? 0 : 2, false);
+        EXPECT_EQ(chooser->Items().value(1), QString("Plate C"));
+        chooser->SelectItem(reduced ? 0 : 1, false);
         ASSERT_TRUE(QTest::qWaitFor([&] { return page.ShownAlarms() == (reduced ? 0u : 2u); }));
-        chooser->SelectItem(2, false);
+        chooser->SelectItem(1, false);
         ASSERT_TRUE(QTest::qWaitFor([&] { return page.ShownAlarms() == 2u; }));
         for (size_t i = 0; i < page.AlarmSettingsCount(); ++i) {
             EXPECT_EQ(page.AlarmSettings(i).SaveButton().isVisible(), i == 2) << i;
@@ -1148,7 +1149,7 @@ TEST_F(ThreeInstruments, ThresholdsFollowTheInstrumentThroughAForgetAndARestart)
     EXPECT_EQ(dir.Read("SoftParameter.ini").find("MagnetStir2]"), std::string::npos);
     Click(CQuorvelDlg::kSetPageButton);
     EXPECT_EQ(Find<CMyCb>(CSetDlg::kAlarmSelector)->Items(),
-              (QStringList{work.InstrumentTitle(0), work.InstrumentTitle(1), "Plate C"}));
+              (QStringList{work.InstrumentTitle(0), "Plate C", work.InstrumentTitle(1)}));
     Click(CQuorvelDlg::kAboutButton);
     EXPECT_EQ(window->AboutPage().Info().instrument.indexOf("Plate B"), -1);
     EXPECT_NE(window->AboutPage().Info().instrument.indexOf("Plate C"), -1);
