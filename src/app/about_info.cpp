@@ -55,7 +55,7 @@ QString Instruments(const CExpList& list, const std::function<bool(int)>& listed
         const auto* exp = dynamic_cast<const Exp*>(list.At(i));
         if (exp != nullptr && listed(i)) described << Describe(*exp);
     }
-    return described.isEmpty() ? LangText(kNotConnectedText) : described.join(QStringLiteral("; "));
+    return described.isEmpty() ? LangText(kNotConnectedText) : described.join(QLatin1Char('\n'));
 }
 
 }  // namespace
