@@ -53,9 +53,9 @@ and set the alarm thresholds). Each instrument's thresholds are read from and se
 own section of SoftParameter.ini, whatever the order it is served in: the section the
 station keeps for it where the station remembers an instrument of that family on its port
 ([Alarms] for the first magnetic stirrer, [Alarms 2] for the first overhead stirrer,
-[Alarms MagnetStir2], ...), else [Alarms PORT] after its stable port name. A value outside the model's
-range is refused as a validation error with the station's message; a start while the
-function runs, or that the instrument did not take, is a defined error.
+[Alarms MagnetStir2], ...), else [Alarms PORT] after its stable port name. A value
+outside the model's range is refused as a validation error with the station's message; a
+start while the function runs, or that the instrument did not take, is a defined error.
 
 CountdownTimer, where the model has a timer, runs the timer as an observable command
 (RunTimer: a duration in seconds, whole minutes; the time left as it counts down), and

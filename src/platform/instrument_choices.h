@@ -37,7 +37,7 @@ int WriteInstrumentChoices(const std::string& dir, bool magnetic,
 
 // The section of the alarm thresholds of the instrument at place, which follows its
 // remembered section: "Alarms" for the first magnetic stirrer and "Alarms 2" for the first
-// overhead stirrer (the sections they read when thresholds went by tab order), "Alarms
+// overhead stirrer (the sections they read when thresholds went by position), "Alarms
 // MagnetStir2", "Alarms OverheadStir2", ... for the further ones.
 inline constexpr std::string_view kAlarmSection = "Alarms";
 std::string AlarmSectionOf(bool magnetic, int place);

@@ -10,10 +10,6 @@
 
 namespace quorvel {
 
-// The alarm thresholds of an instrument live in the settings file, in a section of their
-// own (AlarmSectionOf in instrument_choices.h). Missing keys read as the defaults, values
-// out of range as the nearest allowed one.
-
 // A number of the thresholds: its key, where it lives, its range, and whether it is a
 // temperature in tenths of a degree.
 struct CAlarmNumber {
@@ -33,6 +29,9 @@ struct CAlarmSwitch {
 std::span<const CAlarmNumber> AlarmNumbers();
 std::span<const CAlarmSwitch> AlarmSwitches();
 
+// The alarm thresholds of an instrument live in the settings file, in a section of their
+// own (AlarmSectionOf in instrument_choices.h). Missing keys read as the defaults, values
+// out of range as the nearest allowed one.
 CAlarmThresholds ReadAlarmThresholds(const std::string& settingsPath,
                                      std::string_view section = kAlarmSection);
 // The profile file's result (kProfileWritten, ...).
