@@ -190,14 +190,13 @@ void CQuorvelDlg::InstrumentConnected(int index) {
 }
 
 // A further instrument's thresholds went with its section: the next one in its place starts
-// from the defaults. It is served no more, and the pages list it no more.
+// from the defaults. It is served no more; the settings and About pages, shown next, list
+// it no more.
 void CQuorvelDlg::InstrumentForgotten(int index) {
     ReadAlarmsOf(index);
     remote_->Forget(static_cast<size_t>(index));
     ShowRemote(static_cast<size_t>(index));
     settings_->SetRemoteStatus(RemoteLines());
-    settings_->RefreshAlarms();
-    about_->Refresh();
 }
 
 void CQuorvelDlg::SetDlgFont() {
