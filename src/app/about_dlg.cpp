@@ -1,5 +1,9 @@
 #include "app/about_dlg.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+#include <cmath>
+
 #include "app/open_folder.h"
 #include "widgets/lang_text.h"
 #include "widgets/text_format.h"
@@ -34,6 +38,13 @@ constexpr int kLabelWidth = 340;
 constexpr int kValueWidth = 1440;
 constexpr int kTop = 40;
 constexpr int kRowHeight = 52;
+// The instrument rows: a line each.
+constexpr int kInstrumentRows[] = {2, 3};
+constexpr int kInstrumentFormat = kTextLeft | kTextWordBreak | kTextEditControl;
+
+bool IsInstrumentRow(int row) {
+    return row == kInstrumentRows[0] || row == kInstrumentRows[1];
+}
 
 }  // namespace
 
@@ -56,7 +67,7 @@ void CAboutDlg::CreateChildren() {
         captions_[i].Create(this, kFirstCaption + i);
         values_[i].Create(this, kFirstCaption + 10 + i);
         StyleLabel(captions_[i], single);
-        StyleLabel(values_[i], single);
+        StyleLabel(values_[i], IsInstrumentRow(i) ? kInstrumentFormat : single);
     }
     licencesCaption_.Create(this, kLicencesCaption);
     licences_.Create(this, kLicenceList);
@@ -92,15 +103,36 @@ void CAboutDlg::RefreshFonts() {
     LayoutChildren();
 }
 
+// The design height of a row's text: an instrument row has a line for each instrument.
+int CAboutDlg::TextHeight(int row) const {
+    const QFont& font = values_[row].Font();
+    const int height =
+        IsInstrumentRow(row)
+            ? MeasureFormattedText(font, ScaleX(kValueWidth), Rows()[row].second, kInstrumentFormat)
+                  .height()
+            : QFontMetrics(font).height();
+    return g_ScaleY > 0 ? static_cast<int>(std::lround(height / g_ScaleY)) : kRowHeight;
+}
+
 void CAboutDlg::LayoutChildren() {
     CMyBaseDlg::LayoutChildren();
+    int y = kTop;
     for (int i = 0; i < kRows; ++i) {
-        const int y = kTop + kRowHeight * i;
         PlaceChild(&captions_[i], kLeft, y, kLabelWidth - 20, kRowHeight);
-        PlaceChild(&values_[i], kLeft + kLabelWidth, y, kValueWidth, kRowHeight);
+        if (!IsInstrumentRow(i)) {
+            PlaceChild(&values_[i], kLeft + kLabelWidth, y, kValueWidth, kRowHeight);
+            y += kRowHeight;
+            continue;
+        }
+        // The lines from the top, the first level with the caption.
+        const int text = TextHeight(i);
+        const int line = TextHeight(0);
+        const int margin = std::max(0, (kRowHeight - line) / 2);
+        PlaceChild(&values_[i], kLeft + kLabelWidth, y + margin, kValueWidth, text + margin);
+        y += std::max(kRowHeight, text + 2 * margin);
     }
-    PlaceChild(&openLogs_, kLeft + kLabelWidth, kTop + kRowHeight * kRows, 300, 48);
-    const int licencesTop = kTop + kRowHeight * (kRows + 2);
+    PlaceChild(&openLogs_, kLeft + kLabelWidth, y, 300, 48);
+    const int licencesTop = y + kRowHeight * 2;
     PlaceChild(&licencesCaption_, kLeft, licencesTop, kLabelWidth - 20, kRowHeight);
     PlaceChild(&licences_, kLeft + kLabelWidth, licencesTop + 12, kValueWidth, 320);
     ComputeRegion();
@@ -128,6 +160,7 @@ void CAboutDlg::Refresh() {
     if (gather_) info_ = gather_();
     SetDlgFont();  // the face follows the language
     SetTexts();
+    if (IsInitialized()) LayoutChildren();  // as many lines as instruments
     InvalidateBackground();
 }
 

@@ -16,7 +16,7 @@ namespace quorvel {
 struct CAboutInfo {
     QString program;     // name and version
     QString qtVersion;   // of the library the program runs with
-    QString instrument;  // each magnetic stirrer's name, model, port and command set
+    QString instrument;  // each magnetic stirrer's name, model, port and command set, a line each
     QString overhead;    // the same of each overhead stirrer
     QString programDir;
     QString logDir;
@@ -56,6 +56,7 @@ protected:
 private:
     static constexpr int kRows = 8;
     std::array<std::pair<QString, QString>, kRows> Rows() const;
+    int TextHeight(int row) const;
     void StyleLabel(CMySt& label, int format);
 
     std::function<CAboutInfo()> gather_;

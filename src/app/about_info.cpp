@@ -47,24 +47,25 @@ QString Describe(const COhSExp& exp) {
                           exp.cmdSetB != 0 ? QStringLiteral("B") : QStringLiteral("C")));
 }
 
-// Every instrument of the family Exp, in the station's order.
+// Every listed instrument of the family Exp, in the station's order.
 template <class Exp>
-QString Instruments(const CExpList& list) {
+QString Instruments(const CExpList& list, const std::function<bool(int)>& listed) {
     QStringList described;
     for (int i = 0; i < list.Count(); ++i) {
-        if (const auto* exp = dynamic_cast<const Exp*>(list.At(i))) described << Describe(*exp);
+        const auto* exp = dynamic_cast<const Exp*>(list.At(i));
+        if (exp != nullptr && listed(i)) described << Describe(*exp);
     }
-    return described.isEmpty() ? LangText(kNotConnectedText) : described.join(QStringLiteral("; "));
+    return described.isEmpty() ? LangText(kNotConnectedText) : described.join(QLatin1Char('\n'));
 }
 
 }  // namespace
 
-CAboutInfo GatherAboutInfo(const CQuorvelApp& app) {
+CAboutInfo GatherAboutInfo(const CQuorvelApp& app, const std::function<bool(int)>& listed) {
     CAboutInfo info;
     info.program = LangText(63).trimmed() + QStringLiteral(" V") + QLatin1String(kProgramVersion);
     info.qtVersion = QString::fromLatin1(qVersion());
-    info.instrument = Instruments<CMagExp>(app.g_ExpList);
-    info.overhead = Instruments<COhSExp>(app.g_ExpList);
+    info.instrument = Instruments<CMagExp>(app.g_ExpList, listed);
+    info.overhead = Instruments<COhSExp>(app.g_ExpList, listed);
     info.programDir = QString::fromStdString(app.ProgDir);
     info.logDir = QString::fromStdString(app.Places.logDir);
     const CMagExp* magnetic = app.g_ExpList.Magnetic();

@@ -81,7 +81,7 @@ CQuorvelDlg::CQuorvelDlg(CQuorvelApp& app, QWidget* parent)
     frameColor = FromBgr(kBorderColour);
     backgroundColor = FromBgr(app.rgbColours[1]);
     instruments_ = std::make_unique<CStationInstruments>(app.g_ExpList);
-    const std::string settingsPath = app.Places.configDir + std::string(kSettingsFileName);
+    const std::string settingsPath = SettingsPath();
     LoadAlarmThresholds(*instruments_, settingsPath);
     for (const auto& controller : instruments_->Controllers())
         notifiers_.push_back(std::make_unique<CAlarmNotifier>(*controller));
@@ -97,10 +97,20 @@ CQuorvelDlg::CQuorvelDlg(CQuorvelApp& app, QWidget* parent)
     });
     for (size_t i = 0; i < instruments_->Controllers().size(); ++i)
         AddAlarmSettings(settingsPath, i);
-    settings_->SetInstrumentTitles(
-        [this](size_t i) { return work_->InstrumentTitle(static_cast<int>(i)); });
+    settings_->SetInstruments(
+        [this](size_t i) { return work_->InstrumentTitle(static_cast<int>(i)); },
+        [this] {
+            std::vector<size_t> order;
+            for (const int i : instruments_->ShownOrder()) {
+                if (!work_->Forgotten(i)) order.push_back(static_cast<size_t>(i));
+            }
+            return order;
+        });
     work_->SetInstrumentConnected([this](int index) { InstrumentConnected(index); });
-    about_ = std::make_unique<CAboutDlg>([&app] { return GatherAboutInfo(app); }, this);
+    work_->SetInstrumentForgotten([this](int index) { InstrumentForgotten(index); });
+    about_ = std::make_unique<CAboutDlg>(
+        [this] { return GatherAboutInfo(app_, [this](int i) { return !work_->Forgotten(i); }); },
+        this);
     for (QWidget* page :
          std::initializer_list<QWidget*>{work_.get(), settings_.get(), about_.get()})
         page->hide();
@@ -152,21 +162,40 @@ void CQuorvelDlg::AddAlarmSettings(const std::string& settingsPath, size_t index
     constexpr int kOverheadTitle = 628;
     CInstrumentController& controller = *instruments_->Controllers()[index];
     const bool magnetic = controller.Info().family == CFamilyKind::kMagnetic;
-    settings_->AddAlarmSettings(controller, settingsPath, AlarmSectionOf(index),
+    settings_->AddAlarmSettings(controller, settingsPath,
+                                instruments_->AlarmSection(static_cast<int>(index)),
                                 magnetic ? kMagneticTitle : kOverheadTitle);
+}
+
+std::string CQuorvelDlg::SettingsPath() const {
+    return app_.Places.configDir + std::string(kSettingsFileName);
+}
+
+// Thresholds from the instrument's section as it stands now.
+void CQuorvelDlg::ReadAlarmsOf(int index) {
+    instruments_->Controller(index).SetAlarmThresholds(
+        ReadAlarmThresholds(SettingsPath(), instruments_->AlarmSection(index)));
 }
 
 void CQuorvelDlg::InstrumentConnected(int index) {
     const auto i = static_cast<size_t>(index);
     if (i >= notifiers_.size()) {
-        const std::string settingsPath = app_.Places.configDir + std::string(kSettingsFileName);
-        CInstrumentController& controller = *instruments_->Controllers()[i];
-        controller.SetAlarmThresholds(ReadAlarmThresholds(settingsPath, AlarmSectionOf(i)));
-        notifiers_.push_back(std::make_unique<CAlarmNotifier>(controller));
-        AddAlarmSettings(settingsPath, i);
+        ReadAlarmsOf(index);
+        notifiers_.push_back(std::make_unique<CAlarmNotifier>(instruments_->Controller(index)));
+        AddAlarmSettings(SettingsPath(), i);
     }
     remote_->Serve(i);
     ShowRemote(i);
+    settings_->SetRemoteStatus(RemoteLines());
+}
+
+// A further instrument's thresholds went with its section: the next one in its place starts
+// from the defaults. It is served no more; the settings and About pages, shown next, list
+// it no more.
+void CQuorvelDlg::InstrumentForgotten(int index) {
+    ReadAlarmsOf(index);
+    remote_->Forget(static_cast<size_t>(index));
+    ShowRemote(static_cast<size_t>(index));
     settings_->SetRemoteStatus(RemoteLines());
 }
 

@@ -100,8 +100,11 @@ private:
     void LayoutTabs();
     // The instrument's thresholds on the settings page.
     void AddAlarmSettings(const std::string& settingsPath, size_t index);
-    // One connected through "+" gets what those connected at start got.
+    std::string SettingsPath() const;
+    void ReadAlarmsOf(int index);
+    // One connected through "+" or its strip gets what those connected at start got.
     void InstrumentConnected(int index);
+    void InstrumentForgotten(int index);
     QStringList RemoteLines() const;
     QWidget* PageWidget(int page);
     CMyBt* PageButton(int page);

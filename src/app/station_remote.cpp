@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "device/frame_com_proc.h"
 #include "engine/control/alarm_settings.h"
 #include "panels/station_instruments.h"
@@ -47,7 +49,27 @@ void CStationRemote::Apply(const CRemoteSettings& settings) {
         Serve(i);
 }
 
-// Servers take the ports from the chosen one on, one each, in the order they started.
+void CStationRemote::Forget(size_t index) {
+    if (index >= instruments_.Controllers().size()) return;
+    const CInstrumentController* controller = instruments_.Controllers()[index].get();
+    std::erase_if(servers_, [controller](const auto& server) {
+        if (&server->Instrument().Controller() != controller) return false;
+        server->Shutdown(kShutdownGraceMs);
+        return true;
+    });
+    std::erase_if(served_, [index](const CServed& s) { return s.index == index; });
+    std::erase_if(failed_, [index](const CNotServed& f) { return f.index == index; });
+}
+
+int CStationRemote::FreePort() const {
+    int port = settings_.port;
+    while (std::any_of(served_.begin(), served_.end(),
+                       [port](const CServed& s) { return s.port == port; }))
+        ++port;
+    return port;
+}
+
+// Servers take the ports from the chosen one on, one each.
 void CStationRemote::Serve(size_t index) {
     if (!settings_.on || index >= instruments_.Controllers().size()) return;
     CInstrumentController& controller = *instruments_.Controllers()[index];
@@ -59,17 +81,18 @@ void CStationRemote::Serve(size_t index) {
     remote::CServeSettings serve;
     serve.folder = configDir_ + "sila";
     serve.hosts = Hosts();
-    const int port = settings_.port + static_cast<int>(servers_.size());
+    const int port = FreePort();
     const std::string name = controller.Family().ModelName() + " (" + channel.portName + ")";
     const std::string key = channel.StablePath().empty() ? channel.portName : channel.StablePath();
     auto server = std::make_unique<remote::CInstrumentServer>(controller, instruments_.Owner(),
                                                               channel.portName, key);
-    server->Instrument().Alarms().KeepThresholdsIn(configDir_ + std::string(kSettingsFileName),
-                                                   AlarmSectionOf(index));
+    server->Instrument().Alarms().KeepThresholdsIn(
+        configDir_ + std::string(kSettingsFileName),
+        instruments_.AlarmSection(static_cast<int>(index)));
     serve.listen.port = port;
     std::string complaint;
     if (port > 65535 || server->Start(serve, &complaint) != 0) {
-        failed_.push_back({name, complaint.empty() ? "no port left" : complaint});
+        failed_.push_back({name, complaint.empty() ? "no port left" : complaint, index});
         return;
     }
     // The lock changes on gRPC threads, which hand the news on and never wait for it.
@@ -79,7 +102,7 @@ void CStationRemote::Serve(size_t index) {
                 if (!alive.expired() && lockListener_) lockListener_(index);
             });
         });
-    served_.push_back({name, server->Port()});
+    served_.push_back({name, server->Port(), index});
     servers_.push_back(std::move(server));
 }
 

@@ -32,17 +32,22 @@ public:
     // While on: serves the instrument at index too (one connected later), on the next
     // port; an instrument served already, or not connected, is left as it is.
     void Serve(size_t index);
+    // Ends the server of the instrument at index (one the operator forgot), which leaves
+    // the lists; its port serves the next one.
+    void Forget(size_t index);
     // Ends every server: calls waiting for the window thread are answered at once.
     void Stop();
-    // Each instrument as "model (serial port)" with its server's port, or with why it is
-    // not served; empty while off.
+    // Each instrument (its index) as "model (serial port)" with its server's port, or with
+    // why it is not served; empty while off.
     struct CServed {
         std::string instrument;
         int port = 0;
+        size_t index = 0;
     };
     struct CNotServed {
         std::string instrument;
         std::string reason;
+        size_t index = 0;
     };
     const std::vector<CServed>& Served() const { return served_; }
     const std::vector<CNotServed>& Failed() const { return failed_; }
@@ -55,6 +60,9 @@ public:
     }
 
 private:
+    // The lowest port from the chosen one on that no server of this station holds.
+    int FreePort() const;
+
     // A build without remote control keeps it unused.
     [[maybe_unused]] CStationInstruments& instruments_;
     const std::string configDir_;

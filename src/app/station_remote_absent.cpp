@@ -24,6 +24,8 @@ void CStationRemote::Apply(const CRemoteSettings& settings) {
 
 void CStationRemote::Serve(size_t /*index*/) {}
 
+void CStationRemote::Forget(size_t /*index*/) {}
+
 CRemoteShown CStationRemote::Shown(size_t /*index*/) const {
     return {};
 }

@@ -51,10 +51,12 @@ whether it answers, the running functions, an overhead stirrer's auxiliary readi
 AuxiliaryReading (an overhead stirrer with the reading: start it, stop it, whether it is
 taken) and RunAlarms (the alarms not acknowledged yet, observable; acknowledge one by its id; read
 and set the alarm thresholds). Each instrument's thresholds are read from and set in its
-section of SoftParameter.ini ([Alarms] for the first instrument served, [Alarms 2] for
-the second, ...), as the station's settings page keeps them. A value outside the model's
-range is refused as a validation error with the station's message; a start while the
-function runs, or that the instrument did not take, is a defined error.
+own section of SoftParameter.ini, whatever the order it is served in: the section the
+station keeps for it where the station remembers an instrument of that family on its port
+([Alarms] for the first magnetic stirrer, [Alarms 2] for the first overhead stirrer,
+[Alarms MagnetStir2], ...), else [Alarms PORT] after its stable port name. A value
+outside the model's range is refused as a validation error with the station's message; a
+start while the function runs, or that the instrument did not take, is a defined error.
 
 CountdownTimer, where the model has a timer, runs the timer as an observable command
 (RunTimer: a duration in seconds, whole minutes; the time left as it counts down), and
@@ -169,8 +171,8 @@ int ListenPortOf(const CServePlan& plan, size_t index) {
 }
 
 // Serves a connected instrument; an exit status.
-// index: the instrument's place among those served, which picks its alarm thresholds and
-// its listening port.
+// index: the instrument's place among those served, which picks its listening port; its
+// alarm thresholds go with its port, as its identity does.
 int ServeOne(const CServePlan& plan, size_t index, CTaskQueue& queue, CServed* served) {
     CRunInstrument& instrument = *served->instrument;
     const CFrameComProc& channel = instrument.Channel();
@@ -181,12 +183,13 @@ int ServeOne(const CServePlan& plan, size_t index, CTaskQueue& queue, CServed* s
         return kExitNotServing;
     }
     const std::string key = channel.StablePath().empty() ? channel.portName : channel.StablePath();
-    const std::string settingsPath = FilePlaces().configDir + std::string(kSettingsFileName);
-    instrument.Controller().SetAlarmThresholds(
-        ReadAlarmThresholds(settingsPath, AlarmSectionOf(index)));
+    const std::string configDir = FilePlaces().configDir;
+    const std::string settingsPath = configDir + std::string(kSettingsFileName);
+    const std::string alarms = AlarmSectionFor(configDir, !plan.overhead, channel.portName, key);
+    instrument.Controller().SetAlarmThresholds(ReadAlarmThresholds(settingsPath, alarms));
     served->server = std::make_unique<remote::CInstrumentServer>(instrument.Controller(), queue,
                                                                  channel.portName, key);
-    served->server->Instrument().Alarms().KeepThresholdsIn(settingsPath, AlarmSectionOf(index));
+    served->server->Instrument().Alarms().KeepThresholdsIn(settingsPath, alarms);
     remote::CServeSettings settings = plan.settings;
     settings.listen.port = listenPort;
     std::string complaint;

@@ -77,31 +77,56 @@ void CSetDlg::CreateAlarms(size_t index) {
     alarms_[index]->Create(this, kFirstAlarmId + kAlarmIdStep * static_cast<int>(index));
 }
 
-void CSetDlg::SetInstrumentTitles(CInstrumentTitle titles) {
+void CSetDlg::SetInstruments(CInstrumentTitle titles, CInstrumentOrder order) {
     titles_ = std::move(titles);
+    order_ = std::move(order);
     if (IsInitialized()) FillAlarmItems();
 }
 
+bool CSetDlg::Listed(size_t index) const {
+    return std::find(chooserItems_.begin(), chooserItems_.end(), index) != chooserItems_.end();
+}
+
 void CSetDlg::ShowAlarms(size_t index) {
-    if (index >= alarms_.size()) return;
+    if (!Listed(index)) return;
     shownAlarms_ = index;
     for (size_t i = 0; i < alarms_.size(); ++i) {
         for (QWidget* child : alarms_[i]->Widgets())
             child->setVisible(i == index);
     }
-    if (alarmSelector_.SelectedIndex() != static_cast<int>(index))
-        alarmSelector_.SelectItem(static_cast<int>(index));
+    SelectShownAlarms();
     InvalidateBackground();
 }
 
-// The instruments' names may have changed since (a rename, a language switch).
+void CSetDlg::SelectShownAlarms() {
+    const auto item = std::find(chooserItems_.begin(), chooserItems_.end(), shownAlarms_);
+    const int position =
+        item == chooserItems_.end() ? -1 : static_cast<int>(item - chooserItems_.begin());
+    alarmSelector_.SelectItem(position);
+}
+
+// The instruments' names may have changed since (a rename, a language switch), and one may
+// have been forgotten: then the first listed shows instead.
 void CSetDlg::FillAlarmItems() {
+    chooserItems_.clear();
+    if (order_) {
+        for (const size_t i : order_()) {
+            if (i < alarms_.size()) chooserItems_.push_back(i);
+        }
+    } else {
+        for (size_t i = 0; i < alarms_.size(); ++i)
+            chooserItems_.push_back(i);
+    }
     QStringList items;
-    for (size_t i = 0; i < alarms_.size(); ++i)
+    for (const size_t i : chooserItems_)
         items << (titles_ ? titles_(i) : QString::number(i + 1));
     alarmSelector_.SetItems(items);
     alarmSelector_.setAccessibleName(LangText(kAlarmCaptionText));
-    alarmSelector_.SelectItem(static_cast<int>(shownAlarms_));
+    if (!Listed(shownAlarms_) && !chooserItems_.empty()) {
+        ShowAlarms(chooserItems_.front());
+        return;
+    }
+    SelectShownAlarms();
 }
 
 void CSetDlg::RefreshAlarms() {
@@ -288,8 +313,8 @@ intptr_t CSetDlg::OnWindowMessage(unsigned msg, uintptr_t wParam, intptr_t lPara
     }
     if (msg != kMsgTextSet) return CMyBaseDlg::OnWindowMessage(msg, wParam, lParam);
     if (static_cast<int>(wParam) == kAlarmTag) {
-        const int chosen = alarmSelector_.SelectedIndex();
-        if (chosen >= 0) ShowAlarms(static_cast<size_t>(chosen));
+        const auto chosen = static_cast<size_t>(alarmSelector_.SelectedIndex());
+        if (chosen < chooserItems_.size()) ShowAlarms(chooserItems_[chosen]);
         return 0;
     }
     if (static_cast<int>(wParam) == kRemoteTag) {

@@ -32,6 +32,9 @@ public:
     };
     // The name of the instrument at an index, as its tab shows it.
     using CInstrumentTitle = std::function<QString(size_t)>;
+    // The indexes of the instruments that are the station's (none forgotten), in the order
+    // of their tabs.
+    using CInstrumentOrder = std::function<std::vector<size_t>()>;
     // Runs when the operator switched remote control or gave it a new port; it stores and
     // applies the choice and returns what is served now (one line each), for the page.
     using CRemoteChosen = std::function<QStringList(const CRemoteSettings&)>;
@@ -56,12 +59,15 @@ public:
                           const std::string& section, int titleText);
     CAlarmSettingsBox& AlarmSettings(size_t index) { return *alarms_[index]; }
     size_t AlarmSettingsCount() const { return alarms_.size(); }
-    void SetInstrumentTitles(CInstrumentTitle titles);
-    // Shows the thresholds of the instrument at index, the others' hidden.
+    // Names the instruments in the chooser, which offers them in that order.
+    void SetInstruments(CInstrumentTitle titles, CInstrumentOrder order);
+    // Shows the thresholds of the instrument at index, the others' hidden; not one that is
+    // not in the chooser.
     void ShowAlarms(size_t index);
     size_t ShownAlarms() const { return shownAlarms_; }
     // The chooser's names and the thresholds brought up to date, as the page is shown: an
-    // instrument may have been renamed, or a remote client may have set its thresholds.
+    // instrument may have been renamed or forgotten, or a remote client may have set its
+    // thresholds.
     void RefreshAlarms();
     // What is served now, after an instrument was served too.
     void SetRemoteStatus(const QStringList& status);
@@ -92,6 +98,8 @@ private:
     void RemoteChosen(CRemoteSettings settings);
     void PortEntered();
     void FillAlarmItems();
+    bool Listed(size_t index) const;
+    void SelectShownAlarms();
     void LayoutAlarms();
     void CreateAlarms(size_t index);
 
@@ -102,6 +110,9 @@ private:
     CMyCb alarmSelector_;
     QRect alarmCaption_;
     CInstrumentTitle titles_;
+    CInstrumentOrder order_;
+    // The index of the instrument of each of the chooser's items.
+    std::vector<size_t> chooserItems_;
     size_t shownAlarms_ = 0;
     QRect caption_;
     CMyCb remote_;

@@ -1,5 +1,7 @@
 #include "panels/station_instruments.h"
 
+#include <algorithm>
+
 #include "engine/control/alarm_settings.h"
 #include "engine/experiment/exp_list.h"
 #include "engine/experiment/mag_exp.h"
@@ -74,6 +76,26 @@ int CStationInstruments::OrdinalInFamily(int index) const {
     return ordinal;
 }
 
+int CStationInstruments::SettingsPlace(int index) {
+    int& place = controllers_[index]->Family().Runs().settingsPlace;
+    // The experiment list holds the first of each family at 0 and 1.
+    if (index == 0 || index == 1) place = 0;
+    if (place >= 0) return place;
+    std::vector<int> held;
+    for (int i = 0; i < Count(); ++i) {
+        if (i != index && IsMagnetic(i) == IsMagnetic(index))
+            held.push_back(controllers_[i]->Family().Runs().settingsPlace);
+    }
+    place = 1;
+    while (std::find(held.begin(), held.end(), place) != held.end())
+        ++place;
+    return place;
+}
+
+std::string CStationInstruments::AlarmSection(int index) {
+    return AlarmSectionOf(IsMagnetic(index), SettingsPlace(index));
+}
+
 int CStationInstruments::StopEverything() {
     int failures = 0;
     for (const auto& controller : controllers_)
@@ -82,9 +104,10 @@ int CStationInstruments::StopEverything() {
 }
 
 void LoadAlarmThresholds(CStationInstruments& instruments, const std::string& path) {
-    const auto& controllers = instruments.Controllers();
-    for (size_t i = 0; i < controllers.size(); ++i)
-        controllers[i]->SetAlarmThresholds(ReadAlarmThresholds(path, AlarmSectionOf(i)));
+    for (int i = 0; i < instruments.Count(); ++i) {
+        instruments.Controller(i).SetAlarmThresholds(
+            ReadAlarmThresholds(path, instruments.AlarmSection(i)));
+    }
 }
 
 }  // namespace quorvel

@@ -40,6 +40,12 @@ public:
     std::vector<int> ShownOrder() const;
     // The position of the instrument among those of its family (0: the first).
     int OrdinalInFamily(int index) const;
+    // Which settings section of its family remembers the instrument (0: the family's
+    // first), given on first use: the lowest no other instrument of the family holds.
+    int SettingsPlace(int index);
+    // The section of its alarm thresholds, which goes with its remembered section, not
+    // with its position among the station's instruments.
+    std::string AlarmSection(int index);
 
     CInstrumentController& MagController() { return *controllers_[0]; }
     CInstrumentController& OhsController() { return *controllers_[1]; }

@@ -101,7 +101,7 @@ CCtrlPanel& CWorkDlg::Panel(int instrument) {
 }
 
 void CWorkDlg::AddPage(int instrument) {
-    const int place = PlaceOf(instrument);
+    const int place = instruments_.SettingsPlace(instrument);
     CInstrumentController& controller = instruments_.Controller(instrument);
     CExpBase& exp = instruments_.Experiment(instrument);
     std::unique_ptr<CExpPage> page;
@@ -120,32 +120,18 @@ void CWorkDlg::AddPage(int instrument) {
     page->hide();
     auto* panel = static_cast<CCtrlPanel*>(page->hostedPanel);
     panel->Alarms().SetWaitingListener([this](bool) { RefreshTabs(); });
-    panel->SetLinkSetup({[this, instrument] { return FreePorts(instrument); },
-                         LogNameOf(instrument),
-                         [this] {
-                             RememberInstruments();
-                             RefreshTabs();
-                         },
-                         [this, instrument](const QString& name) { Rename(instrument, name); },
-                         [this, instrument] { Forget(instrument); }});
+    panel->SetLinkSetup(
+        {[this, instrument] { return FreePorts(instrument); }, LogNameOf(instrument),
+         [this, instrument] {
+             RememberInstruments();
+             RefreshTabs();
+             if (connected_ && instruments_.Controller(instrument).Family().Channel().IsPortOpen())
+                 connected_(instrument);
+         },
+         [this, instrument](const QString& name) { Rename(instrument, name); },
+         [this, instrument] { Forget(instrument); }});
     pages_.push_back(std::move(page));
     forgotten_.push_back(false);
-}
-
-int CWorkDlg::PlaceOf(int instrument) {
-    int& place = instruments_.Controller(instrument).Family().Runs().settingsPlace;
-    if (instrument == kMagnetic || instrument == kOverhead) place = 0;
-    if (place >= 0) return place;
-    // The lowest section of its family no other instrument holds.
-    std::vector<int> held;
-    for (int i = 0; i < instruments_.Count(); ++i) {
-        if (i != instrument && instruments_.IsMagnetic(i) == instruments_.IsMagnetic(instrument))
-            held.push_back(instruments_.Controller(i).Family().Runs().settingsPlace);
-    }
-    place = 1;
-    while (std::find(held.begin(), held.end(), place) != held.end())
-        ++place;
-    return place;
 }
 
 std::string CWorkDlg::LogNameOf(int instrument) const {
@@ -347,7 +333,8 @@ void CWorkDlg::Forget(int instrument) {
     const bool magnetic = instruments_.IsMagnetic(instrument);
     family.Runs().instrumentName.clear();
     family.Channel().SetPortName(std::string());
-    if (!configDir_.empty()) ForgetInstrumentChoice(configDir_, magnetic, PlaceOf(instrument));
+    if (!configDir_.empty())
+        ForgetInstrumentChoice(configDir_, magnetic, instruments_.SettingsPlace(instrument));
     // The first of each family keeps its page and tab, as on a station without it.
     if (instrument != kMagnetic && instrument != kOverhead) {
         forgotten_[instrument] = true;
@@ -359,13 +346,15 @@ void CWorkDlg::Forget(int instrument) {
     ShowTabs(tabsShown_);
     RefreshTabs();
     if (tabsChanged_) tabsChanged_();
+    if (forgottenListener_) forgottenListener_(instrument);
 }
 
 // A forgotten magnetic stirrer's set values are not written back into the section it
 // lost; connected again in its place, they are.
 void CWorkDlg::KeepSetValues(int instrument, bool keep) {
     if (instrument == kMagnetic || !instruments_.IsMagnetic(instrument)) return;
-    const std::string section = keep ? ChoiceSection(true, PlaceOf(instrument)) : std::string();
+    const std::string section =
+        keep ? ChoiceSection(true, instruments_.SettingsPlace(instrument)) : std::string();
     static_cast<CExpMSDlg&>(*pages_[instrument]).HostedPanel().SetSettingsSection(section);
 }
 

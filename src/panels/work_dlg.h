@@ -58,16 +58,22 @@ public:
     // its name and port dropped and its settings section; a further instrument's tab goes
     // too, and its place serves the next one connected through "+". Not while connected.
     void Forget(int instrument);
-    bool Forgotten(int instrument) const { return forgotten_[instrument]; }
+    bool Forgotten(int instrument) const {
+        return static_cast<size_t>(instrument) < forgotten_.size() && forgotten_[instrument];
+    }
     // Connects one more instrument: the index it got, or -1 (the box said why).
     int ConnectNew(const std::string& port, bool magnetic, int model);
     // Every instrument with its port, model and name written to the settings file.
     void RememberInstruments() const;
     // The tabs' marks and texts brought up to date.
     void RefreshTabs();
-    // Told the index of each instrument ConnectNew connected.
+    // Told the index of each instrument ConnectNew or its own strip connected.
     void SetInstrumentConnected(std::function<void(int)> connected) {
         connected_ = std::move(connected);
+    }
+    // Told the index of each instrument Forget forgot.
+    void SetInstrumentForgotten(std::function<void(int)> forgotten) {
+        forgottenListener_ = std::move(forgotten);
     }
 
     CExpMSDlg& MagPage();
@@ -93,8 +99,6 @@ private:
     // The ports an instrument may be connected to: those no other instrument holds.
     std::vector<std::string> FreePorts(int except) const;
     std::string LogNameOf(int instrument) const;
-    // Which settings section of its family remembers the instrument, given on first use.
-    int PlaceOf(int instrument);
     // The instrument that takes one connected through "+": the family's first while it was
     // never connected, else a forgotten one; -1 for none.
     int FreeInstrument(bool magnetic) const;
@@ -118,6 +122,7 @@ private:
     std::function<void(CMyBt&)> styleTab_;
     std::function<void()> tabsChanged_;
     std::function<void(int)> connected_;
+    std::function<void(int)> forgottenListener_;
     QTimer markTimer_;
     int code_ = 0;
     int shown_ = -1;

@@ -40,6 +40,23 @@ std::string ChoiceSection(bool magnetic, int ordinal) {
     return ordinal == 0 ? base : base + std::to_string(ordinal + 1);
 }
 
+std::string AlarmSectionOf(bool magnetic, int place) {
+    const std::string first(kAlarmSection);
+    if (place == 0) return magnetic ? first : first + " 2";
+    return first + ' ' + ChoiceSection(magnetic, place);
+}
+
+std::string AlarmSectionFor(const std::string& dir, bool magnetic, const std::string& port,
+                            const std::string& key) {
+    const std::string device = SerialDeviceOf(port);
+    const std::vector<CInstrumentChoice> choices = ReadInstrumentChoices(dir, magnetic);
+    for (size_t place = 0; place < choices.size(); ++place) {
+        if (!choices[place].port.empty() && SerialDeviceOf(choices[place].port) == device)
+            return AlarmSectionOf(magnetic, static_cast<int>(place));
+    }
+    return std::string(kAlarmSection) + ' ' + key;
+}
+
 std::vector<CInstrumentChoice> ReadInstrumentChoices(const std::string& dir, bool magnetic) {
     const CFamilyKeys& keys = KeysOf(magnetic);
     const CProfileFile file(dir + std::string(kSettingsFileName));
@@ -85,7 +102,9 @@ int WriteInstrumentChoices(const std::string& dir, bool magnetic,
 int ForgetInstrumentChoice(const std::string& dir, bool magnetic, int place) {
     if (place > 0) {
         CProfileFile file(dir + std::string(kSettingsFileName));
-        return file.RemoveSection(ChoiceSection(magnetic, place));
+        const int removed = file.RemoveSection(ChoiceSection(magnetic, place));
+        if (removed != kProfileWritten) return removed;
+        return file.RemoveSection(AlarmSectionOf(magnetic, place));
     }
     std::vector<CInstrumentChoice> choices = ReadInstrumentChoices(dir, magnetic);
     choices.front() = CInstrumentChoice{};

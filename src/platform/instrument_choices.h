@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvel {
@@ -34,9 +35,22 @@ std::vector<CInstrumentChoice> ReadInstrumentChoices(const std::string& dir, boo
 int WriteInstrumentChoices(const std::string& dir, bool magnetic,
                            const std::vector<CInstrumentChoice>& choices);
 
+// The section of the alarm thresholds of the instrument at place, which follows its
+// remembered section: "Alarms" for the first magnetic stirrer and "Alarms 2" for the first
+// overhead stirrer (the sections they read when thresholds went by position), "Alarms
+// MagnetStir2", "Alarms OverheadStir2", ... for the further ones.
+inline constexpr std::string_view kAlarmSection = "Alarms";
+std::string AlarmSectionOf(bool magnetic, int place);
+
+// The alarm section of an instrument on port that is not the station's: the station's
+// section when it remembers an instrument of the family there, else one named after key
+// (what names the instrument elsewhere, such as its stable port name).
+std::string AlarmSectionFor(const std::string& dir, bool magnetic, const std::string& port,
+                            const std::string& key);
+
 // The instrument at place no longer remembered: a further one's section goes with all its
-// values; the first of the family keeps its section and set values, without port, model
-// or name. The code as for WriteInstrumentChoices.
+// values, its alarm section too; the first of the family keeps its section and set values,
+// and its thresholds, without port, model or name. The code as for WriteInstrumentChoices.
 int ForgetInstrumentChoice(const std::string& dir, bool magnetic, int place);
 
 // The device a port name stands for ("ttyUSB0", "/dev/ttyUSB0" and a link to it give the

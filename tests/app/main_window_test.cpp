@@ -787,6 +787,27 @@ TEST_F(TwoInstruments, TheRememberedOverheadPortReconnectsBeforeTheMagneticScan)
         QString::fromStdString("model Torva-4, port " + ohsDevice.PortPath() + ", command set C"));
 }
 
+// An instrument connected on its own strip after the start is served as those connected
+// at start are.
+TEST_F(TwoInstruments, OneConnectedOnItsStripIsServedToo) {
+#ifndef QUORVEL_REMOTE_SERVE
+    GTEST_SKIP() << "this build has no remote control";
+#else
+    const int port = FreePort();
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(WriteRemoteSettings(dir.Dir(), {true, port}), 0);
+    Open();
+    EXPECT_FALSE(Listening(port));
+    InMag<CMyCb>(CCtrlPanel::kPortSelector)->SelectItem(0);
+    QTest::mouseClick(InMag(CCtrlPanel::kLinkButton), Qt::LeftButton);
+    ASSERT_TRUE(Mag()->IsPortOpen()) << LastBox().toStdString();
+    EXPECT_TRUE(Listening(port));
+    EXPECT_EQ(window->SetPage().RemoteStatus().size(), 2);
+    EXPECT_EQ(MagPanel().Remote().Text().Text(),
+              QString("Remote control on \u00B7 port %1").arg(port));
+#endif
+}
+
 // A second magnetic stirrer beside the two: found by the scan, its own tab, page and runs.
 class ThreeInstruments : public TwoInstruments {
 protected:
@@ -991,7 +1012,7 @@ TEST_F(ThreeInstruments, OneConnectedThroughPlusIsWatchedSetAndServedAsTheOthers
     Mag()->listPorts = [this] { return std::vector<std::string>{magDevice.PortPath()}; };
     ASSERT_TRUE(ConnectAtStartup(app.g_ExpList));
     ASSERT_EQ(app.g_ExpList.Count(), 2);
-    dir.Write("SoftParameter.ini", "[Alarms 3]\r\nLimitOn=1\r\nLimitTenths=420\r\n");
+    dir.Write("SoftParameter.ini", "[Alarms MagnetStir2]\r\nLimitOn=1\r\nLimitTenths=420\r\n");
     // The station's notifiers talk to a session bus of the test's own.
     std::optional<test::CPrivateBus> bus;
     if (access(test::kDbusDaemon, X_OK) == 0) {
@@ -1025,8 +1046,9 @@ TEST_F(ThreeInstruments, OneConnectedThroughPlusIsWatchedSetAndServedAsTheOthers
     auto* chooser = Find<CMyCb>(CSetDlg::kAlarmSelector);
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->accessibleName(), LangText(630));
-    EXPECT_EQ(chooser->Items(), (QStringList{work.InstrumentTitle(0), work.InstrumentTitle(1),
-                                             work.InstrumentTitle(2)}));
+    EXPECT_EQ(chooser->Items(), (QStringList{work.InstrumentTitle(0), work.InstrumentTitle(2),
+                                             work.InstrumentTitle(1)}))
+        << "in the order of the tabs";
 #ifdef QUORVEL_REMOTE_SERVE
     EXPECT_TRUE(Listening(port + 1)) << "the new stirrer is served on the next port";
     ASSERT_EQ(page.RemoteStatus().size(), 3);
@@ -1039,10 +1061,10 @@ TEST_F(ThreeInstruments, OneConnectedThroughPlusIsWatchedSetAndServedAsTheOthers
         if (reduced) window->ToggleSize();
         Click(CQuorvelDlg::kWorkPageButton);
         Click(CQuorvelDlg::kSetPageButton);
-        EXPECT_EQ(chooser->Items().value(2), QString("Plate C"));
-        chooser->SelectItem(reduced ? 0 : 2, false);
+        EXPECT_EQ(chooser->Items().value(1), QString("Plate C"));
+        chooser->SelectItem(reduced ? 0 : 1, false);
         ASSERT_TRUE(QTest::qWaitFor([&] { return page.ShownAlarms() == (reduced ? 0u : 2u); }));
-        chooser->SelectItem(2, false);
+        chooser->SelectItem(1, false);
         ASSERT_TRUE(QTest::qWaitFor([&] { return page.ShownAlarms() == 2u; }));
         for (size_t i = 0; i < page.AlarmSettingsCount(); ++i) {
             EXPECT_EQ(page.AlarmSettings(i).SaveButton().isVisible(), i == 2) << i;
@@ -1055,7 +1077,7 @@ TEST_F(ThreeInstruments, OneConnectedThroughPlusIsWatchedSetAndServedAsTheOthers
     // Its Save keeps what the operator typed in its own section.
     page.AlarmSettings(2).Field(8).SetText(QStringLiteral("55.0"));
     QTest::mouseClick(&page.AlarmSettings(2).SaveButton(), Qt::LeftButton);
-    EXPECT_EQ(ReadAlarmThresholds(dir.File("SoftParameter.ini"), "Alarms 3").limit, 550);
+    EXPECT_EQ(ReadAlarmThresholds(dir.File("SoftParameter.ini"), "Alarms MagnetStir2").limit, 550);
     EXPECT_EQ(window->Instruments().Controller(2).AlarmThresholds().limit, 550);
     EXPECT_EQ(window->Instruments().Controller(0).AlarmThresholds().limit, 1000);
 
@@ -1067,6 +1089,101 @@ TEST_F(ThreeInstruments, OneConnectedThroughPlusIsWatchedSetAndServedAsTheOthers
     Click(CQuorvelDlg::kWorkPageButton);
     Click(CQuorvelDlg::kSetPageButton);
     EXPECT_EQ(page.AlarmSettings(2).Field(8).FieldText(), QString("61.2"));
+}
+
+// Thresholds belong to the instrument, not to its position: with the second of three plates
+// forgotten, the third keeps its own at the next start, a plate connected in the forgotten
+// one's place starts from the defaults, and the first of each family keeps the section it
+// read before. The forgotten plate leaves the alarm chooser, the About page and remote
+// control, whose port serves the next one.
+TEST_F(ThreeInstruments, ThresholdsFollowTheInstrumentThroughAForgetAndARestart) {
+    sim::CSimDevice thirdDevice(std::make_unique<sim::CMagSimModel>(8), {});
+    ASSERT_EQ(thirdDevice.Start(), 0);
+    dir.Write("SoftParameter.ini", "[MagnetStir2]\r\nMS_Port=" + secondDevice.PortPath() +
+                                       "\r\nMS_Model=8\r\nMS_Name=Plate B\r\n"
+                                       "[MagnetStir3]\r\nMS_Port=" +
+                                       thirdDevice.PortPath() +
+                                       "\r\nMS_Model=8\r\nMS_Name=Plate C\r\n"
+                                       "[Alarms]\r\nLimitOn=1\r\nLimitTenths=410\r\n"
+                                       "[Alarms 2]\r\nLimitOn=1\r\nLimitTenths=420\r\n");
+    const auto start = [&](CQuorvelApp& station) {
+        station.g_ExpList.Magnetic()->listPorts = [this] {
+            return std::vector<std::string>{magDevice.PortPath()};
+        };
+        ASSERT_TRUE(ConnectAtStartup(station.g_ExpList, dir.Dir()));
+        ASSERT_EQ(station.g_ExpList.Count(), 4);
+    };
+    const auto limit = [&](int index) {
+        const CAlarmThresholds& t = window->Instruments().Controller(index).AlarmThresholds();
+        return t.limitOn ? t.limit : -1;
+    };
+#ifdef QUORVEL_REMOTE_SERVE
+    const int port = FreePort();
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(WriteRemoteSettings(dir.Dir(), {true, port}), 0);
+#endif
+    start(app);
+    Open();
+    EXPECT_EQ(limit(0), 410) << "the first magnetic stirrer's section as before";
+    EXPECT_EQ(limit(1), 420) << "the first overhead stirrer's section as before";
+    Click(CQuorvelDlg::kSetPageButton);
+    CSetDlg& page = window->SetPage();
+    for (const auto& [index, typed] : {std::pair{2u, "43.0"}, std::pair{3u, "44.0"}}) {
+        page.ShowAlarms(index);
+        CAlarmSettingsBox& box = page.AlarmSettings(index);
+        box.Field(8).SetText(QString::fromLatin1(typed));
+        QTest::mouseClick(&box.Switch(3), Qt::LeftButton);  // the limit on
+        QTest::mouseClick(&box.SaveButton(), Qt::LeftButton);
+    }
+    ASSERT_EQ(limit(2), 430) << LastBox().toStdString();
+    ASSERT_EQ(limit(3), 440);
+#ifdef QUORVEL_REMOTE_SERVE
+    ASSERT_TRUE(Listening(port + 1)) << "Plate B is served";
+#endif
+
+    Click(CQuorvelDlg::kWorkPageButton);
+    CWorkDlg& work = window->WorkPage();
+    ASSERT_EQ(work.Panel(2).ToggleLink(), 0) << LastBox().toStdString();
+    work.Forget(2);
+    EXPECT_EQ(limit(2), -1) << "its thresholds went with it";
+    EXPECT_EQ(dir.Read("SoftParameter.ini").find("MagnetStir2]"), std::string::npos);
+    Click(CQuorvelDlg::kSetPageButton);
+    EXPECT_EQ(Find<CMyCb>(CSetDlg::kAlarmSelector)->Items(),
+              (QStringList{work.InstrumentTitle(0), "Plate C", work.InstrumentTitle(1)}));
+    Click(CQuorvelDlg::kAboutButton);
+    EXPECT_EQ(window->AboutPage().Info().instrument.indexOf("Plate B"), -1);
+    EXPECT_NE(window->AboutPage().Info().instrument.indexOf("Plate C"), -1);
+#ifdef QUORVEL_REMOTE_SERVE
+    EXPECT_FALSE(Listening(port + 1)) << "the forgotten plate is served no more";
+    EXPECT_TRUE(Listening(port + 2));
+    EXPECT_EQ(page.RemoteStatus().size(), 3) << page.RemoteStatus().join('|').toStdString();
+#endif
+
+    // Connected through "+" into the forgotten place: the defaults, and the free port.
+    Click(CQuorvelDlg::kWorkPageButton);
+    ASSERT_EQ(work.ConnectNew(secondDevice.PortPath(), true, 8), 2) << LastBox().toStdString();
+    EXPECT_EQ(limit(2), -1);
+#ifdef QUORVEL_REMOTE_SERVE
+    EXPECT_TRUE(Listening(port + 1));
+    EXPECT_EQ(page.RemoteStatus().size(), 4) << page.RemoteStatus().join('|').toStdString();
+#endif
+    EXPECT_TRUE(window->CloseStation(false));
+    window.reset();
+    for (int i = 0; i < app.g_ExpList.Count(); ++i)
+        dynamic_cast<CComBase&>(*app.g_ExpList.At(i)).ClosePort();
+
+    // The next start: each of the plates in its own place, with its own thresholds.
+    CQuorvelApp again;
+    again.LangInfo = app.LangInfo;
+    again.ProgDir = app.ProgDir;
+    again.Places = app.Places;
+    start(again);
+    window = std::make_unique<CQuorvelDlg>(again);
+    EXPECT_EQ(limit(0), 410);
+    EXPECT_EQ(limit(1), 420);
+    EXPECT_EQ(limit(2), -1) << "the plate in the forgotten place";
+    EXPECT_EQ(limit(3), 440) << "Plate C";
+    window.reset();
 }
 
 TEST_F(MainWindow, AnOverheadPortThatNoLongerAnswersIsLeftSilently) {

@@ -268,10 +268,12 @@ def check_overhead_reading():
 
 
 def check_serving_every_instrument():
-    """Without --instrument every stirrer the scan finds is a server of its own."""
+    """Without --instrument every stirrer the scan finds is a server of its own, with its own
+    alarm thresholds, which stay its own when the ports come in the other order."""
     sims = [start_other_simulator("--model", model) for model in ("9", "5")]
     try:
         ports = [port for _, port in sims]
+        limits = {ports[0]: 310, ports[1]: 320}
         env = dict(os.environ, QUORVEL_PORTS=":".join(ports))
         server, served = start_servers(2, [], env)
         try:
@@ -283,6 +285,19 @@ def check_serving_every_instrument():
                 expect(client.SiLAService.ServerUUID.get() == uuid and
                        client.InstrumentStatus.Port.get() == port,
                        "the server on %d drives %s" % (listen_port, port))
+                client.RunAlarms.SetAlarmThresholds([("LimitOn", 1), ("LimitTenths", limits[port])])
+                client.close()
+        finally:
+            stop_server(server)
+        env = dict(os.environ, QUORVEL_PORTS=":".join(reversed(ports)))
+        server, served = start_servers(2, [], env)
+        try:
+            expect([s[0] for s in served] == list(reversed(ports)), "served in the other order")
+            for port, listen_port, _, certificate in served:
+                client = connect(listen_port, certificate)
+                read = {t.Name: t.Value for t in client.RunAlarms.AlarmThresholds.get()}
+                expect(read["LimitOn"] == 1 and read["LimitTenths"] == limits[port],
+                       "%s keeps its own limit: %s" % (port, read["LimitTenths"]))
                 client.close()
         finally:
             stop_server(server)

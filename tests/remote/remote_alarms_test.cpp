@@ -103,7 +103,7 @@ TEST(RemoteAlarms, SetThresholdsApplyAndAreKeptInTheInstrumentsSection) {
     test::CTempDir dir;
     const std::string path = dir.File("settings.ini");
     CAlarmRig r;
-    r.alarms.KeepThresholdsIn(path, AlarmSectionOf(1));
+    r.alarms.KeepThresholdsIn(path, AlarmSectionOf(true, 1));
     ASSERT_FALSE(
         r.alarms.SetThresholds({{"LimitOn", 1}, {"LimitTenths", -500}, {"SpeedOn", 0}}).Failed());
     EXPECT_TRUE(r.controller.AlarmThresholds().limitOn);
@@ -112,15 +112,16 @@ TEST(RemoteAlarms, SetThresholdsApplyAndAreKeptInTheInstrumentsSection) {
     EXPECT_EQ(ValueOf(r.alarms.Thresholds(), "LimitTenths"), -500);
     EXPECT_EQ(ValueOf(r.alarms.Thresholds(), "SpeedOn"), 0);
 
-    const CAlarmThresholds kept = ReadAlarmThresholds(path, AlarmSectionOf(1));
+    const CAlarmThresholds kept = ReadAlarmThresholds(path, AlarmSectionOf(true, 1));
     EXPECT_TRUE(kept.limitOn);
     EXPECT_EQ(kept.limit, -500);
     EXPECT_FALSE(kept.speedOn);
     EXPECT_EQ(kept.speedTolerancePercent, 10) << "what was not named stays";
-    EXPECT_FALSE(ReadAlarmThresholds(path, AlarmSectionOf(0)).limitOn) << "another instrument's";
+    EXPECT_FALSE(ReadAlarmThresholds(path, AlarmSectionOf(true, 0)).limitOn)
+        << "another instrument's";
 
     // A settings file that cannot be written: they still apply, and the client is told.
-    r.alarms.KeepThresholdsIn(dir.File("missing/settings.ini"), AlarmSectionOf(0));
+    r.alarms.KeepThresholdsIn(dir.File("missing/settings.ini"), AlarmSectionOf(true, 0));
     const CRemoteError error = r.alarms.SetThresholds({{"LimitTenths", 800}});
     EXPECT_EQ(error.identifier, ErrorId(kRunAlarmsFeature, "NotStored"));
     EXPECT_EQ(r.controller.AlarmThresholds().limit, 800);

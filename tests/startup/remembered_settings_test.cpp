@@ -180,9 +180,13 @@ TEST(InstrumentChoices, AForgottenInstrumentsSectionGoesAndTheOthersKeepTheirs) 
     dir.Write("SoftParameter.ini",
               "[MagnetStir]\r\nMS_SetSpeed=400\r\nMS_Port=ttyUSB0\r\nMS_Name=Plate A\r\n"
               "[MagnetStir2]\r\nMS_Port=ttyUSB1\r\nMS_Model=8\r\nMS_SetSpeed=500\r\n"
-              "[MagnetStir3]\r\nMS_Port=ttyUSB2\r\nMS_Name=Plate C\r\nMS_SetSpeed=600\r\n");
+              "[MagnetStir3]\r\nMS_Port=ttyUSB2\r\nMS_Name=Plate C\r\nMS_SetSpeed=600\r\n"
+              "[Alarms]\r\nLimitOn=1\r\n[Alarms MagnetStir2]\r\nLimitOn=1\r\n"
+              "[Alarms MagnetStir3]\r\nLimitOn=1\r\n");
     ASSERT_EQ(ForgetInstrumentChoice(dir.Dir(), true, 1), 0);
-    EXPECT_EQ(dir.Read("SoftParameter.ini").find("MagnetStir2]"), std::string::npos);
+    EXPECT_EQ(dir.Read("SoftParameter.ini").find("MagnetStir2]"), std::string::npos)
+        << "its thresholds go too";
+    EXPECT_NE(dir.Read("SoftParameter.ini").find("[Alarms MagnetStir3]"), std::string::npos);
     std::vector<CInstrumentChoice> left = ReadInstrumentChoices(dir.Dir(), true);
     ASSERT_EQ(left.size(), 3u) << "the third keeps its place";
     EXPECT_EQ(left[1].port, "");
@@ -201,7 +205,30 @@ TEST(InstrumentChoices, AForgottenInstrumentsSectionGoesAndTheOthersKeepTheirs) 
     EXPECT_EQ(left[0].port, "");
     EXPECT_EQ(left[0].name, "");
     EXPECT_EQ(ReadSettings(dir.Dir()).IniSetSpeed, 400);
+    EXPECT_NE(dir.Read("SoftParameter.ini").find("[Alarms]"), std::string::npos);
     EXPECT_EQ(left[2].name, "Plate C");
+}
+
+// An instrument served without the station's window has the thresholds the station keeps
+// for it where the station remembers it on that port, else a section of its own.
+TEST(InstrumentChoices, AnInstrumentOnAPortHasTheStationsAlarmSectionOrOneOfItsOwn) {
+    const CTempDir dir;
+    dir.Write("SoftParameter.ini",
+              "[MagnetStir]\r\nMS_Port=" + dir.Dir() + "ttyUSB0\r\n[MagnetStir3]\r\nMS_Port=" +
+                  dir.Dir() + "ttyUSB2\r\n[OverheadStir]\r\nOS_Port=" + dir.Dir() + "ttyUSB5\r\n");
+    const struct {
+        bool magnetic;
+        std::string port;
+        std::string section;
+    } cases[] = {
+        {true, "ttyUSB0", "Alarms"},     {true, "ttyUSB2", "Alarms MagnetStir3"},
+        {false, "ttyUSB5", "Alarms 2"},  {true, "ttyUSB5", "Alarms key"},  // another family's
+        {true, "ttyUSB9", "Alarms key"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AlarmSectionFor(dir.Dir(), c.magnetic, dir.Dir() + c.port, "key"), c.section)
+            << c.port;
+    }
 }
 
 TEST(InstrumentChoices, APortIsRememberedByItsStableNameWhereThereIsOne) {

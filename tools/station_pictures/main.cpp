@@ -2,8 +2,9 @@
 // the magnetic tab idle, during a program run and without its stirrer, the overhead tab
 // not connected and connected with a speed run, the settings page, the About page and the
 // reduced size, four stirrers at once (and their settings page), eight with long names and
-// one gone, the page that connects another, for three screens and in both languages, as
-// PNG files: station_pictures <folder> [scene name, to take only that one].
+// one gone (and, that one forgotten, the settings page with the alarm chooser open and the
+// About page), the page that connects another, for three screens and in both languages,
+// as PNG files: station_pictures <folder> [scene name, to take only that one].
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -73,6 +74,8 @@ enum class Scene {
     kFour,
     kFourSettings,
     kEight,
+    kEightForgottenSettings,
+    kEightForgottenAbout,
     kConnect
 };
 
@@ -127,11 +130,12 @@ void StartApp(CQuorvelApp& app, int language, const std::string& config,
 }
 
 // A station started from the settings file ini in config (the scan offered only
-// firstPort), its window shown; scene plays on it before the picture, and closing the
-// station stops what the scene started.
+// firstPort), its window shown; scene plays on it before the picture, overlay (if any)
+// draws on the picture, and closing the station stops what the scene started.
 QImage ShootConfigured(const CScreen& screen, int language, const std::string& config,
                        const std::string& ini, const std::string& firstPort,
-                       const std::function<void(CQuorvelApp&, CQuorvelDlg&)>& scene) {
+                       const std::function<void(CQuorvelApp&, CQuorvelDlg&)>& scene,
+                       const std::function<void(CQuorvelDlg&, QImage&)>& overlay = {}) {
     std::filesystem::remove_all(config);
     std::filesystem::create_directories(config);
     std::ofstream(config + "SoftParameter.ini", std::ios::trunc) << ini;
@@ -142,7 +146,8 @@ QImage ShootConfigured(const CScreen& screen, int language, const std::string& c
     Settle(200);
     scene(app, window);
     Settle(300);
-    const QImage picture = Shoot(window, screen);
+    QImage picture = Shoot(window, screen);
+    if (overlay) overlay(window, picture);
     window.CloseStation(false);
     return picture;
 }
@@ -180,8 +185,9 @@ QImage ShootFour(const CScreen& screen, int language, const std::string& dir, bo
 }
 
 // Eight stirrers, the band full: six magnetic stirrers and an overhead stirrer connected,
-// the second stirring, and a remembered one whose port is gone, its panel shown with Forget.
-QImage ShootEight(const CScreen& screen, int language, const std::string& dir) {
+// the second stirring, and a remembered one whose port is gone, its panel shown with Forget;
+// or, that one forgotten, the settings page with the alarm chooser open, or the About page.
+QImage ShootEight(const CScreen& screen, int language, const std::string& dir, Scene scene) {
     SetScreen(screen.size);
     const CSimStirrers stirrers = StartStirrers({9, 8, 11, 5, 9, 8});
     const std::vector<std::string>& ports = stirrers.ports;
@@ -195,19 +201,34 @@ QImage ShootEight(const CScreen& screen, int language, const std::string& dir) {
     ini << "[MagnetStir7]\nMS_Port=" << config << "gone\nMS_Model=8\nMS_Name=Plate G\n"
         << "[OverheadStir]\nOS_Port=" << ports[6] << "\nOS_Model=" << kOhsModel
         << "\nOS_Name=Reactor 2\n";
-    const auto scene = [](CQuorvelApp&, CQuorvelDlg& window) {
+    const auto play = [scene](CQuorvelApp&, CQuorvelDlg& window) {
         CWorkDlg& work = window.WorkPage();
         FindById<CMyEd>(&work.Panel(2), CCtrlPanel::kSpeedField)->SetText(QStringLiteral("500"));
         work.Panel(2).OnCommand(CCtrlPanel::kSpeedRun);
         Settle(1500);
         work.RefreshTabs();
         window.OnCommand(CWorkDlg::kFirstTabId + 7);
+        if (scene == Scene::kEight) return;
+        work.Forget(7);
+        const bool settings = scene == Scene::kEightForgottenSettings;
+        window.ShowPage(settings ? CQuorvelDlg::kSetPage : CQuorvelDlg::kAboutPage);
+        if (settings) window.SetPage().AlarmSelector().ToggleDropDown();
     };
-    return ShootConfigured(screen, language, config, ini.str(), ports[0], scene);
+    // The open list is a window of its own, over the page.
+    const auto overlay = [](CQuorvelDlg& window, QImage& picture) {
+        CMyCb& chooser = window.SetPage().AlarmSelector();
+        if (!chooser.DropDownShown()) return;
+        QPainter painter(&picture);
+        chooser.Popup().render(&painter, chooser.Popup().pos());
+        chooser.ToggleDropDown();
+    };
+    return ShootConfigured(screen, language, config, ini.str(), ports[0], play, overlay);
 }
 
 QImage ShootStation(const CScreen& screen, int language, Scene scene, const std::string& dir) {
-    if (scene == Scene::kEight) return ShootEight(screen, language, dir);
+    if (scene == Scene::kEight || scene == Scene::kEightForgottenSettings ||
+        scene == Scene::kEightForgottenAbout)
+        return ShootEight(screen, language, dir, scene);
     if (scene == Scene::kFour || scene == Scene::kFourSettings)
         return ShootFour(screen, language, dir, scene == Scene::kFourSettings);
     SetScreen(screen.size);
@@ -281,18 +302,21 @@ int main(int argc, char** argv) {
     const CScreen screens[] = {{"1920x1080", {1920, 1080}, 1.0},
                                {"1366x768", {1366, 768}, 1.0},
                                {"3840x2160", {1920, 1080}, 2.0}};
-    const std::pair<Scene, const char*> scenes[] = {{Scene::kIdle, "idle"},
-                                                    {Scene::kRunning, "running"},
-                                                    {Scene::kMagOffline, "magnetic-offline"},
-                                                    {Scene::kOhsOffline, "overhead-offline"},
-                                                    {Scene::kOhsRunning, "overhead-running"},
-                                                    {Scene::kSettings, "settings"},
-                                                    {Scene::kAbout, "about"},
-                                                    {Scene::kReduced, "reduced"},
-                                                    {Scene::kFour, "four-instruments"},
-                                                    {Scene::kFourSettings, "four-settings"},
-                                                    {Scene::kEight, "eight-instruments"},
-                                                    {Scene::kConnect, "connect-another"}};
+    const std::pair<Scene, const char*> scenes[] = {
+        {Scene::kIdle, "idle"},
+        {Scene::kRunning, "running"},
+        {Scene::kMagOffline, "magnetic-offline"},
+        {Scene::kOhsOffline, "overhead-offline"},
+        {Scene::kOhsRunning, "overhead-running"},
+        {Scene::kSettings, "settings"},
+        {Scene::kAbout, "about"},
+        {Scene::kReduced, "reduced"},
+        {Scene::kFour, "four-instruments"},
+        {Scene::kFourSettings, "four-settings"},
+        {Scene::kEight, "eight-instruments"},
+        {Scene::kEightForgottenSettings, "eight-forgotten-settings"},
+        {Scene::kEightForgottenAbout, "eight-forgotten-about"},
+        {Scene::kConnect, "connect-another"}};
     bool ok = true;
     for (const int language : {0, 1}) {
         g_FontFace = language == 0 ? QStringLiteral("黑体") : QStringLiteral("Arial");

@@ -47,11 +47,6 @@ std::span<const CAlarmSwitch> AlarmSwitches() {
     return kSwitches;
 }
 
-std::string AlarmSectionOf(size_t index) {
-    std::string section(kAlarmSection);
-    return index == 0 ? section : section + ' ' + std::to_string(index + 1);
-}
-
 CAlarmThresholds ReadAlarmThresholds(const std::string& settingsPath, std::string_view section) {
     const CProfileFile file(settingsPath);
     CAlarmThresholds t;

@@ -6,16 +6,9 @@
 #include <string_view>
 
 #include "engine/control/alarm_thresholds.h"
+#include "platform/instrument_choices.h"
 
 namespace quorvel {
-
-// The alarm thresholds of an instrument live in the settings file, in a section of their
-// own ("Alarms" for the first instrument). Missing keys read as the defaults, values out
-// of range as the nearest allowed one.
-inline constexpr std::string_view kAlarmSection = "Alarms";
-
-// The section of the instrument at index (from 0): "Alarms", "Alarms 2", ...
-std::string AlarmSectionOf(size_t index);
 
 // A number of the thresholds: its key, where it lives, its range, and whether it is a
 // temperature in tenths of a degree.
@@ -36,6 +29,9 @@ struct CAlarmSwitch {
 std::span<const CAlarmNumber> AlarmNumbers();
 std::span<const CAlarmSwitch> AlarmSwitches();
 
+// The alarm thresholds of an instrument live in the settings file, in a section of their
+// own (AlarmSectionOf in instrument_choices.h). Missing keys read as the defaults, values
+// out of range as the nearest allowed one.
 CAlarmThresholds ReadAlarmThresholds(const std::string& settingsPath,
                                      std::string_view section = kAlarmSection);
 // The profile file's result (kProfileWritten, ...).
