@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli/connect_instrument.h"
+#include "cli/instrument_alarms.h"
 #include "cli/run_instrument.h"
 #include "cli/run_session.h"
 #include "engine/control/alarm_settings.h"
@@ -61,8 +62,11 @@ its reply) and says which of them may still be on, then exits with status 5.
 
 Alarms: every sample is checked as the station checks it (speed off its set value,
 temperature not reached or too high, a temperature limit, an instrument that has not
-answered for a while, a journal that cannot be written), with the thresholds of section
-[Alarms] of SoftParameter.ini (the settings page writes them). Each alarm is printed on
+answered for a while, a journal that cannot be written), with the instrument's thresholds
+in SoftParameter.ini (the settings page writes them): the section the station keeps for
+it where the station remembers an instrument of that family on its port ([Alarms] for the
+first magnetic stirrer, [Alarms 2] for the first overhead stirrer, [Alarms MagnetStir2],
+...), else [Alarms PORT] after its stable port name. Each alarm is printed on
 standard error as "alarm: ..." when it comes and "alarm over: ..." when its condition
 clears, and goes to the journal's ".events.csv" file. --temp-limit C sets the temperature
 limit to C whole degrees: above it the heater is switched off by stopping the program as
@@ -154,15 +158,17 @@ int RunInstrument(const CPlan& plan, bool overhead) {
     const long grace =
         plan.graceSeconds >= 0 ? plan.graceSeconds : ReadLinkGraceSeconds(FilePlaces().configDir);
     runs.linkGraceMs = static_cast<int>(grace * 1000);
+    instrument.ApplyWaitSettings(FilePlaces().configDir);
+    if (const int rc = ConnectInstrument(instrument.Channel(), plan.port); rc != kExitOk) return rc;
+    // The thresholds of the instrument found, as the station keeps them for it.
     CAlarmThresholds thresholds =
-        ReadAlarmThresholds(FilePlaces().configDir + std::string(kSettingsFileName));
+        ReadAlarmThresholds(FilePlaces().configDir + std::string(kSettingsFileName),
+                            InstrumentAlarmSection(instrument.Channel(), !overhead));
     if (plan.tempLimit >= 0) {
         thresholds.limitOn = true;
         thresholds.limit = static_cast<int32_t>(plan.tempLimit * 10);
     }
     instrument.Controller().SetAlarmThresholds(thresholds);
-    instrument.ApplyWaitSettings(FilePlaces().configDir);
-    if (const int rc = ConnectInstrument(instrument.Channel(), plan.port); rc != kExitOk) return rc;
     if (!instrument.ApplyModel(static_cast<int>(plan.model))) return kExitNoInstrument;
     CProgramCells program;
     std::string complaint;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/connect_instrument.h"
+#include "cli/instrument_alarms.h"
 #include "cli/run_command.h"
 #include "cli/run_instrument.h"
 #include "engine/control/alarm_settings.h"
@@ -182,10 +183,9 @@ int ServeOne(const CServePlan& plan, size_t index, CTaskQueue& queue, CServed* s
                      channel.portName.c_str());
         return kExitNotServing;
     }
-    const std::string key = channel.StablePath().empty() ? channel.portName : channel.StablePath();
-    const std::string configDir = FilePlaces().configDir;
-    const std::string settingsPath = configDir + std::string(kSettingsFileName);
-    const std::string alarms = AlarmSectionFor(configDir, !plan.overhead, channel.portName, key);
+    const std::string key = InstrumentKey(channel);
+    const std::string settingsPath = FilePlaces().configDir + std::string(kSettingsFileName);
+    const std::string alarms = InstrumentAlarmSection(channel, !plan.overhead);
     instrument.Controller().SetAlarmThresholds(ReadAlarmThresholds(settingsPath, alarms));
     served->server = std::make_unique<remote::CInstrumentServer>(instrument.Controller(), queue,
                                                                  channel.portName, key);

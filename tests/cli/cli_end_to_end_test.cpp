@@ -802,5 +802,27 @@ TEST(CliEndToEnd, StopOnAlarmEndsARecordingThatSwitchedNothingOn) {
     EXPECT_THAT(err, Not(HasSubstr("heater switched off"))) << "nothing of the tool's heats";
 }
 
+// The tool watches an instrument with the thresholds the station keeps for it, not those
+// of the first magnetic stirrer: here the second hot plate's limit of 50 °C.
+TEST(CliEndToEnd, ARunUsesTheThresholdsOfTheInstrumentItRunsOn) {
+    CSimProcess sim({"--model", "9", "--pin-temp", "80"});
+    test::CTempDir tree;
+    const std::string tool = CopyTool(tree, true);
+    std::filesystem::create_directories(tree.File("config/quorvel"));
+    std::ofstream(tree.File("config/quorvel/SoftParameter.ini"))
+        << "[MagnetStir]\nMS_Port=" << tree.File("gone") << "\n[MagnetStir2]\nMS_Port=" << sim.port
+        << "\n[Alarms]\nLimitOn=0\n[Alarms MagnetStir2]\nLimitOn=1\nLimitTenths=500\n";
+    const std::vector<std::string> env{"XDG_STATE_HOME=" + tree.File("state"),
+                                       "XDG_CONFIG_HOME=" + tree.File("config")};
+    std::string out, err;
+    EXPECT_EQ(CliAt(tool,
+                    {"record", "--seconds", "600", "--port", sim.port, "--lang", "en", "--journal",
+                     tree.Dir(), "--stop-on-alarm"},
+                    env, &out, &err),
+              8)
+        << err;
+    EXPECT_THAT(err, HasSubstr("Temperature above the limit: 80.0 °C (limit 50.0 °C)"));
+}
+
 }  // namespace
 }  // namespace quorvel
