@@ -82,7 +82,8 @@ CQuorvelDlg::CQuorvelDlg(CQuorvelApp& app, QWidget* parent)
     backgroundColor = FromBgr(app.rgbColours[1]);
     instruments_ = std::make_unique<CStationInstruments>(app.g_ExpList);
     const std::string settingsPath = SettingsPath();
-    LoadAlarmThresholds(*instruments_, settingsPath);
+    for (int i = 0; i < instruments_->Count(); ++i)
+        ReadAlarmsOf(i);
     for (const auto& controller : instruments_->Controllers())
         notifiers_.push_back(std::make_unique<CAlarmNotifier>(*controller));
     work_ = std::make_unique<CWorkDlg>(*instruments_, app.Remembered, app.Places.configDir, this);

@@ -103,11 +103,4 @@ int CStationInstruments::StopEverything() {
     return failures;
 }
 
-void LoadAlarmThresholds(CStationInstruments& instruments, const std::string& path) {
-    for (int i = 0; i < instruments.Count(); ++i) {
-        instruments.Controller(i).SetAlarmThresholds(
-            ReadAlarmThresholds(path, instruments.AlarmSection(i)));
-    }
-}
-
 }  // namespace quorvel

@@ -72,7 +72,4 @@ private:
     std::vector<std::unique_ptr<CInstrumentController>> controllers_;
 };
 
-// Each controller's alarm thresholds from its section of the settings file at path.
-void LoadAlarmThresholds(CStationInstruments& instruments, const std::string& path);
-
 }  // namespace quorvel
