@@ -72,12 +72,14 @@ client trusts that certificate. --certificate and --key name a certificate and k
 own instead. --insecure serves plaintext, and only on a loopback address
 (--bind 127.0.0.1).
 Each server announces itself by mDNS as UUID._sila._tcp (with its certificate in the
-TXT records) through the Avahi daemon; without the daemon it works all the same, says
-that discovery is off, and clients connect by address and port.
+TXT records) through the Avahi daemon. Without the daemon it works all the same, clients
+connect by address and port, and the announcement follows once the daemon runs (also
+after the daemon restarts).
 
 The tool prints two lines per server when it listens:
   serving PORT at ADDRESS:N uuid=UUID certificate=FILE
-  discovery PORT: announced by mDNS as UUID._sila._tcp   (or: off: why)
+  discovery PORT: announced by mDNS as UUID._sila._tcp
+(or "waiting for the Avahi daemon, then announced by mDNS as ...", or "off: why").
 On SIGTERM it stops taking calls, stops every running function as the station does, and
 exits with status 0.
 

@@ -2,9 +2,10 @@
 
 #include <avahi-client/client.h>
 #include <avahi-client/publish.h>
-#include <avahi-common/error.h>
 #include <avahi-common/strlst.h>
 #include <avahi-common/thread-watch.h>
+#include <avahi-common/timeval.h>
+#include <sys/time.h>
 
 namespace quorvel::remote {
 
@@ -48,6 +49,33 @@ std::vector<std::string> AnnouncementRecords(const std::string& version, const s
     return records;
 }
 
+// Avahi calls these on its poll thread, with the poll's lock held (a client's first state
+// also from avahi_client_new, on the thread that makes it).
+struct CAvahiEvents {
+    static void ClientState(AvahiClient* client, AvahiClientState state, void* self) {
+        auto* announcer = static_cast<CMdnsAnnouncer*>(self);
+        switch (state) {
+            case AVAHI_CLIENT_S_RUNNING:
+                announcer->Publish(client);
+                break;
+            case AVAHI_CLIENT_S_COLLISION:
+            case AVAHI_CLIENT_S_REGISTERING:
+                // The host is renamed: the records go and come back once it runs again.
+                if (announcer->group_ != nullptr) avahi_entry_group_reset(announcer->group_);
+                break;
+            case AVAHI_CLIENT_FAILURE:
+                // A daemon that went away is waited for with a new client.
+                announcer->ReconnectSoon();
+                break;
+            case AVAHI_CLIENT_CONNECTING:
+                break;
+        }
+    }
+    static void Reconnect(AvahiTimeout* /*timeout*/, void* self) {
+        static_cast<CMdnsAnnouncer*>(self)->Connect();
+    }
+};
+
 CMdnsAnnouncer::~CMdnsAnnouncer() {
     Withdraw();
 }
@@ -59,12 +87,47 @@ void CMdnsAnnouncer::Withdraw() {
 
 void CMdnsAnnouncer::WithdrawLocked() {
     if (poll_ != nullptr) avahi_threaded_poll_stop(poll_);
-    // Freeing the client frees its entry group.
+    // Freeing the client frees its entry group; freeing the poll frees its timeout.
     if (client_ != nullptr) avahi_client_free(client_);
     if (poll_ != nullptr) avahi_threaded_poll_free(poll_);
     poll_ = nullptr;
     client_ = nullptr;
     group_ = nullptr;
+    reconnect_ = nullptr;
+}
+
+// A new client in place of any old one; it waits for a daemon that does not run yet, and
+// without a system bus it is tried again.
+void CMdnsAnnouncer::Connect() {
+    if (client_ != nullptr) avahi_client_free(client_);
+    client_ = nullptr;
+    group_ = nullptr;
+    int error = 0;
+    client_ = avahi_client_new(avahi_threaded_poll_get(poll_), AVAHI_CLIENT_NO_FAIL,
+                               CAvahiEvents::ClientState, this, &error);
+    if (client_ == nullptr) ReconnectSoon();
+}
+
+void CMdnsAnnouncer::ReconnectSoon() {
+    const AvahiPoll* api = avahi_threaded_poll_get(poll_);
+    timeval when{};
+    avahi_elapse_time(&when, 1000, 0);
+    if (reconnect_ == nullptr) {
+        reconnect_ = api->timeout_new(api, &when, CAvahiEvents::Reconnect, this);
+    } else {
+        api->timeout_update(reconnect_, &when);
+    }
+}
+
+void CMdnsAnnouncer::Publish(AvahiClient* client) {
+    if (group_ == nullptr) group_ = avahi_entry_group_new(client, nullptr, nullptr);
+    if (group_ == nullptr || !avahi_entry_group_is_empty(group_)) return;
+    AvahiStringList* records = RecordList(records_);
+    const int added = avahi_entry_group_add_service_strlst(
+        group_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, static_cast<AvahiPublishFlags>(0),
+        uuid_.c_str(), "_sila._tcp", nullptr, nullptr, static_cast<uint16_t>(port_), records);
+    avahi_string_list_free(records);
+    if (added == 0) avahi_entry_group_commit(group_);
 }
 
 int CMdnsAnnouncer::Announce(const std::string& uuid, int port, const std::vector<std::string>& txt,
@@ -72,48 +135,35 @@ int CMdnsAnnouncer::Announce(const std::string& uuid, int port, const std::vecto
     const std::lock_guard<std::mutex> guard(mutex_);
     WithdrawLocked();
     uuid_ = uuid;
+    port_ = port;
+    records_ = txt;
     poll_ = avahi_threaded_poll_new();
-    if (poll_ == nullptr) {
+    if (poll_ != nullptr) Connect();
+    if (poll_ == nullptr || avahi_threaded_poll_start(poll_) < 0) {
         *why = "no mDNS event loop";
-        return -1;
-    }
-    int error = 0;
-    client_ = avahi_client_new(avahi_threaded_poll_get(poll_), static_cast<AvahiClientFlags>(0),
-                               nullptr, nullptr, &error);
-    if (client_ == nullptr || avahi_client_get_state(client_) != AVAHI_CLIENT_S_RUNNING) {
-        *why = std::string("the Avahi daemon is not reachable (") + avahi_strerror(error) + ")";
         WithdrawLocked();
         return -1;
     }
-    AvahiStringList* records = RecordList(txt);
-    group_ = avahi_entry_group_new(client_, nullptr, nullptr);
-    const int added = group_ == nullptr
-                          ? -1
-                          : avahi_entry_group_add_service_strlst(
-                                group_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
-                                static_cast<AvahiPublishFlags>(0), uuid.c_str(), "_sila._tcp",
-                                nullptr, nullptr, static_cast<uint16_t>(port), records);
-    avahi_string_list_free(records);
-    if (added < 0 || avahi_entry_group_commit(group_) < 0 || avahi_threaded_poll_start(poll_) < 0) {
-        *why = std::string("Avahi refused the announcement (") +
-               avahi_strerror(avahi_client_errno(client_)) + ")";
-        WithdrawLocked();
-        return -1;
-    }
-    return 0;
+    avahi_threaded_poll_lock(poll_);
+    const bool running =
+        client_ != nullptr && avahi_client_get_state(client_) == AVAHI_CLIENT_S_RUNNING;
+    avahi_threaded_poll_unlock(poll_);
+    return running ? 0 : 1;
 }
 
-int CMdnsAnnouncer::UpdateRecords(const std::vector<std::string>& txt) {
+void CMdnsAnnouncer::UpdateRecords(const std::vector<std::string>& txt) {
     const std::lock_guard<std::mutex> guard(mutex_);
-    if (group_ == nullptr) return -1;
-    AvahiStringList* records = RecordList(txt);
+    if (poll_ == nullptr) return;
     avahi_threaded_poll_lock(poll_);
-    const int rc = avahi_entry_group_update_service_txt_strlst(
-        group_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, static_cast<AvahiPublishFlags>(0),
-        uuid_.c_str(), "_sila._tcp", nullptr, records);
+    records_ = txt;
+    if (group_ != nullptr && !avahi_entry_group_is_empty(group_)) {
+        AvahiStringList* records = RecordList(txt);
+        avahi_entry_group_update_service_txt_strlst(group_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
+                                                    static_cast<AvahiPublishFlags>(0),
+                                                    uuid_.c_str(), "_sila._tcp", nullptr, records);
+        avahi_string_list_free(records);
+    }
     avahi_threaded_poll_unlock(poll_);
-    avahi_string_list_free(records);
-    return rc < 0 ? -1 : 0;
 }
 
 }  // namespace quorvel::remote

@@ -103,8 +103,10 @@ TEST_F(StationEndToEnd, AnEditThatAClickOutrunsIsRunAndEscapeAsksFirst) {
     program.AppendStep({600.0f, 1200, 45.0f, 0.0f, 1});
     ASSERT_EQ(program.SaveProgram(dir + "fast.proc"), 0);
     OpenMagProgram(dir + "fast.proc");
-    // The first step's speed cell: the third column of the list, below its two-line header.
-    Xdo({"mousemove", "275", "739", "click", "--repeat", "2", "--delay", "80", "1"});
+    // The first step's speed cell (the third column of the list, below its two-line header)
+    // made current by a click and opened with F2: a double click by xdotool can fall apart
+    // into two single clicks on a loaded machine.
+    Xdo({"mousemove", "275", "739", "click", "1", "key", "F2"});
     TypeText("300");
     ClickPanel(636 + 87, 482 + 22);  // Run program, the edit still open
     ASSERT_TRUE(WaitForText(wire, "> FE C3 01")) << ReadFile(wire);

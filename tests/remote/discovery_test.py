@@ -2,7 +2,9 @@
 'quorvel-cli serve' announces a simulated stirrer as UUID._sila._tcp with its port and the
 TXT records a SiLA client reads (version, server_name, description, the certificate in
 ca0..caN); the reference client's own discovery finds it and connects with the announced
-certificate; a new server name reaches the records; SIGTERM withdraws the announcement.
+certificate. The server starts before the daemon and is announced once the daemon runs,
+and again after the daemon restarts; a new server name reaches the records; SIGTERM
+withdraws the announcement.
 Skipped ("SKIPPED:" and the reason) where the daemons are missing or do not start.
 
 Usage: discovery_test.py QUORVEL_SIM QUORVEL_CLI WORK_FOLDER
@@ -108,6 +110,7 @@ class Daemons:
                                  env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                  text=True)
         self.processes.append(avahi)
+        self.avahi = avahi
         log = []
         settled = threading.Event()  # started, or ended
 
@@ -123,6 +126,12 @@ class Daemons:
         if not any("Server startup complete" in line for line in log):
             skip("avahi-daemon did not start (it needs root and no other avahi-daemon "
                  "running): " + " | ".join(log[-3:]))
+
+    def restart_avahi(self):
+        self.avahi.terminate()
+        self.avahi.wait(timeout=10)
+        self.processes.remove(self.avahi)
+        self.start_avahi()
 
 
 def announced(env):
@@ -183,7 +192,6 @@ def main():
     # A short path: a unix socket's name is limited to about 100 bytes.
     with tempfile.TemporaryDirectory(prefix="quorvel-mdns-") as folder, Daemons(folder) as daemons:
         daemons.start_bus()
-        daemons.start_avahi()
         sim = subprocess.Popen([SIM, "--model", "9"], stdout=subprocess.PIPE, text=True)
         daemons.processes.append(sim)
         port = sim.stdout.readline().strip()
@@ -197,10 +205,12 @@ def main():
             fail("the server did not say where it serves")
         listen, uuid, certificate = int(serving.group(2)), serving.group(3), serving.group(4)
         discovery = server.stdout.readline()
-        expect("announced by mDNS as " + uuid + "._sila._tcp" in discovery,
-               "serve says it announced itself: " + discovery.strip())
+        expect("waiting for the Avahi daemon, then announced by mDNS as " + uuid + "._sila._tcp"
+               in discovery, "serve says it waits for the daemon: " + discovery.strip())
 
+        daemons.start_avahi()
         wait_for("Avahi lists no service " + uuid, lambda: uuid in announced(daemons.env))
+        expect(True, "a daemon that starts after the server gets its announcement")
         listed_port, records = announced(daemons.env)[uuid]
         expect(listed_port == listen, "the service named by the UUID carries the listening port")
         with open(certificate, "rb") as f:
@@ -213,6 +223,12 @@ def main():
         wait_for("server_name did not follow SetServerName",
                  lambda: announced(daemons.env)[uuid][1].get("server_name") == "Bench 3 stirrer")
         expect(True, "a new server name reaches the announcement")
+
+        daemons.restart_avahi()
+        wait_for("the announcement did not come back after the daemon restarted",
+                 lambda: announced(daemons.env).get(uuid, (0, {}))[1].get("server_name")
+                 == "Bench 3 stirrer")
+        expect(True, "a restarted daemon gets the announcement again, with the new name")
 
         server.send_signal(signal.SIGTERM)
         expect(server.wait(timeout=30) == 0, "SIGTERM ends the server with status 0")

@@ -59,10 +59,12 @@ std::vector<std::string> CInstrumentServer::Records(const std::string& name,
 
 void CInstrumentServer::Announce(const CListenOptions& listen) {
     std::string why;
-    discovery_ = announcer_.Announce(identity_.uuid, server_->Port(),
-                                     Records(identity_.name, listen.tls.certificatePem), &why) == 0
-                     ? "announced by mDNS as " + identity_.uuid + "._sila._tcp"
-                     : "off: " + why;
+    const int rc = announcer_.Announce(identity_.uuid, server_->Port(),
+                                       Records(identity_.name, listen.tls.certificatePem), &why);
+    const std::string name = identity_.uuid + "._sila._tcp";
+    discovery_ = rc == 0   ? "announced by mDNS as " + name
+                 : rc == 1 ? "waiting for the Avahi daemon, then announced by mDNS as " + name
+                           : "off: " + why;
 }
 
 void CInstrumentServer::Shutdown(int graceMs) {
