@@ -166,8 +166,10 @@ TEST_F(StationEndToEnd, TheLanguageAndTheSizeChangeOnTheRealWindow) {
 
     ClickAt(1800 + 30, static_cast<int>(20 * sy));  // the size toggle
     EXPECT_EQ(WaitForSize(window, "1689x950"), "1689x950");
-    // A double click on the band of the reduced window, which now starts at (115, 65).
-    Xdo({"mousemove", "900", "90", "click", "--repeat", "2", "--delay", "80", "1"});
+    // A double click on the band of the reduced window, which now starts at (115, 65). The
+    // two clicks go out back to back: a pause between them can outlast the double-click
+    // time on a loaded machine.
+    Xdo({"mousemove", "900", "90", "click", "--repeat", "2", "--delay", "0", "1"});
     EXPECT_EQ(WaitForSize(window, "1920x1080"), "1920x1080");
     station->Signal(SIGTERM);
     EXPECT_EQ(station->Wait(30000), 0);
