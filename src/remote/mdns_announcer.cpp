@@ -12,6 +12,7 @@ namespace quorvel::remote {
 namespace {
 
 constexpr size_t kMaxRecordBytes = 255;
+constexpr char kServiceType[] = "_sila._tcp";
 
 // At most kMaxRecordBytes, never cutting a UTF-8 character in two.
 std::string Cut(std::string record) {
@@ -125,7 +126,7 @@ void CMdnsAnnouncer::Publish(AvahiClient* client) {
     AvahiStringList* records = RecordList(records_);
     const int added = avahi_entry_group_add_service_strlst(
         group_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, static_cast<AvahiPublishFlags>(0),
-        uuid_.c_str(), "_sila._tcp", nullptr, nullptr, static_cast<uint16_t>(port_), records);
+        uuid_.c_str(), kServiceType, nullptr, nullptr, static_cast<uint16_t>(port_), records);
     avahi_string_list_free(records);
     if (added == 0) avahi_entry_group_commit(group_);
 }
@@ -160,7 +161,7 @@ void CMdnsAnnouncer::UpdateRecords(const std::vector<std::string>& txt) {
         AvahiStringList* records = RecordList(txt);
         avahi_entry_group_update_service_txt_strlst(group_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
                                                     static_cast<AvahiPublishFlags>(0),
-                                                    uuid_.c_str(), "_sila._tcp", nullptr, records);
+                                                    uuid_.c_str(), kServiceType, nullptr, records);
         avahi_string_list_free(records);
     }
     avahi_threaded_poll_unlock(poll_);
