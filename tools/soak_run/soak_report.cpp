@@ -12,6 +12,15 @@ void Print(const char* key, int64_t value) {
     std::printf("%s=%lld\n", key, static_cast<long long>(value));
 }
 
+// Names what `before` had and `after` lacks, and the other way round, when they differ.
+void PrintDifference(const char* key, const std::vector<std::string>& before,
+                     const std::vector<std::string>& after) {
+    const std::string gone = Missing(before, after);
+    const std::string added = Missing(after, before);
+    if (!gone.empty()) std::printf("%s_gone=%s\n", key, gone.c_str());
+    if (!added.empty()) std::printf("%s_added=%s\n", key, added.c_str());
+}
+
 }  // namespace
 
 bool ReportSoak(const COptions& options, const CSoakResult& result) {
@@ -53,6 +62,8 @@ bool ReportSoak(const COptions& options, const CSoakResult& result) {
     Print("threads_after", result.after.threads);
     Print("fds_before", result.before.openFiles);
     Print("fds_after", result.after.openFiles);
+    PrintDifference("threads", result.before.threadNames, result.after.threadNames);
+    PrintDifference("fds", result.before.fileTargets, result.after.fileTargets);
     std::printf("journal_folder=%s\n", options.journal.c_str());
     std::printf("result=%s\n", pass ? "pass" : "fail");
     return pass;

@@ -41,6 +41,16 @@ constexpr int kModel = 9;
 constexpr int kSliceMs = 100;
 constexpr int kAnswerWaitMs = 2000;
 
+// What the process holds, without Qt's pooled threads and the event descriptors of thread
+// loops: Qt's own image work starts pooled threads, each with such a descriptor, and they
+// end after half a minute idle. The station itself makes neither.
+CProcessFigures MeasureStation() {
+    CProcessFigures figures = MeasureProcess();
+    figures.threads -= static_cast<int>(std::erase(figures.threadNames, "Thread (pooled)"));
+    figures.openFiles -= static_cast<int>(std::erase(figures.fileTargets, "anon_inode:[eventfd]"));
+    return figures;
+}
+
 // True when the window thread takes a queued call within the time limit.
 bool WindowResponds() {
     bool ran = false;
@@ -78,7 +88,7 @@ int Soak(const COptions& options) {
     driver.FillProgram();
     RunEvents(2000);
     CSoakResult result;
-    result.before = MeasureProcess();
+    result.before = MeasureStation();
 
     CFaultSchedule faults(device, options.seed);
     const int64_t start = MonotonicMs();
@@ -88,14 +98,14 @@ int Soak(const COptions& options) {
         driver.Serve(faults.Quiet(elapsed / 1000));
         RunEvents(kSliceMs);
         if (result.firstMinute.residentBytes == 0 && elapsed >= 60000)
-            result.firstMinute = MeasureProcess();
+            result.firstMinute = MeasureStation();
     }
     faults.Finish();
     while (!device.Present())
         RunEvents(kSliceMs);
     driver.Stop();
     RunEvents(1000);
-    result.after = MeasureProcess();
+    result.after = MeasureStation();
     const bool responds = WindowResponds() && window.isVisible();
     result.answers = exp.Handshake() == 0;
     result.faults = faults.Windows();
