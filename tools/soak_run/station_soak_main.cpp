@@ -42,8 +42,8 @@ constexpr int kSliceMs = 100;
 constexpr int kAnswerWaitMs = 2000;
 
 // What the process holds, without Qt's pooled threads and the event descriptors of thread
-// loops: Qt's own image work starts pooled threads, each with such a descriptor, and they
-// end after half a minute idle. The station itself makes neither.
+// loops: Qt starts pooled threads for work of its own, each with such a descriptor, and
+// ends them after half a minute idle. The station itself makes neither.
 CProcessFigures MeasureStation() {
     CProcessFigures figures = MeasureProcess();
     figures.threads -= static_cast<int>(std::erase(figures.threadNames, "Thread (pooled)"));
