@@ -47,8 +47,6 @@ CProcessFigures MeasureProcess() {
     figures.residentBytes = resident * sysconf(_SC_PAGESIZE);
     figures.threadNames = EntriesOf("/proc/self/task", ThreadName);
     figures.fileTargets = EntriesOf("/proc/self/fd", FileTarget);
-    figures.threads = static_cast<int>(figures.threadNames.size());
-    figures.openFiles = static_cast<int>(figures.fileTargets.size()) - 1;  // the listing's own
     return figures;
 }
 

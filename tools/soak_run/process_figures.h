@@ -9,10 +9,12 @@ namespace quorvel::soak {
 // What this process holds now.
 struct CProcessFigures {
     int64_t residentBytes = 0;
-    int threads = 0;
-    int openFiles = 0;
     std::vector<std::string> threadNames;  // sorted, so two figures can be compared
-    std::vector<std::string> fileTargets;  // what each descriptor refers to, sorted
+    // What each descriptor refers to, sorted; the listing's own descriptor among them.
+    std::vector<std::string> fileTargets;
+
+    int Threads() const { return static_cast<int>(threadNames.size()); }
+    int OpenFiles() const { return static_cast<int>(fileTargets.size()) - 1; }
 };
 
 CProcessFigures MeasureProcess();

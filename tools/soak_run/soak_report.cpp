@@ -39,10 +39,11 @@ bool ReportSoak(const COptions& options, const CSoakResult& result) {
     const double perHour = hours > 0 ? static_cast<double>(growth) / (1 << 20) / hours : 0.0;
     // Short soaks: the allocator's first pages dominate, so a small absolute growth passes.
     const bool memoryOk = perHour <= 5.0 || growth <= (1 << 20);
-    const bool pass =
-        result.answers && total.parses && total.unexplainedGaps == 0 && result.failedRuns == 0 &&
-        memoryOk && result.after.threads == result.before.threads &&
-        result.after.openFiles == result.before.openFiles && total.samples > 0 && result.extraOk;
+    const bool pass = result.answers && total.parses && total.unexplainedGaps == 0 &&
+                      result.failedRuns == 0 && memoryOk &&
+                      result.after.Threads() == result.before.Threads() &&
+                      result.after.OpenFiles() == result.before.OpenFiles() && total.samples > 0 &&
+                      result.extraOk;
     std::printf("minutes=%.1f\n", options.minutes);
     Print("grace_seconds", options.graceSeconds);
     Print("faults_injected", static_cast<int64_t>(result.faults.size()));
@@ -58,10 +59,10 @@ bool ReportSoak(const COptions& options, const CSoakResult& result) {
     Print("rss_after_first_minute_kib", result.firstMinute.residentBytes / 1024);
     Print("rss_end_kib", result.after.residentBytes / 1024);
     std::printf("rss_growth_mib_per_hour=%.2f\n", perHour);
-    Print("threads_before", result.before.threads);
-    Print("threads_after", result.after.threads);
-    Print("fds_before", result.before.openFiles);
-    Print("fds_after", result.after.openFiles);
+    Print("threads_before", result.before.Threads());
+    Print("threads_after", result.after.Threads());
+    Print("fds_before", result.before.OpenFiles());
+    Print("fds_after", result.after.OpenFiles());
     PrintDifference("threads", result.before.threadNames, result.after.threadNames);
     PrintDifference("fds", result.before.fileTargets, result.after.fileTargets);
     std::printf("journal_folder=%s\n", options.journal.c_str());

@@ -170,7 +170,7 @@ int Run(double minutes) {
         static_cast<long long>(empty.residentBytes), static_cast<long long>(running.residentBytes),
         static_cast<long long>(after.residentBytes),
         static_cast<long long>((after.residentBytes - empty.residentBytes) / kInstruments),
-        running.threads);
+        running.Threads());
     if (boxes.errors > 0)
         std::printf("last_error=%s\n", boxes.lastError.simplified().toStdString().c_str());
     return connected == kInstruments && missing == 0 && boxes.errors == 0 ? 0 : 1;

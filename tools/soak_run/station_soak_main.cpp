@@ -46,8 +46,8 @@ constexpr int kAnswerWaitMs = 2000;
 // ends them after half a minute idle. The station itself makes neither.
 CProcessFigures MeasureStation() {
     CProcessFigures figures = MeasureProcess();
-    figures.threads -= static_cast<int>(std::erase(figures.threadNames, "Thread (pooled)"));
-    figures.openFiles -= static_cast<int>(std::erase(figures.fileTargets, "anon_inode:[eventfd]"));
+    std::erase(figures.threadNames, "Thread (pooled)");
+    std::erase(figures.fileTargets, "anon_inode:[eventfd]");
     return figures;
 }
 
