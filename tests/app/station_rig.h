@@ -42,6 +42,10 @@ public:
         for (const char* folder : {"language", "BkPic"})
             std::filesystem::create_directory_symlink(kBin + folder, dir.Dir() + folder);
         std::ofstream(dir.Dir() + "language.set", std::ios::binary).write("\1\0\0\0", 4);
+        ForgetInstruments();
+    }
+    // The settings as at first: set values, and no instrument remembered from a start before.
+    void ForgetInstruments() const {
         std::ofstream(dir.Dir() + "SoftParameter.ini")
             << "[MagnetStir]\nMS_SetSpeed=400\nMS_TemCtrlMode=1\nMS_SetTem=40\n";
     }
@@ -192,6 +196,9 @@ inline void StationEndToEnd::RunAndSignal(int signal) {
     const std::string transcript = folder_.dir.Dir() + "wire-" + std::to_string(signal) + ".txt";
     CChildProcess sim({kBin + "quorvel-sim", "--model", "9", "--transcript", transcript});
     const std::string port = sim.ReadLine();
+    // The stirrer of a round before is gone; remembered, it would keep the first place and
+    // this one would come second (found only where its terminal got the same number).
+    folder_.ForgetInstruments();
     auto station = Station(port);
     ASSERT_FALSE(WaitForWindow(kTitle).empty());
     // 1920 x 1080 without a panel: the design grid scaled by 1.0 and 1080 / 1030, below the
