@@ -173,14 +173,23 @@ inline void StationEndToEnd::RunMagProgram(const std::string& path) {
 }
 
 inline void StationEndToEnd::OpenMagProgram(const std::string& path) {
+    const std::string station = WaitForWindow(kTitle);
     ClickPanel(622 + 95, 894 + 22);  // Open program
-    ASSERT_FALSE(WaitForWindow("^Open$").empty());
+    const std::string box = WaitForWindow("^Open$");
+    ASSERT_FALSE(box.empty());
+    // Keys go to the window with the X input focus, which a loaded machine may hand over
+    // late: the path is typed once the box has it, and the station's window has it again
+    // before the test goes on.
+    Xdo({"windowfocus", "--sync", box});
     TypeText(path);
     Xdo({"key", "Return"});
-    for (int waited = 0; waited < 10000; waited += 100) {
-        if (Xdo({"search", "--onlyvisible", "--name", "^Open$"}).empty()) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    bool closed = false;
+    for (int waited = 0; waited < 10000 && !closed; waited += 100) {
+        closed = Xdo({"search", "--onlyvisible", "--name", "^Open$"}).empty();
+        if (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    ASSERT_TRUE(closed) << "the Open box stayed";
+    Xdo({"windowfocus", "--sync", station});
 }
 
 inline void StationEndToEnd::ConnectOverheadAndStir() {
